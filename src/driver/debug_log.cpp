@@ -1,0 +1,40 @@
+#include "driver/debug_log.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "driver/files.h"
+#include "driver/globals.h"
+
+namespace {
+
+void WriteFormatted(std::FILE* log, const char* format, va_list args) {
+  va_list measure;
+  va_copy(measure, args);
+  int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  if (length < 0) return;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  text.pop_back();
+  WriteText(log, text);
+  std::fflush(log);
+}
+
+}  // namespace
+
+void Trace(std::FILE* log, const char* format, ...) {
+  if (logLevel == 0 || log == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  WriteFormatted(log, format, args);
+  va_end(args);
+}
+
+void LogAlways(std::FILE* log, const char* format, ...) {
+  if (log == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  WriteFormatted(log, format, args);
+  va_end(args);
+}

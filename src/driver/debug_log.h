@@ -1,0 +1,12 @@
+// Writing to the debug log: formatted text, LF stored as CR LF, flushed at once.
+#pragma once
+
+#include <cstdio>
+
+#define ZELK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+
+// Writes the formatted text to log while logLevel is not 0 and log is open.
+void Trace(std::FILE* log, const char* format, ...) ZELK_PRINTF(2, 3);
+
+// Writes the formatted text to log whenever log is open, whatever logLevel is.
+void LogAlways(std::FILE* log, const char* format, ...) ZELK_PRINTF(2, 3);

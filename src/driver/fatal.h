@@ -1,0 +1,36 @@
+// The run's one way out on a failure it cannot survive, and the allocation
+// routines that take it when memory cannot be had.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Prints message and a line feed on standard output and ends the process with
+// status 1 through the normal exit, which flushes every open stream.
+[[noreturn]] void FatalExit(const char* message);
+
+// Prints the usage text for programName on standard error and ends the process
+// with status 1.
+[[noreturn]] void PrintUsage(const char* programName);
+
+// An empty string with room for size bytes; FatalExit(message) when memory
+// cannot be had.
+std::string AllocString(std::size_t size, const char* message);
+
+// An empty array with room for count elements; FatalExit(message) when memory
+// cannot be had. A count of 0 is no failure.
+template <typename T>
+std::vector<T> AllocPointerArray(std::size_t count, const char* message) {
+  std::vector<T> array;
+  try {
+    array.reserve(count);
+  } catch (const std::bad_alloc&) {
+    FatalExit(message);
+  } catch (const std::length_error&) {
+    FatalExit(message);
+  }
+  return array;
+}

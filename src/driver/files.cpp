@@ -1,0 +1,56 @@
+#include "driver/files.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+
+}  // namespace
+
+FileHandle OpenFile(const std::string& path, const char* mode) {
+  std::error_code error;
+  // On POSIX fopen opens a directory for reading and only the reads fail.
+  if (std::filesystem::is_directory(path, error)) return nullptr;
+  std::string binaryMode = std::string(mode) + "b";
+  return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
+}
+
+bool CloseChecked(FileHandle file) {
+  bool ok = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+  return std::fclose(file.release()) == 0 && ok;
+}
+
+bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text) {
+  text.clear();
+  while (text.size() < maxChars) {
+    int c = std::getc(file);
+    if (c == EOF) break;
+    if (c == kCtrlZ) {
+      std::ungetc(c, file);
+      break;
+    }
+    if (c == '\r') {
+      int next = std::getc(file);
+      if (next == '\n') {
+        c = '\n';
+      } else if (next != EOF) {
+        std::ungetc(next, file);
+      }
+    }
+    text.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return !text.empty();
+}
+
+bool WriteText(std::FILE* file, const std::string& text) {
+  std::string stored;
+  stored.reserve(text.size() + text.size() / 16 + 2);
+  for (char c : text) {
+    if (c == '\n') stored.push_back('\r');
+    stored.push_back(c);
+  }
+  return std::fwrite(stored.data(), 1, stored.size(), file) == stored.size();
+}

@@ -1,0 +1,7 @@
+#include "driver/globals.h"
+
+int logLevel = 1;
+std::string ZELKPATH;
+std::string debugFilePath;
+std::int32_t toDoRowCount = 0;
+std::int32_t configRowCount = 0;

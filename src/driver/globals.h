@@ -1,0 +1,35 @@
+// The process-wide values of a run. Each is set once or only ever lowered, and
+// is read by several subsystems; there is one thread and no lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Capacity of a line, a path or a parameter string, in characters.
+inline constexpr int LINE_MAX_CHARS = 800;
+// Room that a field string always has, in characters; longer fields are kept whole.
+inline constexpr int TOKEN_MAX_CHARS = 100;
+
+// Bare file name of the default debug log.
+inline constexpr const char* DEBUGFILE = "zelklog.txt";
+// Bare file name of the configuration file beside the executable.
+inline constexpr const char* kConfigFileName = "zelkconf.txt";
+// Bare file name of the decoded copy of the configuration file.
+inline constexpr const char* kDecodedConfigFileName = "zelkconfDECOD.txt";
+// Shown by the banner and the version lines.
+inline constexpr const char* kVersionText = "Zelkrun. Version 2.1";
+
+// Verbosity of the debug log: 0 nothing, 1 trace and action messages, above 1
+// dumps as well. Starts at 1 and is only ever set to 0.
+extern int logLevel;
+
+// The install directory: empty, or ending in a separator so that a file name is
+// appended directly. Set once at start-up.
+extern std::string ZELKPATH;
+
+// ZELKPATH followed by DEBUGFILE: where the default debug log lives.
+extern std::string debugFilePath;
+
+// Row counts of the last to-do table and the last configuration table read.
+extern std::int32_t toDoRowCount;
+extern std::int32_t configRowCount;

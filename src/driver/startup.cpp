@@ -1,0 +1,71 @@
+#include "driver/startup.h"
+
+#include <cstdio>
+
+#include "driver/debug_log.h"
+#include "driver/fatal.h"
+#include "driver/globals.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDrivePrefix(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+void WriteBanner(std::FILE* log) {
+  LogAlways(log, "\n ------------------------------------------------------------------------\n");
+  LogAlways(log, " %s\n", kVersionText);
+  LogAlways(log, " Zelkrun is a program designed to launch the ZELK clients/applications.\n");
+  LogAlways(log, " Released December 2026, maintained by the ZELK client team.\n");
+  LogAlways(log, " ------------------------------------------------------------------------\n\n");
+}
+
+}  // namespace
+
+std::string InstallDirectory(std::string_view invocationName) {
+  std::size_t last = invocationName.find_last_of("\\/");
+  if (last == std::string_view::npos) {
+    return HasDrivePrefix(invocationName) ? std::string(invocationName.substr(0, 2)) : "";
+  }
+  std::string directory;
+  std::size_t pos = 0;
+  // A root or UNC prefix is part of the path.
+  while (pos <= last && IsSeparator(invocationName[pos])) directory.push_back(invocationName[pos++]);
+  for (; pos <= last; ++pos) {
+    char c = invocationName[pos];
+    if (IsSeparator(c) && IsSeparator(directory.back())) continue;
+    directory.push_back(c);
+  }
+  return directory;
+}
+
+void ToDoFilePath(std::string* files_path) {
+  std::string directory = InstallDirectory(*files_path);
+  *files_path = AllocString(directory.size() + 1, "Insufficient memory available for files_path in ToDoFilePath.");
+  files_path->assign(directory);
+}
+
+FileHandle StartUp(const char* argv0) {
+  ZELKPATH = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for ZELKPATH in main.");
+  ZELKPATH.assign(argv0 != nullptr ? argv0 : "");
+  ToDoFilePath(&ZELKPATH);
+  debugFilePath = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in main.");
+  debugFilePath.append(ZELKPATH).append(DEBUGFILE);
+
+  FileHandle log = OpenFile(debugFilePath, "w");
+  if (!log) {
+    std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
+    std::printf(" argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
+    std::printf(" ZELKPATH = '%s'.\n", ZELKPATH.c_str());
+    std::printf(" DEBUGFILE = '%s'.\n", DEBUGFILE);
+    logLevel = 0;
+    return log;
+  }
+  WriteBanner(log.get());
+  LogAlways(log.get(), " Inside main.\n");
+  LogAlways(log.get(), "\n Using debug file = '%s'.\n\n", debugFilePath.c_str());
+  return log;
+}

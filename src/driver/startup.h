@@ -1,0 +1,22 @@
+// Start-up: the install directory, the default debug log and its banner.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/files.h"
+
+// The directory part of an invocation name: everything up to and including
+// its last separator ("\" or "/" on every platform). Leading separators are
+// kept, later runs of separators collapse to one; a name without separator
+// gives the empty string (the current directory), a lone drive prefix "X:"
+// gives "X:".
+std::string InstallDirectory(std::string_view invocationName);
+
+// Replaces *files_path by its directory part.
+void ToDoFilePath(std::string* files_path);
+
+// Sets ZELKPATH and debugFilePath from argv[0] and opens the default debug log
+// with its banner; reports on standard output and sets logLevel to 0 when the
+// log cannot be opened.
+FileHandle StartUp(const char* argv0);

@@ -1,0 +1,98 @@
+#include "driver/todo_processing.h"
+
+#include "driver/debug_log.h"
+#include "driver/fatal.h"
+#include "driver/globals.h"
+#include "launch/launch.h"
+#include "maintenance/decod_config_file.h"
+#include "maintenance/reconfig.h"
+#include "tables/config_file.h"
+#include "tables/todo_rows.h"
+
+namespace {
+
+void ReadConfiguration(std::FILE* log, ScanResult* scan) {
+  FileHandle configFile = OpenConfigFile(log, &scan->configFilePath);
+  CreateTable(log, std::move(configFile), &scan->configTable, 1);
+  if (logLevel > 1) {
+    DumpTable(log, scan->configTable, " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");
+  }
+}
+
+void SetConfigFilePath(std::FILE* log, const TableRow& row, ScanResult* scan) {
+  if (row.paramCount < 2) {
+    Trace(log, "\n Config File row without a path ignored.\n\n");
+    return;
+  }
+  std::string path = AllocString(row.params[1].size() + 1, "Insufficient memory available for configFilePath in Main.");
+  path.assign(row.params[1]);
+  scan->configFilePath = std::move(path);
+  Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
+}
+
+void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanResult& scan) {
+  Trace(log, "\n We want to start some applications:\n");
+  // A start row as the last row has no application-list row below it.
+  if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
+    for (const std::string& appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
+      Trace(log, "\n We want to start '%s'.\n\n", appSpec.c_str());
+      Launch(log, appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
+    }
+  }
+  std::fflush(nullptr);
+}
+
+}  // namespace
+
+FileHandle Open2DoFile(std::FILE* log, char* argv[]) {
+  Trace(log, " Inside Open2DoFile.\n");
+  FileHandle file = argv[1] != nullptr ? OpenFile(argv[1], "r") : nullptr;
+  if (!file) FatalExit(" Cannot open file in Open2DoFile.");
+  Trace(log, " Outside Open2DoFile.\n");
+  return file;
+}
+
+void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    Trace(log, "\n");
+    for (std::size_t j = 0; j < table[i].params.size(); ++j) {
+      Trace(log, lineFormat, static_cast<int>(i), static_cast<int>(j), table[i].params[j].c_str());
+    }
+  }
+}
+
+ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable) {
+  ScanResult scan;
+  for (std::size_t i = 0; i < toDoTable.size(); ++i) {
+    const TableRow& row = toDoTable[i];
+    if (IsRowOfKind(row, kStartKeyword)) {
+      scan.startIndex = static_cast<int>(i) + 1;
+      ReadConfiguration(log, &scan);
+    } else if (IsRowOfKind(row, kConfigFileKeyword)) {
+      SetConfigFilePath(log, row, &scan);
+    } else if (IsRowOfKind(row, kVersionKeyword)) {
+      scan.versionWanted = true;
+    } else if (IsRowOfKind(row, kDecodeKeyword)) {
+      scan.decodeWanted = true;
+    } else if (IsRowOfKind(row, kConfigureKeyword)) {
+      scan.configureWanted = true;
+    }
+  }
+  return scan;
+}
+
+void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan) {
+  if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan);
+  if (scan->decodeWanted) {
+    Trace(log, "\n We want to make a copy of the configuration file, decrypted.\n\n");
+    DecodConfigFile(log);
+  }
+  if (scan->configureWanted) {
+    Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
+    Reconfig(log, scan->configFilePath, argv);
+  }
+  if (scan->versionWanted) {
+    Trace(log, "\n We want to see the Version of the Zelkrun application:\n");
+    Trace(log, " %s\n\n", kVersionText);
+  }
+}

@@ -1,0 +1,31 @@
+// The second half of a run: the to-do file turned into actions.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "driver/files.h"
+#include "tables/row_table.h"
+
+// What the scan of the to-do table found and read.
+struct ScanResult {
+  int startIndex = 0;  // 0: no start row; else the index of the application-list row
+  bool versionWanted = false;
+  bool decodeWanted = false;
+  bool configureWanted = false;
+  std::optional<std::string> configFilePath;
+  RowTable configTable;
+};
+
+// Opens the to-do file argv[1]; ends the run when it cannot be opened.
+FileHandle Open2DoFile(std::FILE* log, char* argv[]);
+
+// Takes every to-do row once; reads the configuration file at each start row.
+ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable);
+
+// The launches, the decoded copy, the rebuild and the version lines, in this order.
+void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan);
+
+// Writes the dump of a table, for logLevel above 1.
+void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat);

@@ -1,0 +1,8 @@
+// Writing the decoded copy of the configuration file.
+#pragma once
+
+#include <cstdio>
+
+// Writes zelkconfDECOD.txt beside the executable: every line of the
+// configuration file at its default location, unscrambled.
+void DecodConfigFile(std::FILE* log);

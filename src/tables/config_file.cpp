@@ -1,0 +1,28 @@
+#include "tables/config_file.h"
+
+#include "driver/debug_log.h"
+#include "driver/fatal.h"
+#include "driver/globals.h"
+
+std::string DefaultConfigPath() { return ZELKPATH + kConfigFileName; }
+
+FileHandle OpenConfigFile(std::FILE* log, std::optional<std::string>* configFilePath) {
+  Trace(log, " Inside OpenConfigFile.\n");
+  std::string path;
+  if (configFilePath->has_value()) {
+    path = **configFilePath;
+  } else {
+    path = AllocString(LINE_MAX_CHARS + 1,
+                       "Insufficient memory available for configFilePath in OpenConfigFile.");
+    path.append(ZELKPATH).append(kConfigFileName);
+  }
+  Trace(log, "\n Using config file path: '%s'.\n\n", path.c_str());
+  FileHandle file = OpenFile(path, "r");
+  if (!file) {
+    Trace(log, "\n Unable to open configFile = '%s' in OpenConfigFile.\n", path.c_str());
+    FatalExit(" Cannot open configFile in OpenConfigFile.");
+  }
+  *configFilePath = path;
+  Trace(log, " Outside OpenConfigFile.\n");
+  return file;
+}

@@ -1,0 +1,96 @@
+#include "tables/row_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver/globals.h"
+#include "tables/line_rule.h"
+#include "tables/scramble.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::filesystem::path TempFile(const std::string& bytes) {
+  auto path = std::filesystem::temp_directory_path() /
+              ("zelkrun-rows-" + std::to_string(reinterpret_cast<std::uintptr_t>(&bytes)) + ".txt");
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+Rows ReadRows(const std::string& bytes, int scrambled = 0) {
+  std::filesystem::path path = TempFile(bytes);
+  RowTable table;
+  int count = CreateTable(nullptr, OpenFile(path.string(), "r"), &table, scrambled);
+  std::filesystem::remove(path);
+  EXPECT_EQ(count, static_cast<int>(table.size()));
+  EXPECT_EQ(count, scrambled ? configRowCount : toDoRowCount);
+  Rows rows;
+  for (const TableRow& row : table) {
+    EXPECT_EQ(row.paramCount, static_cast<int>(row.params.size()));
+    rows.push_back(row.params);
+  }
+  FreeTableMemory(nullptr, &table, count);
+  EXPECT_TRUE(table.empty());
+  return rows;
+}
+
+TEST(RowTable, LineRuleAndFieldSplitting) {
+  const std::string line800(800, 'x');
+  const std::string line1000 = std::string(800, 'y') + std::string(200, 'z');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"comments and blank lines", "# c\n\n   \n   # blank-led comment\n", {}},
+      {"tab before # is data", "\t# x\n", {{"\t# x"}}},
+      {"# inside a field", "a,#b\n", {{"a", "#b"}}},
+      {"runs of commas and edge commas", ",,a,,,b,\n", {{"a", "b"}}},
+      {"a line of commas only", ",\n,,,\n", {{}, {}}},
+      {"leading blanks go, trailing stay", " a , b ,, c \n", {{"a ", "b ", "c "}}},
+      {"a field of blanks is empty", "a, ,b\n", {{"a", "", "b"}}},
+      {"CR LF reads as LF", "start\r\nvideo,x\r\n", {{"start"}, {"video", "x"}}},
+      {"a lone CR stays", "a\rb,c\r\n", {{"a\rb", "c"}}},
+      {"CR at the end of the file stays", "a\r", {{"a\r"}}},
+      {"Ctrl-Z ends the data", "a\n\x1A" "b\nc\n", {{"a"}}},
+      {"Ctrl-Z inside a line", "ab\x1A" "cd\n", {{"ab"}}},
+      {"last line without line end", "a\nlast,line", {{"a"}, {"last", "line"}}},
+      {"800 characters and the line feed", line800 + "\n", {{line800}}},
+      {"1000 characters give two rows", line1000 + "\n", {{std::string(800, 'y')}, {std::string(200, 'z')}}},
+      {"a piece of a long line may be a comment", std::string(800, ' ') + "#x\n", {}},
+      {"NUL ends the text of a line", std::string("ab\0,cd\nef\n", 10), {{"ab"}, {"ef"}}},
+      {"long fields are kept whole", std::string(150, 'f') + "\n", {{std::string(150, 'f')}}},
+      {"start with a blank is kept", "start \n", {{"start "}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadRows(c.bytes), c.expected) << c.what;
+  }
+}
+
+TEST(RowTable, ScrambledLinesAreDecodedBeforeTheLineRule) {
+  std::string bytes;
+  for (std::string line : {"Definition,video,size", "  # a comment", "", "video,default,v.exe,-s"}) {
+    ScrambleLine(&line);
+    bytes += line + "\r\n";
+  }
+  EXPECT_EQ(ReadRows(bytes, 1), (Rows{{"Definition", "video", "size"}, {"video", "default", "v.exe", "-s"}}));
+}
+
+TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
+  RowTable never;
+  FreeTableMemory(nullptr, &never, 0);
+  EXPECT_TRUE(never.empty());
+}
+
+TEST(LineRule, SplitWordsSeparatesAtBlanksOnly) {
+  EXPECT_EQ(SplitWords("  video   fast extra "), (std::vector<std::string_view>{"video", "fast", "extra"}));
+  EXPECT_EQ(SplitWords("size\t2"), (std::vector<std::string_view>{"size\t2"}));
+  EXPECT_TRUE(SplitWords("   ").empty());
+}
+
+}  // namespace

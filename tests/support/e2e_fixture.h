@@ -1,0 +1,80 @@
+// The end-to-end fixture: a temporary install folder holding a copy of the
+// built zelkrun, a separate working folder to run it from, and helpers to
+// write its input files and read what it wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace fs = std::filesystem;
+
+// What one start of the test client recorded.
+struct ClientRecord {
+  std::string cwd;
+  std::vector<std::string> args;
+};
+
+// The file name suffix of executables on this platform.
+std::string ExeSuffix();
+
+// The exit status as this platform's runner reports a process status.
+int PlatformStatus(int status);
+
+// text with every LF turned into CR LF: the form of every file zelkrun writes.
+std::string Crlf(const std::string& text);
+
+std::string ReadBytes(const fs::path& path);
+void WriteBytes(const fs::path& path, const std::string& bytes);
+
+// The lines of a configuration file as zelkrun stores them: each scrambled
+// by the project's own codec, followed by CR LF.
+std::string ScrambledConfig(const std::vector<std::string>& plainLines);
+
+// The banner and the first lines of every log that opened at debugPath.
+std::string LogHead(const std::string& debugPath);
+
+class ZelkrunTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Where the copy of zelkrun lives, and what ZELKPATH is when it is started
+  // by that full path: the install folder with a trailing separator.
+  fs::path ZelkrunPath() const;
+  std::string InstallPrefix() const;
+  std::string DebugPath() const { return InstallPrefix() + "zelklog.txt"; }
+  std::string Log() const { return ReadBytes(DebugPath()); }
+
+  // Runs zelkrun by its full path from the working folder with these
+  // arguments after argv[0].
+  ProcessResult Run(const std::vector<std::string>& args);
+  // Runs zelkrun with its argv[0] and working directory given.
+  ProcessResult RunAs(const std::string& argv0, const std::vector<std::string>& args,
+                      const fs::path& directory);
+
+  // Writes a to-do file into the working folder and returns its path.
+  std::string WriteToDo(const std::string& text, const std::string& name = "todo.txt");
+  // Writes the scrambled configuration file at path (default: beside zelkrun).
+  void WriteConfig(const std::vector<std::string>& plainLines, fs::path path = {});
+
+  // Puts a copy of the test client into dir (default: the install folder)
+  // under name plus the executable suffix and returns its full path.
+  std::string InstallClient(const std::string& name, fs::path dir = {});
+  // Waits until count records of client name stand in dir (default: the
+  // install folder) and returns them; fails the test after timeout.
+  std::vector<ClientRecord> WaitForRecords(const std::string& name, std::size_t count,
+                                           fs::path dir = {},
+                                           std::chrono::seconds timeout = std::chrono::seconds(20));
+  // The records of client name in dir now, without waiting.
+  std::vector<ClientRecord> Records(const std::string& name, fs::path dir = {}) const;
+
+  fs::path root;     // removed after the test
+  fs::path install;  // holds zelkrun, its log and configuration, test clients
+  fs::path work;     // the working directory zelkrun runs in
+};

@@ -1,0 +1,20 @@
+// Running a program to its end, for the end-to-end tests. One implementation
+// per platform: run_process_posix.cpp, run_process_win32.cpp.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+  int exitStatus = -1000;  // as the platform reports it: the low byte on POSIX, 32 bits on Windows
+  std::string out;         // standard output, bytes as written
+  std::string err;         // standard error
+};
+
+// Runs program with args as its argument vector (args[0] is the argv[0] the
+// program sees, whatever program is) in directory, standard input empty, and
+// waits for it. captureDir receives the files that hold its output.
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& directory,
+                         const std::filesystem::path& captureDir);
