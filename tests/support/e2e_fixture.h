@@ -74,6 +74,9 @@ class ZelkrunTest : public ::testing::Test {
   // The records of client name in dir now, without waiting.
   std::vector<ClientRecord> Records(const std::string& name, fs::path dir = {}) const;
 
+  // Caps the size of every file zelkrun writes in the next runs (POSIX only).
+  std::uint64_t fileSizeLimit = 0;
+
   fs::path root;     // removed after the test
   fs::path install;  // holds zelkrun, its log and configuration, test clients
   fs::path work;     // the working directory zelkrun runs in

@@ -2,6 +2,7 @@
 // per platform: run_process_posix.cpp, run_process_win32.cpp.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@ struct ProcessResult {
 
 // Runs program with args as its argument vector (args[0] is the argv[0] the
 // program sees, whatever program is) in directory, standard input empty, and
-// waits for it. captureDir receives the files that hold its output.
+// waits for it. captureDir receives the files that hold its output. A
+// fileSizeLimit above 0 caps the size of every file the program writes, so
+// that its writes fail beyond it (POSIX only; ignored on Windows).
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir);
+                         const std::filesystem::path& captureDir,
+                         std::uint64_t fileSizeLimit = 0);

@@ -1,7 +1,9 @@
 #include "run_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -23,7 +25,8 @@ std::string Slurp(const std::filesystem::path& path) {
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir) {
+                         const std::filesystem::path& captureDir,
+                         std::uint64_t fileSizeLimit) {
   std::filesystem::path outPath = captureDir / "stdout.bin";
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
@@ -37,9 +40,26 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  // The child inherits the limit and the ignored SIGXFSZ at the spawn, so a
+  // write beyond the limit fails with EFBIG instead of killing it.
+  rlimit savedLimit{};
+  struct sigaction savedAction {};
+  if (fileSizeLimit > 0) {
+    getrlimit(RLIMIT_FSIZE, &savedLimit);
+    rlimit limit = savedLimit;
+    limit.rlim_cur = fileSizeLimit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &savedAction);
+  }
   pid_t pid = 0;
   int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (fileSizeLimit > 0) {
+    setrlimit(RLIMIT_FSIZE, &savedLimit);
+    sigaction(SIGXFSZ, &savedAction, nullptr);
+  }
   if (error != 0) throw std::runtime_error("cannot start " + program.string());
 
   int status = 0;
