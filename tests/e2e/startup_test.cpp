@@ -1,9 +1,15 @@
-// Start-up, the debug log and the to-do table, seen from outside.
+// Start-up, the debug log and the exit status, seen from outside.
+#include <thread>
+
 #include "e2e_fixture.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
-// The log lines of reading a to-do file into a table.
+// The log lines of reading a to-do file into a table, up to the scan.
 std::string ToDoReadLines() {
   return Crlf(
       " Inside Open2DoFile.\n"
@@ -28,15 +34,120 @@ std::string EndLines() {
       " Outside main.\n");
 }
 
+// Standard output and error are in the console's own text form.
+std::string ConsoleText(const std::string& text) {
+#ifdef _WIN32
+  return Crlf(text);
+#else
+  return text;
+#endif
+}
+
 using StartUp = ZelkrunTest;
 
 TEST_F(StartUp, EmptyToDoFileGivesTheWholeLogAndStatusZero) {
-  std::string todo = WriteToDo("");
-  ProcessResult result = Run({todo});
+  ProcessResult result = Run({WriteToDo("")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + EndLines());
+}
+
+TEST_F(StartUp, ToDoRowsWithoutStartRowOnlyLogTheVersion) {
+  ProcessResult result = Run({WriteToDo("# a comment\r\n  other,row\r\nversion\r\nversion\r\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
+                       Crlf("\n We want to see the Version of the Zelkrun application:\n"
+                            " Zelkrun. Version 2.1\n\n") +
+                       EndLines());
+}
+
+TEST_F(StartUp, InvocationNameDecidesWhereTheLogGoes) {
+  std::string todo = WriteToDo("");
+  struct Case {
+    std::string argv0;
+    fs::path directory;
+    std::string debugPath;
+  };
+  const Case cases[] = {
+      {"zelkrun", install, "zelklog.txt"},
+      {"Zelkrun.exe", install, "zelklog.txt"},
+      {"./zelkrun", install, "./zelklog.txt"},
+      {"../install/zelkrun", work, "../install/zelklog.txt"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(install / "zelklog.txt");
+    ProcessResult result = RunAs(c.argv0, {todo}, c.directory);
+    EXPECT_EQ(result.exitStatus, 0) << c.argv0;
+    EXPECT_EQ(result.out, "") << c.argv0;
+    EXPECT_EQ(ReadBytes(install / "zelklog.txt"), LogHead(c.debugPath) + ToDoReadLines() + EndLines())
+        << c.argv0;
+  }
+}
+
+TEST_F(StartUp, LogThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
+  fs::create_directory(install / "zelklog.txt");
+  ProcessResult result = Run({WriteToDo("version\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
+                                    " argv[0] = '" + ZelkrunPath().string() + "'.\n" +
+                                    " ZELKPATH = '" + InstallPrefix() + "'.\n" +
+                                    " DEBUGFILE = 'zelklog.txt'.\n"));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(StartUp, ToDoFileThatCannotBeOpenedEndsTheRun) {
+  fs::create_directory(work / "folder");
+  for (std::string todo : {(work / "missing.txt").string(), (work / "folder").string()}) {
+    ProcessResult result = Run({todo});
+    EXPECT_EQ(result.exitStatus, 1) << todo;
+    EXPECT_EQ(result.out, ConsoleText(" Cannot open file in Open2DoFile.\n")) << todo;
+    EXPECT_EQ(Log(), LogHead(DebugPath()) + Crlf(" Inside Open2DoFile.\n")) << todo;
+  }
+}
+
+TEST_F(StartUp, MissingToDoArgumentShowsTheUsage) {
+  ProcessResult result = Run({});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            ConsoleText("Usage: " + ZelkrunPath().string() +
+                        " action application hostname/port\n action can be 'start' \n"
+                        " application can be 'video', 'audio' or 'whiteboard'\n"
+                        " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"));
+  EXPECT_EQ(Log(), LogHead(DebugPath()));
+}
+
+TEST_F(StartUp, FailedWriteToTheLogGivesStatusMinusOne) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a device that refuses writes (/dev/full)";
+#else
+  fs::create_symlink("/dev/full", install / "zelklog.txt");
+  ProcessResult result = Run({WriteToDo("")});
+  EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
+  EXPECT_EQ(result.out, "");
+#endif
+}
+
+TEST_F(StartUp, ToDoFileThatCannotBeRewoundTurnsTheLogOff) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a FIFO";
+#else
+  fs::path fifo = work / "todo.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // zelkrun blocks in its open until a writer comes.
+  std::thread writer([&] { WriteBytes(fifo, "version\nstart\n"); });
+  ProcessResult result = Run({fifo.string()});
+  writer.join();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + Crlf(" Inside Open2DoFile.\n"
+                                               " Outside Open2DoFile.\n"
+                                               "\n I'm going to create ToDoTable.\n\n"
+                                               " Inside CreateTable.\n"
+                                               " Inside NumOfLines.\n"));
+#endif
 }
 
 }  // namespace
