@@ -9,40 +9,6 @@
 
 namespace {
 
-// The log lines of reading a to-do file into a table, up to the scan.
-std::string ToDoReadLines() {
-  return Crlf(
-      " Inside Open2DoFile.\n"
-      " Outside Open2DoFile.\n"
-      "\n I'm going to create ToDoTable.\n\n"
-      " Inside CreateTable.\n"
-      " Inside NumOfLines.\n"
-      " Outside NumOfLines.\n"
-      " Outside CreateTable.\n"
-      " Inside NewLogFile.\n"
-      " Outside NewLogFile.\n");
-}
-
-std::string EndLines() {
-  return Crlf(
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in toDoTable is now free.\n\n"
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in configTable is now free.\n\n"
-      " Outside main.\n");
-}
-
-// Standard output and error are in the console's own text form.
-std::string ConsoleText(const std::string& text) {
-#ifdef _WIN32
-  return Crlf(text);
-#else
-  return text;
-#endif
-}
-
 using StartUp = ZelkrunTest;
 
 TEST_F(StartUp, EmptyToDoFileGivesTheWholeLogAndStatusZero) {

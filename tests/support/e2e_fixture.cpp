@@ -88,6 +88,38 @@ std::string LogHead(const std::string& debugPath) {
       "\n Using debug file = '" + debugPath + "'.\n\n");
 }
 
+std::string ToDoReadLines() {
+  return Crlf(
+      " Inside Open2DoFile.\n"
+      " Outside Open2DoFile.\n"
+      "\n I'm going to create ToDoTable.\n\n"
+      " Inside CreateTable.\n"
+      " Inside NumOfLines.\n"
+      " Outside NumOfLines.\n"
+      " Outside CreateTable.\n"
+      " Inside NewLogFile.\n"
+      " Outside NewLogFile.\n");
+}
+
+std::string EndLines() {
+  return Crlf(
+      " Inside FreeTableMemory.\n"
+      " Outside FreeTableMemory.\n"
+      "\n The memory allocated in toDoTable is now free.\n\n"
+      " Inside FreeTableMemory.\n"
+      " Outside FreeTableMemory.\n"
+      "\n The memory allocated in configTable is now free.\n\n"
+      " Outside main.\n");
+}
+
+std::string ConsoleText(const std::string& text) {
+#ifdef _WIN32
+  return Crlf(text);
+#else
+  return text;
+#endif
+}
+
 void ZelkrunTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "-" + info->name();

@@ -39,6 +39,16 @@ std::string ScrambledConfig(const std::vector<std::string>& plainLines);
 // The banner and the first lines of every log that opened at debugPath.
 std::string LogHead(const std::string& debugPath);
 
+// The log lines of reading the to-do file into a table and of the log switch
+// finding no logfile row: what follows LogHead in every run that gets so far.
+std::string ToDoReadLines();
+
+// The last log lines of a run that ends normally.
+std::string EndLines();
+
+// Standard output and error text as the console's text mode stores it.
+std::string ConsoleText(const std::string& text);
+
 class ZelkrunTest : public ::testing::Test {
  protected:
   void SetUp() override;
