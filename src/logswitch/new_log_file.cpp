@@ -1,3 +1,100 @@
-// Placeholder until the log switch is written.
 #include "logswitch/new_log_file.h"
-FileHandle NewLogFile(FileHandle log, const RowTable&, int) { return log; }
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "driver/debug_log.h"
+#include "driver/fatal.h"
+#include "driver/globals.h"
+#include "logswitch/log_request.h"
+
+namespace {
+
+// The default log already holds CR LF line ends, so it is handed over as
+// bytes. A failed write leaves the new log's error flag set, and main's
+// checked close of that log reports it in the exit status.
+void CopyBytes(std::FILE* from, std::FILE* to) {
+  std::string read_line =
+      AllocString(LINE_MAX_CHARS, "Insufficient memory available for read_line in NewLogFile.");
+  read_line.resize(LINE_MAX_CHARS);
+  std::size_t count = 0;
+  while ((count = std::fread(read_line.data(), 1, read_line.size(), from)) > 0) {
+    std::fwrite(read_line.data(), 1, count, to);
+  }
+}
+
+// True when nothing is left at path afterwards. std::remove takes the path
+// the way fopen does, so it reaches the very file that main opened.
+bool RemoveFile(const std::string& path) {
+  errno = 0;
+  return std::remove(path.c_str()) == 0 || errno == ENOENT;
+}
+
+void DeleteDefaultLog(std::FILE* newLog) {
+  std::string command = AllocString(
+      LINE_MAX_CHARS + 1, "Insufficient memory available for variable command in NewLogFile.");
+  command.append("del ").append(debugFilePath);
+  Trace(newLog, " I am going to delete the DEBUGFILE\n");
+  Trace(newLog, " command = '%s'\n", command.c_str());
+  if (RemoveFile(debugFilePath)) {
+    Trace(newLog, " DEBUGFILE deleted\n");
+  } else {
+    Trace(newLog, " Cannot delete DEBUGFILE '%s'.\n", debugFilePath.c_str());
+  }
+}
+
+// The switch itself, once the new log is open and tracing is on.
+FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
+  // The close hands the last buffered bytes to the file before it is read back.
+  oldLog.reset();
+  FileHandle defaultLog = OpenFile(debugFilePath, "r");
+  if (!defaultLog) {
+    std::printf(" Cannot open DEBUGFILE in NewLogFile for debugging.\n");
+    logLevel = 0;
+    return nullptr;
+  }
+  CopyBytes(defaultLog.get(), newLog.get());
+  // Windows cannot delete a file that is still open.
+  defaultLog.reset();
+  DeleteDefaultLog(newLog.get());
+  Trace(newLog.get(), " Outside NewLogFile.\n");
+  return newLog;
+}
+
+// Leaving without a switch: a run that began untraced keeps no log.
+FileHandle KeepLog(FileHandle log, bool tracingAtEntry) {
+  if (!tracingAtEntry) return nullptr;
+  // Also when a failed open has just turned tracing off, so that the log
+  // shows where its trace ends.
+  LogAlways(log.get(), " Outside NewLogFile.\n");
+  return log;
+}
+
+}  // namespace
+
+FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCount) {
+  Trace(log.get(), " Inside NewLogFile.\n");
+  const bool tracingAtEntry = logLevel != 0;
+  int row = ActingLogFileRow(toDoTable, toDoRowCount);
+  if (row < 0) return KeepLog(std::move(log), tracingAtEntry);
+
+  const std::string& name = toDoTable[static_cast<std::size_t>(row)].params[1];
+  // Opening the log in use for writing would empty it.
+  if (NamesLogInUse(name, debugFilePath)) {
+    Trace(log.get(), " Outside NewLogFile. (it's the one I was using)\n");
+    return log;
+  }
+  std::string logFile =
+      AllocString(name.size() + 1, "Insufficient memory available for logFile in NewLogFile.");
+  logFile.assign(name);
+  // Opened also when tracing is off: the requester then finds the file it
+  // named empty, not holding the trace of an earlier run.
+  FileHandle newLog = OpenFile(logFile, "w");
+  if (!newLog) {
+    std::printf(" Cannot open log file in NewLogFile for debugging.\n");
+    logLevel = 0;
+  }
+  if (!tracingAtEntry || logLevel == 0) return KeepLog(std::move(log), tracingAtEntry);
+  return MoveLog(std::move(log), std::move(newLog));
+}

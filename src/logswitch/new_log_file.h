@@ -4,8 +4,14 @@
 #include "driver/files.h"
 #include "tables/row_table.h"
 
-// Looks for the first logfile row of toDoTable; copies the default log into
-// the file it names, deletes the default log and returns the new log. Returns
-// the log it was given when there is nothing to switch, and no log when a
-// switch failed after the old log was closed.
+// Moves the debug log to the file that the first logfile row of toDoTable
+// names: copies the default log at debugFilePath into it byte for byte,
+// deletes the default log and returns the new log. log is the default log
+// (or none) and is never to be used again by the caller; the result is the
+// debug log from then on:
+// - log itself when there is no logfile row, when the row names the log in
+//   use (see NamesLogInUse), or when the named file cannot be opened (tracing
+//   is then turned off);
+// - none when tracing was off on entry (the named file is only created), or
+//   when the default log cannot be read back after it was closed.
 FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCount);

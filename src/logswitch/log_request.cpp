@@ -1,0 +1,27 @@
+#include "logswitch/log_request.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "driver/globals.h"
+#include "tables/todo_rows.h"
+
+int ActingLogFileRow(const RowTable& toDoTable, int rowCount) {
+  int count = std::min(rowCount, static_cast<int>(toDoTable.size()));
+  for (int i = 0; i < count; ++i) {
+    const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
+    if (IsRowOfKind(row, kLogFileKeyword) && row.paramCount >= 2) return i;
+  }
+  return -1;
+}
+
+bool NamesLogInUse(const std::string& name, const std::string& logPath) {
+  if (name == DEBUGFILE) return true;
+  // equivalent compares file identity (device and inode, or volume and file
+  // index on Windows), which no spelling of a path can fool; it fails when
+  // either file is missing, and a missing file is no log in use.
+  std::error_code error;
+  bool same = std::filesystem::equivalent(name, logPath, error);
+  return same && !error;
+}

@@ -1,0 +1,119 @@
+#include "logswitch/log_request.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TableRow Row(std::vector<std::string> params) {
+  TableRow row;
+  row.params = std::move(params);
+  row.paramCount = static_cast<std::int32_t>(row.params.size());
+  return row;
+}
+
+TEST(ActingLogFileRow, FindsTheFirstLogFileRowThatNamesAFile) {
+  struct Case {
+    const char* what;
+    RowTable table;
+    int rowCount;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty table", {}, 0, -1},
+      {"no logfile row", {Row({"start"}), Row({"video"}), Row({"version"})}, 3, -1},
+      {"keyword is case-sensitive and whole",
+       {Row({"Logfile", "a"}), Row({"logfile ", "b"}), Row({"logfiles", "c"})},
+       3,
+       -1},
+      {"row without fields", {Row({}), Row({"logfile", "a"})}, 2, 1},
+      {"logfile as a later field", {Row({"video", "logfile", "a"})}, 1, -1},
+      {"only row", {Row({"logfile", "a"})}, 1, 0},
+      {"first of several", {Row({"start"}), Row({"logfile", "a"}), Row({"logfile", "b"})}, 3, 1},
+      {"row without a name passed over", {Row({"logfile"}), Row({"logfile", "b"})}, 2, 1},
+      {"only rows without a name", {Row({"logfile"}), Row({"logfile"})}, 2, -1},
+      {"empty name still names a file", {Row({"logfile", ""}), Row({"logfile", "b"})}, 2, 0},
+      {"extra fields are ignored", {Row({"logfile", "a", "b"})}, 1, 0},
+      {"rows beyond the count", {Row({"start"}), Row({"logfile", "a"})}, 1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ActingLogFileRow(c.table, c.rowCount), c.expected) << c.what;
+  }
+}
+
+class NamesLogInUseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Other builds may run the same test at the same time.
+    std::string unique = std::to_string(std::random_device()());
+    dir =
+        fs::temp_directory_path() / (std::string("zelkrun-logreq-") + info->name() + "-" + unique);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    logPath = (dir / "zelklog.txt").string();
+    std::ofstream(logPath) << "log";
+    std::ofstream(dir / "other.txt") << "other";
+  }
+  void TearDown() override {
+    std::error_code error;
+    fs::remove_all(dir, error);
+  }
+  fs::path dir;
+  std::string logPath;
+};
+
+TEST_F(NamesLogInUseTest, EverySpellingOfTheLogFileIsTheLogInUse) {
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  std::vector<std::string> spellings = {
+      "zelklog.txt",
+      logPath,
+      dir.string() + sep + "." + sep + "zelklog.txt",
+      dir.string() + sep + sep + "zelklog.txt",
+      (dir / "sub" / ".." / "zelklog.txt").string(),
+  };
+  // Relative to the working directory, where one exists (not across drives).
+  fs::path relative = fs::relative(logPath);
+  if (!relative.empty()) {
+    spellings.push_back(relative.string());
+    spellings.push_back("./" + relative.generic_string());
+  }
+  for (const std::string& name : spellings) {
+    EXPECT_TRUE(NamesLogInUse(name, logPath)) << name;
+  }
+}
+
+TEST_F(NamesLogInUseTest, OtherFilesAreNot) {
+  const std::vector<std::string> names = {
+      "",
+      (dir / "other.txt").string(),
+      (dir / "sub").string(),
+      (dir / "sub" / "zelklog.txt").string(),
+      (dir / "missing.txt").string(),
+  };
+  for (const std::string& name : names) {
+    EXPECT_FALSE(NamesLogInUse(name, logPath)) << name;
+  }
+}
+
+TEST_F(NamesLogInUseTest, OtherLetterCaseCountsWhereTheFileSystemIgnoresCase) {
+  std::string upper = (dir / "ZELKLOG.TXT").string();
+  // Only the file system can say whether this spelling reaches the log.
+  EXPECT_EQ(NamesLogInUse(upper, logPath), fs::exists(upper));
+}
+
+TEST_F(NamesLogInUseTest, WithoutALogFileOnlyTheBareNameDenotesIt) {
+  std::string missing = (dir / "missing" / "zelklog.txt").string();
+  EXPECT_TRUE(NamesLogInUse("zelklog.txt", missing));
+  EXPECT_FALSE(NamesLogInUse(missing, missing));
+  EXPECT_FALSE(NamesLogInUse(logPath, missing));
+}
+
+}  // namespace
