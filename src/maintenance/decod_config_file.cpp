@@ -1,3 +1,55 @@
-// Placeholder until the decoded copy is written.
 #include "maintenance/decod_config_file.h"
-void DecodConfigFile(std::FILE*) {}
+
+#include <vector>
+
+#include "driver/debug_log.h"
+#include "driver/fatal.h"
+#include "driver/files.h"
+#include "driver/globals.h"
+#include "maintenance/config_text.h"
+#include "maintenance/raw_lines.h"
+#include "tables/config_file.h"
+
+namespace {
+
+// Writes the copy of what source holds to newFilePath. A copy that could not
+// be written whole is removed: half a configuration would be read as all of it.
+void WriteDecodedCopy(std::FILE* log, std::FILE* source, const std::string& newFilePath) {
+  FileHandle target = OpenFile(newFilePath, "w");
+  if (!target) {
+    Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
+    std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
+    return;
+  }
+  // A read error ends the stored lines like the end of the data.
+  std::vector<std::string> storedLines;
+  ReadRawLines(source, &storedLines);
+  std::string text = DecodedConfigText(storedLines);
+  bool written = std::fwrite(text.data(), 1, text.size(), target.get()) == text.size();
+  if (!CloseChecked(std::move(target)) || !written) {
+    std::remove(newFilePath.c_str());
+    Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
+    std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
+  }
+}
+
+}  // namespace
+
+void DecodConfigFile(std::FILE* log) {
+  Trace(log, " Inside DecodConfigFile.\n");
+  std::string configFilePath =
+      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for configFilePath in DecodConfigFile.");
+  configFilePath.append(DefaultConfigPath());
+  std::string newFilePath =
+      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for newFilePath in DecodConfigFile.");
+  newFilePath.append(ZELKPATH).append(kDecodedConfigFileName);
+  // The copy is a view only: when it cannot be made the run goes on without it.
+  FileHandle source = OpenFile(configFilePath, "r");
+  if (source) {
+    WriteDecodedCopy(log, source.get(), newFilePath);
+  } else {
+    Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
+    std::printf("%s\n", " Cannot open configFile in DecodConfigFile.");
+  }
+  Trace(log, " Outside DecodConfigFile.\n");
+}

@@ -1,3 +1,78 @@
-// Placeholder until the rebuild is written.
 #include "maintenance/reconfig.h"
-void Reconfig(std::FILE*, const std::optional<std::string>&, char*[]) {}
+
+#include <vector>
+
+#include "driver/debug_log.h"
+#include "driver/fatal.h"
+#include "driver/globals.h"
+#include "maintenance/config_text.h"
+#include "maintenance/configure_block.h"
+#include "maintenance/raw_lines.h"
+#include "maintenance/replace_file.h"
+#include "tables/config_file.h"
+
+namespace {
+
+// The replacement of the configuration file: of configFilePath when it is
+// given and can be written, of the default location otherwise. Ends the run
+// when neither can.
+PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& configFilePath) {
+  PendingFile target;
+  if (configFilePath.has_value()) {
+    if (BeginReplace(*configFilePath, &target)) return target;
+    Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", configFilePath->c_str());
+  }
+  std::string defaultPath =
+      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in Reconfig.");
+  defaultPath.append(DefaultConfigPath());
+  if (!BeginReplace(defaultPath, &target)) {
+    Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", defaultPath.c_str());
+    FatalExit(" Cannot open configFile in Reconfig.");
+  }
+  LogAlways(log, "\n Using configFile = '%s' in Reconfig.\n", defaultPath.c_str());
+  return target;
+}
+
+// The raw lines of the to-do file, read again from its path. Ends the run,
+// the target untouched, when it cannot be read to its end: a block cut short
+// by a read error would pass for the whole configuration.
+std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, PendingFile* target) {
+  std::vector<std::string> lines;
+  FileHandle toDoFile = OpenFile(toDoPath, "r");
+  if (!toDoFile || !ReadRawLines(toDoFile.get(), &lines)) {
+    Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
+    AbandonReplace(target);
+    FatalExit(" Cannot open argFile in Reconfig2.");
+  }
+  return lines;
+}
+
+void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile* target) {
+  int unstorable = FirstUnstorableLine(block);
+  if (unstorable != 0) {
+    Trace(log, "\n Line %d of the configure block cannot be stored.\n", unstorable);
+    AbandonReplace(target);
+    FatalExit(" Cannot rebuild configFile in Reconfig.");
+  }
+  if (!WritePending(target, StoredConfigText(block))) {
+    AbandonReplace(target);
+    FatalExit(" Cannot write configFile in Reconfig.");
+  }
+  if (!CommitReplace(target)) FatalExit(" Cannot write configFile in Reconfig.");
+}
+
+}  // namespace
+
+void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, char* argv[]) {
+  Trace(log, " Inside Reconfig.\n");
+  PendingFile target = BeginTarget(log, configFilePath);
+  std::vector<std::string> lines = ReadToDoAgain(log, argv[1], &target);
+  std::optional<std::span<const std::string>> block = FindConfigureBlock(lines);
+  if (block.has_value()) {
+    StoreBlock(log, *block, &target);
+  } else {
+    AbandonReplace(&target);
+    Trace(log, "\n No configure block found; configuration file left unchanged.\n");
+  }
+  Trace(log, " Outside Reconfig.\n");
+}

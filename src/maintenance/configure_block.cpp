@@ -1,0 +1,29 @@
+#include "maintenance/configure_block.h"
+
+#include <algorithm>
+
+#include "driver/globals.h"
+#include "tables/scramble.h"
+#include "tables/todo_rows.h"
+
+std::optional<std::span<const std::string>> FindConfigureBlock(const std::vector<std::string>& lines) {
+  auto opening = std::find(lines.begin(), lines.end(), kConfigureKeyword);
+  if (opening == lines.end()) return std::nullopt;
+  auto first = opening + 1;
+  auto closing = std::find(first, lines.end(), kEndConfigureKeyword);
+  return std::span<const std::string>(first, closing);
+}
+
+bool CanStoreConfigLine(std::string_view line) {
+  // The table reader takes LINE_MAX_CHARS characters at a time, line end
+  // included: a line of exactly that length reads as itself followed by an
+  // empty line, which is no row, while one character more splits it in two.
+  return line.size() <= static_cast<std::size_t>(LINE_MAX_CHARS) && CanStoreScrambled(line);
+}
+
+int FirstUnstorableLine(std::span<const std::string> block) {
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    if (!CanStoreConfigLine(block[i])) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}

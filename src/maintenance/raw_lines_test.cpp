@@ -1,0 +1,53 @@
+#include "maintenance/raw_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver/files.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines ReadBack(const std::string& bytes) {
+  auto path = std::filesystem::temp_directory_path() /
+              ("zelkrun-raw-lines-" + std::to_string(std::hash<std::string>{}(
+                                          std::filesystem::current_path().string())) + ".txt");
+  std::ofstream(path, std::ios::binary) << bytes;
+  Lines lines;
+  FileHandle file = OpenFile(path.string(), "r");
+  EXPECT_TRUE(file != nullptr);
+  if (file) {
+    EXPECT_TRUE(ReadRawLines(file.get(), &lines));
+  }
+  file.reset();
+  std::filesystem::remove(path);
+  return lines;
+}
+
+TEST(RawLines, LinesAsTheyStandWithoutTheirLineEnds) {
+  const std::string longLine(3000, 'q');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"LF and CR LF", "a\r\n b, c \n\n# d\r\n", {"a", " b, c ", "", "# d"}},
+      {"last line without line end", "a\nlast", {"a", "last"}},
+      {"an empty last line is no line", "a\n", {"a"}},
+      {"a lone CR stays", "a\rb\r\nc\r", {"a\rb", "c\r"}},
+      {"Ctrl-Z ends the data", "a\n\x1A" "b\nc\n", {"a"}},
+      {"Ctrl-Z inside a line", "ab\x1A" "cd\n", {"ab"}},
+      {"long lines stay whole", longLine + "\r\n" + longLine, {longLine, longLine}},
+      {"NUL is an ordinary byte", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadBack(c.bytes), c.lines) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "maintenance/reconfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "driver/files.h"
+#include "driver/globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs Reconfig as the run would with install as ZELKPATH, its standard output
+// going to stdout.txt there; it never returns here.
+void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
+  if (std::freopen((install / "stdout.txt").string().c_str(), "wb", stdout) == nullptr) return;
+  ZELKPATH = install.string() + static_cast<char>(fs::path::preferred_separator);
+  logLevel = 1;
+  FileHandle log = OpenFile((install / "zelklog.txt").string(), "w");
+  std::string argv0 = "zelkrun";
+  std::vector<char*> argv{argv0.data(), const_cast<char*>(toDoPath.c_str()), nullptr};
+  Reconfig(log.get(), std::nullopt, argv.data());
+}
+
+// A to-do file that cannot be read again cannot be told from the outside
+// before the rebuild, since the start of the run read it.
+TEST(ReconfigDeathTest, ToDoFileGoneKeepsTheConfigurationAndEndsTheRun) {
+  // The same folder in a death test's child, which may run this body again.
+  fs::path install = fs::temp_directory_path() /
+                     ("zelkrun-reconfig-argfile-" + std::to_string(std::hash<std::string>{}(fs::current_path().string())));
+  std::error_code error;
+  fs::remove_all(install, error);
+  fs::create_directories(install);
+  std::ofstream(install / "zelkconf.txt", std::ios::binary) << "old\r\n";
+  const std::string toDoPath = (install / "gone.txt").string();
+
+  EXPECT_EXIT(ReconfigFrom(install, toDoPath), ::testing::ExitedWithCode(1), "");
+
+  const std::string defaultPath = (install / "zelkconf.txt").string();
+  EXPECT_EQ(Read(install / "zelklog.txt"),
+            " Inside Reconfig.\r\n"
+            "\r\n Using configFile = '" + defaultPath + "' in Reconfig.\r\n"
+            "\r\n Unable to open argFile = '" + toDoPath + "' in Reconfig.\r\n");
+  EXPECT_EQ(Read(install / "stdout.txt"), " Cannot open argFile in Reconfig2.\n");
+  EXPECT_EQ(Read(install / "zelkconf.txt"), "old\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(install)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"stdout.txt", "zelkconf.txt", "zelklog.txt"}));
+  fs::remove_all(install, error);
+}
+
+}  // namespace

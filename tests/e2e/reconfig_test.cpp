@@ -1,0 +1,259 @@
+// The configuration rebuilt from the configure block of a to-do file, seen
+// from outside: the bytes of the configuration files, what else is left on
+// disk, the log from the rebuild on, standard output and the exit status.
+#include <algorithm>
+
+#include "e2e_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string EndLines() {
+  return Crlf(
+      " Inside FreeTableMemory.\n"
+      " Outside FreeTableMemory.\n"
+      "\n The memory allocated in toDoTable is now free.\n\n"
+      " Inside FreeTableMemory.\n"
+      " Outside FreeTableMemory.\n"
+      "\n The memory allocated in configTable is now free.\n\n"
+      " Outside main.\n");
+}
+
+// The log from the first line that reads line on; what comes before belongs
+// to other operations.
+std::string LogFrom(const std::string& log, const std::string& line) {
+  std::size_t at = log.find(Crlf(line));
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no line '" << line << "' in the log:\n" << log;
+    return "";
+  }
+  return log.substr(at);
+}
+
+// Standard output with LF line ends, as a text-mode stdout on Windows adds CRs.
+std::string OutLines(const std::string& out) {
+  std::string lines;
+  for (char c : out) {
+    if (c != '\r') lines.push_back(c);
+  }
+  return lines;
+}
+
+Lines FileNames(const fs::path& dir) {
+  Lines names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string UsingLine(const std::string& path) { return "\n Using configFile = '" + path + "' in Reconfig.\n"; }
+std::string UnableLine(const std::string& path) {
+  return "\n Unable to open configFile = '" + path + "' in Reconfig.\n";
+}
+
+const Lines kOldConfig{"Definition,old,variant,program,size", "old,default,old.exe,-s"};
+const std::string kNoBlockLine = "\n No configure block found; configuration file left unchanged.\n";
+
+class Reconfig : public ZelkrunTest {
+ protected:
+  std::string DefaultConfig() const { return InstallPrefix() + "zelkconf.txt"; }
+  // What the install folder holds after a run that left no stray file there.
+  Lines InstallFiles() const { return {"zelkconf.txt", "zelklog.txt", "zelkrun" + ExeSuffix()}; }
+};
+
+TEST_F(Reconfig, BlockIsStoredScrambledAtTheDefaultLocation) {
+  WriteConfig(kOldConfig);
+  std::string todo = WriteToDo(
+      "configure\n"
+      "Definition,video,variant,program,size,rate\n"
+      "# comment\n"
+      "\n"
+      "ENDconfigure\n"
+      "version\n");
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(DefaultConfig()),
+            ScrambledConfig({"Definition,video,variant,program,size,rate", "# comment", ""}));
+  std::string log = Log();
+  EXPECT_NE(log.find(Crlf("\n We want to rebuild the ZELK config file.\n\n Inside Reconfig.\n")), std::string::npos)
+      << log;
+  EXPECT_EQ(LogFrom(log, " Inside Reconfig.\n"),
+            Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) +
+                 " Outside Reconfig.\n"
+                 "\n We want to see the Version of the Zelkrun application:\n"
+                 " Zelkrun. Version 2.1\n\n") +
+                EndLines());
+  EXPECT_EQ(FileNames(install), InstallFiles());
+}
+
+TEST_F(Reconfig, BlockLinesAreTakenAsTheyStand) {
+  const std::string longest(800, 'x');
+  struct Case {
+    const char* what;
+    std::string todo;
+    Lines stored;
+  };
+  const Case cases[] = {
+      {"CR LF to-do file, blanks and commas kept", "configure\r\n A, b \r\n\r\n  # c\r\nENDconfigure\r\n",
+       {" A, b ", "", "  # c"}},
+      {"empty block gives zero bytes", "configure\nENDconfigure\nversion\n", {}},
+      {"no closing line: to the end, the last line without line end too", "configure\nA\nversion\nlast,line",
+       {"A", "version", "last,line"}},
+      {"opening line as the last line without line end", "version\nconfigure", {}},
+      {"closing line with a blank is copied; only the first block counts",
+       "configure\nA\nENDconfigure \nENDconfigure\nconfigure\nB\nENDconfigure\n", {"A", "ENDconfigure "}},
+      {"a further opening line is copied", "# x\nconfigure\nconfigure\nA\nENDconfigure\n", {"configure", "A"}},
+      {"Ctrl-Z ends the data", "configure\nA\n\x1A" "B\n", {"A"}},
+      {"a line of 800 characters, a tab and UTF-8",
+       "configure\n" + longest + "\n\tx,caf\xC3\xA9\nENDconfigure\n", {longest, "\tx,caf\xC3\xA9"}},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(kOldConfig);
+    ProcessResult result = Run({WriteToDo(c.todo)});
+    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.out, "") << c.what;
+    EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(c.stored)) << c.what;
+    EXPECT_EQ(FileNames(install), InstallFiles()) << c.what;
+  }
+}
+
+TEST_F(Reconfig, LinesThatOpenNoBlockLeaveTheConfigurationAsItWas) {
+  struct Case {
+    std::string opening;
+    bool isConfigureRow;  // for the to-do table, which skips leading blanks and cuts at commas
+  };
+  const Case cases[] = {
+      {"configure ", false},
+      {"Configure", false},
+      {"  configure", true},
+      {"configure,x", true},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(kOldConfig);
+    ProcessResult result = Run({WriteToDo(c.opening + "\nDefinition,new\nENDconfigure\n")});
+    EXPECT_EQ(result.exitStatus, 0) << c.opening;
+    EXPECT_EQ(result.out, "") << c.opening;
+    EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.opening;
+    EXPECT_EQ(FileNames(install), InstallFiles()) << c.opening;
+    std::string log = Log();
+    if (c.isConfigureRow) {
+      EXPECT_EQ(LogFrom(log, " Inside Reconfig.\n"),
+                Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + kNoBlockLine + " Outside Reconfig.\n") +
+                    EndLines())
+          << c.opening;
+    } else {
+      EXPECT_EQ(log.find("We want to rebuild"), std::string::npos) << c.opening;
+      EXPECT_EQ(log.find(" Inside Reconfig."), std::string::npos) << c.opening;
+    }
+  }
+}
+
+TEST_F(Reconfig, TargetIsTheConfigFilePathOrTheDefaultLocation) {
+  const std::string block = "configure\nDefinition,new\nENDconfigure\n";
+  const fs::path folder = work / "folder";
+  fs::create_directories(folder);
+  const std::string missing = (work / "missing" / "new.cfg").string();
+  struct Case {
+    const char* what;
+    std::string todo;
+    fs::path written;
+    std::string rebuildLines;  // between " Inside Reconfig." and " Outside Reconfig."
+  };
+  const Case cases[] = {
+      {"no configfile row", block, install / "zelkconf.txt", UsingLine(DefaultConfig())},
+      {"a configfile row", "configfile," + (work / "new.cfg").string() + "\n" + block, work / "new.cfg", ""},
+      {"a relative configfile row, below the block", block + "configfile,relative.cfg\n", work / "relative.cfg", ""},
+      {"a configfile row into a missing folder", "configfile," + missing + "\n" + block, install / "zelkconf.txt",
+       UnableLine(missing) + UsingLine(DefaultConfig())},
+      {"a configfile row naming a folder", "configfile," + folder.string() + "\n" + block,
+       install / "zelkconf.txt", UnableLine(folder.string()) + UsingLine(DefaultConfig())},
+      {"the default location filled in by a start row", block + "start\n", install / "zelkconf.txt", ""},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(kOldConfig);
+    fs::remove(work / "new.cfg");
+    fs::remove(work / "relative.cfg");
+    ProcessResult result = Run({WriteToDo(c.todo)});
+    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.out, "") << c.what;
+    EXPECT_EQ(ReadBytes(c.written), ScrambledConfig({"Definition,new"})) << c.what;
+    if (c.written != install / "zelkconf.txt") {
+      EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.what;
+    }
+    EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
+              Crlf(" Inside Reconfig.\n" + c.rebuildLines + " Outside Reconfig.\n") + EndLines())
+        << c.what;
+    EXPECT_EQ(FileNames(install), InstallFiles()) << c.what;
+    EXPECT_FALSE(fs::exists(work / "missing")) << c.what;
+    EXPECT_TRUE(fs::is_empty(folder)) << c.what;
+    for (const std::string& name : FileNames(work)) {
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.what << ": " << name;
+    }
+  }
+}
+
+TEST_F(Reconfig, NoWritableTargetEndsTheRun) {
+  // A folder where the default configuration would be cannot be replaced.
+  fs::create_directories(install / "zelkconf.txt");
+  const std::string missing = (work / "missing" / "new.cfg").string();
+  ProcessResult result = Run({WriteToDo("configfile," + missing + "\nconfigure\nA\nENDconfigure\nversion\n")});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(OutLines(result.out), " Cannot open configFile in Reconfig.\n");
+  EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
+            Crlf(" Inside Reconfig.\n" + UnableLine(missing) + UnableLine(DefaultConfig())));
+  EXPECT_TRUE(fs::is_empty(install / "zelkconf.txt"));
+  EXPECT_EQ(FileNames(install), InstallFiles());
+}
+
+TEST_F(Reconfig, BlockLineThatCannotBeReadBackIsRefused) {
+  struct Case {
+    const char* what;
+    Lines block;
+    int badLine;
+  };
+  const Case cases[] = {
+      {"801 characters", {"A", std::string(801, 'x')}, 2},
+      {"a byte stored as NUL", {"x\xF9y"}, 1},
+      {"a byte stored as LF", {"A", "", "x\x03"}, 3},
+      {"a byte stored as Ctrl-Z", {"A", "\x13"}, 2},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(kOldConfig);
+    std::string todo = "configure\n";
+    for (const std::string& line : c.block) todo += line + "\n";
+    ProcessResult result = Run({WriteToDo(todo + "ENDconfigure\n")});
+    EXPECT_EQ(result.exitStatus, 1) << c.what;
+    EXPECT_EQ(OutLines(result.out), " Cannot rebuild configFile in Reconfig.\n") << c.what;
+    EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.what;
+    EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
+              Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + "\n Line " + std::to_string(c.badLine) +
+                   " of the configure block cannot be stored.\n"))
+        << c.what;
+    EXPECT_EQ(FileNames(install), InstallFiles()) << c.what;
+  }
+}
+
+TEST_F(Reconfig, WriteFailureKeepsTheOldConfiguration) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the runner can cap the size of written files on POSIX only";
+#endif
+  const fs::path folder = root / "config";
+  fs::create_directories(folder);
+  const fs::path config = folder / "zelkconf.txt";
+  WriteConfig(kOldConfig, config);
+  // About 80 KB of configuration against a cap of 64 KiB; the log stays far below it.
+  std::string todo = "configfile," + config.string() + "\nconfigure\n";
+  for (int i = 0; i < 100; ++i) todo += std::string(790, static_cast<char>('a' + i % 26)) + "\n";
+  todo += "ENDconfigure\n";
+  fileSizeLimit = 64 * 1024;
+  ProcessResult result = Run({WriteToDo(todo)});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(OutLines(result.out), " Cannot write configFile in Reconfig.\n");
+  EXPECT_EQ(ReadBytes(config), ScrambledConfig(kOldConfig));
+  EXPECT_EQ(FileNames(folder), Lines{"zelkconf.txt"});
+  EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"), Crlf(" Inside Reconfig.\n"));
+}
+
+}  // namespace
