@@ -1,0 +1,112 @@
+#include "run_process.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One argument as the C runtime's parser gives it back: quoted only when it
+// must be, and backslashes doubled only where they precede a quote.
+std::string QuotedArgument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      quoted.append(2 * backslashes + 1, '\\');
+    } else {
+      quoted.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(2 * backslashes, '\\');
+  quoted.push_back('"');
+  return quoted;
+}
+
+// The runtime takes the program token up to the first blank, or between
+// quotes, with no escapes: argv[0] arrives exactly as written here.
+std::string ProgramToken(const std::string& argv0) {
+  if (!argv0.empty() && argv0.find_first_of(" \t") == std::string::npos) return argv0;
+  std::string quoted = "\"";
+  quoted += argv0;
+  quoted += '"';
+  return quoted;
+}
+
+std::string CommandLine(const std::vector<std::string>& args) {
+  std::string line = args.empty() ? std::string() : ProgramToken(args[0]);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    line += ' ';
+    line += QuotedArgument(args[i]);
+  }
+  return line;
+}
+
+// An inheritable handle, closed when it goes out of scope.
+struct InheritedHandle {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  InheritedHandle(const std::string& path, DWORD access, DWORD creation) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+  }
+  ~InheritedHandle() { CloseHandle(handle); }
+  InheritedHandle(const InheritedHandle&) = delete;
+  InheritedHandle& operator=(const InheritedHandle&) = delete;
+};
+
+}  // namespace
+
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& directory,
+                         const std::filesystem::path& captureDir, std::uint64_t) {
+  std::filesystem::path outPath = captureDir / "stdout.bin";
+  std::filesystem::path errPath = captureDir / "stderr.bin";
+  PROCESS_INFORMATION process{};
+  {
+    InheritedHandle input("NUL", GENERIC_READ, OPEN_EXISTING);
+    InheritedHandle output(outPath.string(), GENERIC_WRITE, CREATE_ALWAYS);
+    InheritedHandle error(errPath.string(), GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.handle;
+    startup.hStdOutput = output.handle;
+    startup.hStdError = error.handle;
+    std::string commandLine = CommandLine(args);
+    std::string programPath = program.string();
+    std::string directoryPath = directory.string();
+    if (!CreateProcessA(programPath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        directoryPath.c_str(), &startup, &process)) {
+      throw std::runtime_error("cannot start " + programPath);
+    }
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+
+  ProcessResult result;
+  result.exitStatus = static_cast<int>(code);
+  result.out = Slurp(outPath);
+  result.err = Slurp(errPath);
+  return result;
+}
