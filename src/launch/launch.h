@@ -10,6 +10,7 @@
 // firstRequestRow of toDoTable down, the kind's Definition row and the
 // variant's application row in configTable, assembles the parameter string and
 // has the platform's shell open the executable with ZELKPATH as working
-// directory, without waiting. Logs why when nothing can be started.
+// directory, without waiting. Logs why when nothing can be started, and the
+// platform's reason when the start itself fails.
 void Launch(std::FILE* log, std::string_view appSpec, int firstRequestRow,
             const RowTable& toDoTable, const RowTable& configTable);

@@ -6,10 +6,12 @@
 
 struct ShellResult {
   bool started = false;
-  std::string reason;  // why it did not start, when it did not
+  std::string reason;  // why it did not start, as the platform words it; empty when it started
 };
 
 // Starts file with the command-line text parameters in directory (the current
-// directory when empty) and returns without waiting for it.
+// directory when empty) and returns without waiting for it. A start that the
+// platform reports as failed comes back with started false and the
+// platform's own words for why.
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory);

@@ -1,0 +1,357 @@
+// Starting the requested applications, seen from outside: what each started
+// test client recorded (its arguments and working directory) and the log.
+#include <chrono>
+#include <thread>
+
+#include "e2e_fixture.h"
+#include "launch/shell.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+class Launching : public ZelkrunTest {
+ protected:
+  // A client may still be ending when its record is there, and Windows keeps
+  // the file of a running program: give the folder a moment to empty.
+  void TearDown() override {
+    for (int attempt = 0; attempt < 100 && !HasFailure(); ++attempt) {
+      std::error_code error;
+      fs::remove_all(root, error);
+      if (!error) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ZelkrunTest::TearDown();
+  }
+
+  // The log lines of reading the configuration file at path at a start row.
+  static std::string ConfigReadLines(const std::string& path) {
+    return Crlf(
+        " Inside OpenConfigFile.\n"
+        "\n Using config file path: '" +
+        path +
+        "'.\n\n"
+        " Outside OpenConfigFile.\n"
+        " Inside CreateTable.\n"
+        " Inside NumOfLines.\n"
+        " Outside NumOfLines.\n"
+        " Outside CreateTable.\n");
+  }
+
+  static std::string LaunchLine(const std::string& app, const std::string& directory,
+                                const std::string& parameters) {
+    return Crlf("\n I am going to launch: '" + app + "' from directory '" + directory +
+                "' with these parameters: '" + parameters + "'.\n\n");
+  }
+
+  // The log lines of one application-list field whose Launch writes lines.
+  static std::string LaunchBlock(const std::string& field, const std::string& lines) {
+    return Crlf("\n We want to start '" + field + "'.\n\n Inside Launch.\n") + lines +
+           Crlf(" Outside Launch.\n");
+  }
+
+  std::string Launched(const std::string& field, const std::string& app,
+                       const std::string& parameters) const {
+    return LaunchBlock(field, LaunchLine(app, InstallPrefix(), parameters));
+  }
+
+  std::string DefaultConfigPath() const { return InstallPrefix() + "zelkconf.txt"; }
+
+  // Checks the one record of client name in dir: its arguments and that it
+  // ran in dir.
+  void ExpectStarted(const std::string& name, const Args& args, fs::path dir = {}) {
+    if (dir.empty()) dir = install;
+    std::vector<ClientRecord> records = WaitForRecords(name, 1, dir);
+    ASSERT_EQ(records.size(), 1u) << name;
+    EXPECT_EQ(records[0].args, args) << name;
+    EXPECT_TRUE(fs::equivalent(records[0].cwd, dir)) << name << " ran in " << records[0].cwd;
+  }
+
+  // The names in dir that begin with prefix.
+  static Args FilesNamed(const fs::path& dir, const std::string& prefix) {
+    Args names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+  }
+};
+
+std::string NoRequestRow(const std::string& kind) {
+  return Crlf("\n I couldn't start application '" + kind +
+              "'. No request row in the to-do file.\n\n");
+}
+
+std::string NotFound(const std::string& variant) {
+  return Crlf("\n I couldn't start application '" + variant +
+              "'. Application not found in config file.\n\n");
+}
+
+// Enough time for a client that was wrongly started to leave its record.
+void GiveAWrongStartTime() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+const char* const kApplicationsLine = "\n We want to start some applications:\n";
+
+TEST_F(Launching, WorkedExampleStartsBothVariantsWithTheirArguments) {
+  std::string video = InstallClient("video");
+  std::string video2 = InstallClient("video2");
+  WriteConfig({"Definition,video,variant,program,size,rate", "video,default," + video + ",-s,-r",
+               "video,fast," + video2 + ",--size=,--"});
+  ProcessResult result =
+      Run({WriteToDo("# weekly meeting: two video clients\n"
+                     "start\n"
+                     "video, video fast\n"
+                     "video,default,size 2,rate 30\n"
+                     "video,fast,DelSpace,size 2,rate 30\n"
+                     "version\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  ExpectStarted("video", {"-s", "2", "-r", "30"});
+  ExpectStarted("video2", {"--size=2", "30"});
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(DefaultConfigPath()) +
+                       Crlf(kApplicationsLine) + Launched("video", video, " -s 2 -r 30") +
+                       Launched("video fast", video2, "--size=2 30") +
+                       Crlf("\n We want to see the Version of the Zelkrun application:\n"
+                            " Zelkrun. Version 2.1\n\n") +
+                       EndLines());
+}
+
+TEST_F(Launching, TwoStartRowsReadTheConfigurationTwiceAndOnlyTheLastListIsLaunched) {
+  std::string video = InstallClient("video");
+  std::string video2 = InstallClient("video2");
+  WriteConfig({"Definition,video,variant,program,size", "video,default," + video + ",-s",
+               "video,fast," + video2 + ",-s"});
+  ProcessResult result =
+      Run({WriteToDo("start\nvideo\nstart\nvideo fast\n"
+                     "video,default,size 1\nvideo,fast,size 2\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video2", {"-s", "2"});
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(DefaultConfigPath()) +
+                       ConfigReadLines(DefaultConfigPath()) + Crlf(kApplicationsLine) +
+                       Launched("video fast", video2, " -s 2") + EndLines());
+  EXPECT_TRUE(Records("video").empty());
+}
+
+TEST_F(Launching, ConfigFileRowAboveTheStartRowDecidesWhatItReads) {
+  WriteConfig(
+      {"Definition,video,variant,program,size", "video,default," + InstallClient("video") + ",-s"});
+  std::string other = InstallClient("video2");
+  std::string otherConfig = (work / "other.cfg").string();
+  WriteConfig({"Definition,video,variant,program,size", "video,default," + other + ",--size="},
+              otherConfig);
+
+  ProcessResult result =
+      Run({WriteToDo("configfile," + otherConfig + "\nstart\nvideo\nvideo,default,size 3\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video2", {"--size=3"});
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
+                       Crlf("\n Config File = '" + otherConfig + "'\n\n") +
+                       ConfigReadLines(otherConfig) + Crlf(kApplicationsLine) +
+                       Launched("video", other, " --size=3") + EndLines());
+  EXPECT_TRUE(Records("video").empty());
+}
+
+TEST_F(Launching, ConfigFileRowBelowTheStartRowLeavesItsReadingAlone) {
+  std::string video = InstallClient("video");
+  WriteConfig({"Definition,video,variant,program,size", "video,default," + video + ",-s"});
+  std::string otherConfig = (work / "other.cfg").string();
+  WriteConfig(
+      {"Definition,video,variant,program,size", "video,default," + InstallClient("video2") + ",-s"},
+      otherConfig);
+
+  ProcessResult result =
+      Run({WriteToDo("start\nvideo\nconfigfile," + otherConfig + "\nvideo,default,size 3\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video", {"-s", "3"});
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(DefaultConfigPath()) +
+                       Crlf("\n Config File = '" + otherConfig + "'\n\n") +
+                       Crlf(kApplicationsLine) + Launched("video", video, " -s 3") + EndLines());
+  EXPECT_TRUE(Records("video2").empty());
+}
+
+TEST_F(Launching, MissingConfigurationFileStartsNothing) {
+  // The default configuration would start the client; the named one is missing.
+  WriteConfig({"Definition,video,variant,program", "video,default," + InstallClient("video")});
+  std::string missing = (work / "missing.cfg").string();
+  ProcessResult result =
+      Run({WriteToDo("configfile," + missing + "\nstart\nvideo\nvideo,default\n")});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, ConsoleText(" Cannot open configFile in OpenConfigFile.\n"));
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
+                       Crlf("\n Config File = '" + missing +
+                            "'\n\n"
+                            " Inside OpenConfigFile.\n"
+                            "\n Using config file path: '" +
+                            missing +
+                            "'.\n\n"
+                            "\n Unable to open configFile = '" +
+                            missing + "' in OpenConfigFile.\n"));
+  GiveAWrongStartTime();
+  EXPECT_TRUE(Records("video").empty());
+}
+
+TEST_F(Launching, RequestsThatCannotBeStartedSayWhyAndTheRunGoesOn) {
+  std::string video = InstallClient("video");
+  WriteConfig({"Definition,video,variant,program,size", "video,default," + video + ",-s",
+               "Definition,audio,variant,program"});  // no row below: no default
+  ProcessResult result =
+      Run({WriteToDo("start\n"
+                     "ghost, video nosuch, audio,   ,video fast, Video, video\n"
+                     "video,default,size 4\n"
+                     "video,nosuch\n"
+                     "audio,default\n"
+                     "Video,default\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video", {"-s", "4"});
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(DefaultConfigPath()) +
+                       Crlf(kApplicationsLine) + LaunchBlock("ghost", NoRequestRow("ghost")) +
+                       LaunchBlock("video nosuch", NotFound("nosuch")) +
+                       LaunchBlock("audio", NotFound("default")) +
+                       LaunchBlock("", NoRequestRow("")) +
+                       LaunchBlock("video fast", NoRequestRow("video")) +
+                       LaunchBlock("Video", NotFound("default")) +
+                       Launched("video", video, " -s 4") + EndLines());
+}
+
+TEST_F(Launching, ProgramThatCannotBeStartedIsLoggedAndTheRunGoesOn) {
+  std::string video = InstallClient("video");
+  std::string missing = (install / ("missing" + ExeSuffix())).string();
+  // No program at all: a shell would run it as a script.
+  std::string script = (install / ("script" + ExeSuffix())).string();
+  WriteBytes(script, "touch pwned\n");
+  fs::permissions(script, fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
+  WriteConfig({"Definition,video,variant,program,size", "video,default," + missing + ",-s",
+               "video,script," + script + ",-s", "video,fast," + video + ",-s"});
+  ProcessResult result =
+      Run({WriteToDo("start\nvideo, video script, video fast\n"
+                     "video,default,size 1\nvideo,script,size 2\nvideo,fast,size 3\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video", {"-s", "3"});
+
+  // The reasons are the platform's words, each quoted with one period.
+  const std::string log = Log();
+  std::string expected = LogHead(DebugPath()) + ToDoReadLines() +
+                         ConfigReadLines(DefaultConfigPath()) + Crlf(kApplicationsLine);
+  const std::pair<std::string, std::string> failures[] = {{"video", missing},
+                                                          {"video script", script}};
+  for (const auto& [field, app] : failures) {
+    std::string lead = Crlf("\n Unable to launch '" + app + "': ");
+    std::size_t start = log.find(lead);
+    ASSERT_NE(start, std::string::npos) << app;
+    start += lead.size();
+    std::string reason =
+        log.substr(start, log.find(Crlf(".\n\n Outside Launch.\n"), start) - start);
+    ASSERT_FALSE(reason.empty()) << app;
+    EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
+    EXPECT_TRUE(reason.back() != '.' && reason.back() != ' ') << reason;
+    std::string parameters = app == missing ? " -s 1" : " -s 2";
+    expected +=
+        LaunchBlock(field, LaunchLine(app, InstallPrefix(), parameters) +
+                               Crlf("\n Unable to launch '" + app + "': " + reason + ".\n\n"));
+  }
+  EXPECT_EQ(log, expected + Launched("video fast", video, " -s 3") + EndLines());
+  EXPECT_TRUE(FilesNamed(install, "pwned").empty());
+  EXPECT_TRUE(FilesNamed(work, "pwned").empty());
+}
+
+TEST_F(Launching, ShellMetacharactersReachTheProgramLiterally) {
+  // Value words hold no blank and no comma; ${IFS} stands in for the blank.
+  // Each value gets a name of its own: a, b, c, ...
+  const Args values = {"$(touch${IFS}pwned1)",
+                       ";touch${IFS}pwned2",
+                       "|touch${IFS}pwned3",
+                       "&&touch${IFS}pwned4",
+                       ">pwned5",
+                       "`touch${IFS}pwned6`",
+                       "&type>pwned7",
+                       "%PATH%'$HOME'"};
+  std::string definition = "Definition,video,variant,program";
+  std::string application = "video,default," + InstallClient("video");
+  std::string request = "video,default";
+  Args expected;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string name(1, static_cast<char>('a' + i));
+    definition += "," + name;
+    application += ",-" + name;
+    request += "," + name + " " + values[i];
+    expected.insert(expected.end(), {"-" + name, values[i]});
+  }
+  WriteConfig({definition, application});
+  ProcessResult result = Run({WriteToDo("start\nvideo\n" + request + "\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video", expected);
+  GiveAWrongStartTime();
+  EXPECT_EQ(FilesNamed(install, "pwned"), Args{});
+  EXPECT_EQ(FilesNamed(work, "pwned"), Args{});
+  EXPECT_EQ(FilesNamed(root, "pwned"), Args{});
+}
+
+TEST_F(Launching, RelativeProgramPathIsTakenFromTheInstallDirectory) {
+  InstallClient("video");
+  // zelkrun runs from the work folder, which holds no client.
+  const std::string relative = (fs::path(".") / ("video" + ExeSuffix())).string();
+  WriteConfig({"Definition,video,variant,program", "video,default," + relative});
+  std::string todo = WriteToDo("start\nvideo\nvideo,default\n");
+  struct Case {
+    std::string argv0;
+    std::string zelkpath;
+  };
+  const Case cases[] = {
+      {ZelkrunPath().string(), InstallPrefix()},
+      {(fs::path("..") / "install" / "zelkrun").string(),
+       (fs::path("..") / "install" / "").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv0);
+    for (const auto& old : FilesNamed(install, "video.")) {
+      if (fs::path(old).extension() == ".record") fs::remove(install / old);
+    }
+    ProcessResult result = RunAs(c.argv0, {todo}, work);
+    EXPECT_EQ(result.exitStatus, 0);
+    ExpectStarted("video", {});
+    EXPECT_NE(Log().find(LaunchLine(relative, c.zelkpath, "")), std::string::npos) << Log();
+  }
+}
+
+TEST_F(Launching, EmptyInstallDirectoryStartsTheProgramInTheCurrentDirectory) {
+  std::string video = InstallClient("video");
+  WriteConfig({"Definition,video,variant,program,size", "video,default," + video + ",-s"},
+              work / "zelkconf.txt");
+  ProcessResult result =
+      RunAs("zelkrun", {WriteToDo("start\nvideo\nvideo,default,size 5\n")}, work);
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video", {"-s", "5"}, work);
+  EXPECT_EQ(ReadBytes(work / "zelklog.txt"),
+            LogHead("zelklog.txt") + ToDoReadLines() + ConfigReadLines("zelkconf.txt") +
+                Crlf(kApplicationsLine) + LaunchBlock("video", LaunchLine(video, "", " -s 5")) +
+                EndLines());
+}
+
+TEST_F(Launching, ProgramIsStartedWithTheLogOff) {
+  fs::create_directory(install / "zelklog.txt");  // the log cannot be opened
+  WriteConfig(
+      {"Definition,video,variant,program,size", "video,default," + InstallClient("video") + ",-s"});
+  ProcessResult result = Run({WriteToDo("start\nvideo\nvideo,default,size 6\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("video", {"-s", "6"});
+}
+
+// A working directory that cannot be entered is a failed start, reported at
+// once; it cannot be reached through zelkrun, whose log shares the directory.
+TEST_F(Launching, ShellOpenReportsADirectoryThatCannotBeEntered) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows shell decides what a missing directory means; "
+                  "Wine's starts the program in the launcher's own directory";
+#endif
+  ShellResult result = ShellOpen(InstallClient("video"), "a b", (root / "no-such-folder").string());
+  EXPECT_FALSE(result.started);
+  EXPECT_FALSE(result.reason.empty());
+  GiveAWrongStartTime();
+  EXPECT_TRUE(Records("video").empty());
+}
+
+}  // namespace
