@@ -9,40 +9,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string EndLines() {
-  return Crlf(
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in toDoTable is now free.\n\n"
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in configTable is now free.\n\n"
-      " Outside main.\n");
-}
-
 const std::string kVersionLines = Crlf(
     "\n We want to see the Version of the Zelkrun application:\n"
     " Zelkrun. Version 2.1\n\n");
-
-// The log from the first line that reads line on; what comes before belongs
-// to other operations.
-std::string LogFrom(const std::string& log, const std::string& line) {
-  std::size_t at = log.find(Crlf(line));
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no line '" << line << "' in the log:\n" << log;
-    return "";
-  }
-  return log.substr(at);
-}
-
-// Standard output with LF line ends, as a text-mode stdout on Windows adds CRs.
-std::string OutLines(const std::string& out) {
-  std::string lines;
-  for (char c : out) {
-    if (c != '\r') lines.push_back(c);
-  }
-  return lines;
-}
 
 std::string Scrambled(const std::string& plain) {
   std::string stored = ScrambledConfig({plain});
@@ -146,7 +115,7 @@ TEST_F(DecodedCopy, FailuresAreReportedAndTheRunGoesOn) {
     }
     ProcessResult result = Run({WriteToDo("decryptConfigurationFile\nversion\n")});
     EXPECT_EQ(result.exitStatus, 0) << c.what;
-    EXPECT_EQ(OutLines(result.out), c.out) << c.what;
+    EXPECT_EQ(result.out, ConsoleText(c.out)) << c.what;
     EXPECT_EQ(LogFrom(Log(), " Inside DecodConfigFile.\n"),
               Crlf(" Inside DecodConfigFile.\n" + c.unableLine + " Outside DecodConfigFile.\n") + kVersionLines +
                   EndLines())
@@ -165,7 +134,7 @@ TEST_F(DecodedCopy, CopyCutShortByAWriteFailureIsRemoved) {
   fileSizeLimit = 64 * 1024;
   ProcessResult result = Run({WriteToDo("decryptConfigurationFile\nversion\n")});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(OutLines(result.out), " Cannot write newFile in DecodConfigFile.\n");
+  EXPECT_EQ(result.out, ConsoleText(" Cannot write newFile in DecodConfigFile.\n"));
   EXPECT_FALSE(fs::exists(CopyPath()));
   EXPECT_EQ(LogFrom(Log(), " Inside DecodConfigFile.\n"),
             Crlf(" Inside DecodConfigFile.\n\n Unable to write newFile = '" + CopyPathText() +

@@ -12,32 +12,6 @@ using Args = std::vector<std::string>;
 
 class Launching : public ZelkrunTest {
  protected:
-  // A client may still be ending when its record is there, and Windows keeps
-  // the file of a running program: give the folder a moment to empty.
-  void TearDown() override {
-    for (int attempt = 0; attempt < 100 && !HasFailure(); ++attempt) {
-      std::error_code error;
-      fs::remove_all(root, error);
-      if (!error) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ZelkrunTest::TearDown();
-  }
-
-  // The log lines of reading the configuration file at path at a start row.
-  static std::string ConfigReadLines(const std::string& path) {
-    return Crlf(
-        " Inside OpenConfigFile.\n"
-        "\n Using config file path: '" +
-        path +
-        "'.\n\n"
-        " Outside OpenConfigFile.\n"
-        " Inside CreateTable.\n"
-        " Inside NumOfLines.\n"
-        " Outside NumOfLines.\n"
-        " Outside CreateTable.\n");
-  }
-
   static std::string LaunchLine(const std::string& app, const std::string& directory,
                                 const std::string& parameters) {
     return Crlf("\n I am going to launch: '" + app + "' from directory '" + directory +

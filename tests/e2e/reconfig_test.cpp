@@ -9,37 +9,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string EndLines() {
-  return Crlf(
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in toDoTable is now free.\n\n"
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in configTable is now free.\n\n"
-      " Outside main.\n");
-}
-
-// The log from the first line that reads line on; what comes before belongs
-// to other operations.
-std::string LogFrom(const std::string& log, const std::string& line) {
-  std::size_t at = log.find(Crlf(line));
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no line '" << line << "' in the log:\n" << log;
-    return "";
-  }
-  return log.substr(at);
-}
-
-// Standard output with LF line ends, as a text-mode stdout on Windows adds CRs.
-std::string OutLines(const std::string& out) {
-  std::string lines;
-  for (char c : out) {
-    if (c != '\r') lines.push_back(c);
-  }
-  return lines;
-}
-
 Lines FileNames(const fs::path& dir) {
   Lines names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -200,7 +169,7 @@ TEST_F(Reconfig, NoWritableTargetEndsTheRun) {
   const std::string missing = (work / "missing" / "new.cfg").string();
   ProcessResult result = Run({WriteToDo("configfile," + missing + "\nconfigure\nA\nENDconfigure\nversion\n")});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(OutLines(result.out), " Cannot open configFile in Reconfig.\n");
+  EXPECT_EQ(result.out, ConsoleText(" Cannot open configFile in Reconfig.\n"));
   EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
             Crlf(" Inside Reconfig.\n" + UnableLine(missing) + UnableLine(DefaultConfig())));
   EXPECT_TRUE(fs::is_empty(install / "zelkconf.txt"));
@@ -225,7 +194,7 @@ TEST_F(Reconfig, BlockLineThatCannotBeReadBackIsRefused) {
     for (const std::string& line : c.block) todo += line + "\n";
     ProcessResult result = Run({WriteToDo(todo + "ENDconfigure\n")});
     EXPECT_EQ(result.exitStatus, 1) << c.what;
-    EXPECT_EQ(OutLines(result.out), " Cannot rebuild configFile in Reconfig.\n") << c.what;
+    EXPECT_EQ(result.out, ConsoleText(" Cannot rebuild configFile in Reconfig.\n")) << c.what;
     EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.what;
     EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
               Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + "\n Line " + std::to_string(c.badLine) +
@@ -250,7 +219,7 @@ TEST_F(Reconfig, WriteFailureKeepsTheOldConfiguration) {
   fileSizeLimit = 64 * 1024;
   ProcessResult result = Run({WriteToDo(todo)});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(OutLines(result.out), " Cannot write configFile in Reconfig.\n");
+  EXPECT_EQ(result.out, ConsoleText(" Cannot write configFile in Reconfig.\n"));
   EXPECT_EQ(ReadBytes(config), ScrambledConfig(kOldConfig));
   EXPECT_EQ(FileNames(folder), Lines{"zelkconf.txt"});
   EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"), Crlf(" Inside Reconfig.\n"));

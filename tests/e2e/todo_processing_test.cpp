@@ -5,17 +5,6 @@ namespace {
 
 using ToDoProcessing = ZelkrunTest;
 
-// The log lines of reading the configuration file at path at a start row.
-std::string ConfigReadLines(const std::string& path) {
-  return Crlf(" Inside OpenConfigFile.\n"
-              "\n Using config file path: '" + path + "'.\n\n"
-              " Outside OpenConfigFile.\n"
-              " Inside CreateTable.\n"
-              " Inside NumOfLines.\n"
-              " Outside NumOfLines.\n"
-              " Outside CreateTable.\n");
-}
-
 TEST_F(ToDoProcessing, StartRowAsLastRowStartsNothing) {
   WriteConfig({"Definition,video,variant,program"});
   ProcessResult result = Run({WriteToDo("configfile\nstart\n")});

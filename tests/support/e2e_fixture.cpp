@@ -112,6 +112,25 @@ std::string EndLines() {
       " Outside main.\n");
 }
 
+std::string ConfigReadLines(const std::string& path) {
+  return Crlf(" Inside OpenConfigFile.\n"
+              "\n Using config file path: '" + path + "'.\n\n"
+              " Outside OpenConfigFile.\n"
+              " Inside CreateTable.\n"
+              " Inside NumOfLines.\n"
+              " Outside NumOfLines.\n"
+              " Outside CreateTable.\n");
+}
+
+std::string LogFrom(const std::string& log, const std::string& line) {
+  std::size_t at = log.find(Crlf(line));
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no line '" << line << "' in the log:\n" << log;
+    return "";
+  }
+  return log.substr(at);
+}
+
 std::string ConsoleText(const std::string& text) {
 #ifdef _WIN32
   return Crlf(text);
@@ -136,8 +155,14 @@ void ZelkrunTest::SetUp() {
 }
 
 void ZelkrunTest::TearDown() {
-  std::error_code error;
-  if (!HasFailure()) fs::remove_all(root, error);
+  // A started client may still be ending after its record is written, and
+  // Windows keeps the file of a running program: give the folder a moment.
+  for (int attempt = 0; attempt < 100 && !HasFailure(); ++attempt) {
+    std::error_code error;
+    fs::remove_all(root, error);
+    if (!error) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 fs::path ZelkrunTest::ZelkrunPath() const { return install / ("zelkrun" + ExeSuffix()); }

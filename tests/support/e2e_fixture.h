@@ -46,6 +46,13 @@ std::string ToDoReadLines();
 // The last log lines of a run that ends normally.
 std::string EndLines();
 
+// The log lines of reading the configuration file at path at a start row.
+std::string ConfigReadLines(const std::string& path);
+
+// The log from the first line that reads line (LF line ends) on; fails the
+// test when there is no such line.
+std::string LogFrom(const std::string& log, const std::string& line);
+
 // Standard output and error text as the console's text mode stores it.
 std::string ConsoleText(const std::string& text);
 
