@@ -23,8 +23,8 @@
 // - The child is not waited for. The launcher ends moments after its last
 //   start; its children then pass to init (or the nearest subreaper), which
 //   reaps them. Until then a child that has ended is a zombie, one at most per
-//   application started. SIGCHLD is left alone: ignoring it would have the
-//   kernel reap every child, also the command interpreter that a run waits for.
+//   application started. SIGCHLD is left alone: the launcher's signal
+//   setup is none of a start's business.
 #include "launch/shell.h"
 
 #include <cstring>
