@@ -34,4 +34,68 @@ TEST_F(ToDoProcessing, ConfigurationThatCannotBeOpenedEndsTheRunAtTheStartRow) {
                             "\n Unable to open configFile = '" + path + "' in OpenConfigFile.\n"));
 }
 
+
+TEST_F(ToDoProcessing, ActionsFollowTheScanInTheirFixedOrder) {
+  std::string oldClient = InstallClient("oldclient");
+  std::string newClient = InstallClient("newclient");
+  const std::vector<std::string> oldConfig = {"Definition,video,variant,program,size",
+                                              "video,default," + oldClient + ",-s"};
+  WriteConfig(oldConfig);
+  // Every action row stands above the start row; the block's own video row
+  // stands above the application-list row, so it is no request row.
+  ProcessResult result = Run({WriteToDo("version\n"
+                                        "configure\n"
+                                        "Definition,video,variant,program,size\n"
+                                        "video,default," + newClient + ",--size\n"
+                                        "ENDconfigure\n"
+                                        "decryptConfigurationFile\n"
+                                        "start\n"
+                                        "video\n"
+                                        "video,default,size 2\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+
+  std::vector<ClientRecord> started = WaitForRecords("oldclient", 1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].args, (std::vector<std::string>{"-s", "2"}));
+  EXPECT_TRUE(Records("newclient").empty());
+  EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), Crlf(oldConfig[0] + "\n" + oldConfig[1] + "\n"));
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"),
+            ScrambledConfig({"Definition,video,variant,program,size",
+                             "video,default," + newClient + ",--size"}));
+
+  std::string log = Log();
+  std::size_t launched = log.find(Crlf("\n I am going to launch: '" + oldClient));
+  std::size_t copied = log.find(Crlf("\n We want to make a copy of the configuration file, decrypted.\n\n"
+                                     " Inside DecodConfigFile.\n"));
+  std::size_t rebuilt = log.find(Crlf("\n We want to rebuild the ZELK config file.\n\n"
+                                      " Inside Reconfig.\n"));
+  std::size_t version = log.find(Crlf("\n We want to see the Version of the Zelkrun application:\n"
+                                      " Zelkrun. Version 2.1\n\n"
+                                      " Inside FreeTableMemory.\n"));
+  ASSERT_NE(launched, std::string::npos) << log;
+  ASSERT_NE(copied, std::string::npos) << log;
+  ASSERT_NE(rebuilt, std::string::npos) << log;
+  ASSERT_NE(version, std::string::npos) << log;
+  EXPECT_LT(launched, copied);
+  EXPECT_LT(copied, rebuilt);
+  EXPECT_LT(rebuilt, version);
+}
+
+TEST_F(ToDoProcessing, VersionRowRightBelowTheStartRowIsAlsoTheApplicationList) {
+  WriteConfig({"Definition,video,variant,program"});
+  ProcessResult result = Run({WriteToDo("start\nversion\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
+                       ConfigReadLines(InstallPrefix() + "zelkconf.txt") +
+                       Crlf("\n We want to start some applications:\n"
+                            "\n We want to start 'version'.\n\n"
+                            " Inside Launch.\n"
+                            "\n I couldn't start application 'version'. No request row in the to-do file.\n\n"
+                            " Outside Launch.\n"
+                            "\n We want to see the Version of the Zelkrun application:\n"
+                            " Zelkrun. Version 2.1\n\n") +
+                       EndLines());
+}
+
 }  // namespace
