@@ -16,15 +16,3 @@ void PrintUsage(const char* programName) {
                programName, ".-/:=#% \t_");
   std::exit(1);
 }
-
-std::string AllocString(std::size_t size, const char* message) {
-  std::string buffer;
-  try {
-    buffer.reserve(size);
-  } catch (const std::bad_alloc&) {
-    FatalExit(message);
-  } catch (const std::length_error&) {
-    FatalExit(message);
-  }
-  return buffer;
-}

@@ -16,21 +16,32 @@
 // with status 1.
 [[noreturn]] void PrintUsage(const char* programName);
 
+// Gives container room for count elements; FatalExit(message) when memory
+// cannot be had.
+template <typename Container>
+void ReserveOrFatal(Container* container, std::size_t count, const char* message) {
+  try {
+    container->reserve(count);
+  } catch (const std::bad_alloc&) {
+    FatalExit(message);
+  } catch (const std::length_error&) {
+    FatalExit(message);
+  }
+}
+
 // An empty string with room for size bytes; FatalExit(message) when memory
 // cannot be had.
-std::string AllocString(std::size_t size, const char* message);
+inline std::string AllocString(std::size_t size, const char* message) {
+  std::string buffer;
+  ReserveOrFatal(&buffer, size, message);
+  return buffer;
+}
 
 // An empty array with room for count elements; FatalExit(message) when memory
 // cannot be had. A count of 0 is no failure.
 template <typename T>
 std::vector<T> AllocPointerArray(std::size_t count, const char* message) {
   std::vector<T> array;
-  try {
-    array.reserve(count);
-  } catch (const std::bad_alloc&) {
-    FatalExit(message);
-  } catch (const std::length_error&) {
-    FatalExit(message);
-  }
+  ReserveOrFatal(&array, count, message);
   return array;
 }

@@ -9,19 +9,6 @@ namespace {
 
 const std::string kSep(1, static_cast<char>(fs::path::preferred_separator));
 
-// The log of a run up to the point where the log switch begins.
-std::string LinesToLogSwitch() {
-  return Crlf(
-      " Inside Open2DoFile.\n"
-      " Outside Open2DoFile.\n"
-      "\n I'm going to create ToDoTable.\n\n"
-      " Inside CreateTable.\n"
-      " Inside NumOfLines.\n"
-      " Outside NumOfLines.\n"
-      " Outside CreateTable.\n"
-      " Inside NewLogFile.\n");
-}
-
 // The lines of a completed switch, written to the new log.
 std::string SwitchLines(const std::string& debugPath) {
   std::string command = "del " + debugPath;

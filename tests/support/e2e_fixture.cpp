@@ -1,6 +1,5 @@
 #include "e2e_fixture.h"
 
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -56,18 +55,6 @@ std::string Crlf(const std::string& text) {
   return out;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 std::string ScrambledConfig(const std::vector<std::string>& plainLines) {
   std::string bytes;
   for (std::string line : plainLines) {
@@ -88,7 +75,7 @@ std::string LogHead(const std::string& debugPath) {
       "\n Using debug file = '" + debugPath + "'.\n\n");
 }
 
-std::string ToDoReadLines() {
+std::string LinesToLogSwitch() {
   return Crlf(
       " Inside Open2DoFile.\n"
       " Outside Open2DoFile.\n"
@@ -97,9 +84,10 @@ std::string ToDoReadLines() {
       " Inside NumOfLines.\n"
       " Outside NumOfLines.\n"
       " Outside CreateTable.\n"
-      " Inside NewLogFile.\n"
-      " Outside NewLogFile.\n");
+      " Inside NewLogFile.\n");
 }
+
+std::string ToDoReadLines() { return LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n"); }
 
 std::string EndLines() {
   return Crlf(

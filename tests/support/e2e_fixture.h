@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run_process.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,6 @@ int PlatformStatus(int status);
 // text with every LF turned into CR LF: the form of every file zelkrun writes.
 std::string Crlf(const std::string& text);
 
-std::string ReadBytes(const fs::path& path);
-void WriteBytes(const fs::path& path, const std::string& bytes);
-
 // The lines of a configuration file as zelkrun stores them: each scrambled
 // by the project's own codec, followed by CR LF.
 std::string ScrambledConfig(const std::vector<std::string>& plainLines);
@@ -39,8 +37,12 @@ std::string ScrambledConfig(const std::vector<std::string>& plainLines);
 // The banner and the first lines of every log that opened at debugPath.
 std::string LogHead(const std::string& debugPath);
 
-// The log lines of reading the to-do file into a table and of the log switch
-// finding no logfile row: what follows LogHead in every run that gets so far.
+// The log lines of reading the to-do file into a table, up to where the log
+// switch begins.
+std::string LinesToLogSwitch();
+
+// The same, and the log switch finding no logfile row: what follows LogHead in
+// every run that gets so far.
 std::string ToDoReadLines();
 
 // The last log lines of a run that ends normally.

@@ -1,25 +1,18 @@
 #include "run_process.h"
 
+#include "test_files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -67,7 +60,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   }
   ProcessResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  result.out = ReadBytes(outPath);
+  result.err = ReadBytes(errPath);
   return result;
 }

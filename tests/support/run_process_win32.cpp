@@ -1,19 +1,12 @@
 #include "run_process.h"
 
+#include "test_files.h"
+
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // One argument as the C runtime's parser gives it back: quoted only when it
 // must be, and backslashes doubled only where they precede a quote.
@@ -106,7 +99,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
 
   ProcessResult result;
   result.exitStatus = static_cast<int>(code);
-  result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  result.out = ReadBytes(outPath);
+  result.err = ReadBytes(errPath);
   return result;
 }
