@@ -45,6 +45,9 @@ std::optional<std::size_t> FindApplicationRow(std::span<const TableRow> configRo
     if (definitionRow + 1 < configRows.size()) return definitionRow + 1;
     return std::nullopt;
   }
+  // A request row without a variant (field 1 absent or blank) names none; it
+  // must not pick whatever row happens to have an empty field 1.
+  if (variant.empty()) return std::nullopt;
   for (std::size_t i = definitionRow; i < configRows.size(); ++i) {
     if (Field(configRows[i], 1) == variant) return i;
   }

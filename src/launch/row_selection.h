@@ -34,6 +34,6 @@ std::optional<std::size_t> FindDefinitionRow(std::span<const TableRow> configRow
 // Index of the application row of variant: for "default" the row directly
 // below the Definition row, whatever it holds; for any other name the first
 // row from the Definition row itself on whose field 1 is variant, searching on
-// past later Definition rows.
+// past later Definition rows. An empty variant finds nothing.
 std::optional<std::size_t> FindApplicationRow(std::span<const TableRow> configRows,
                                               std::size_t definitionRow, std::string_view variant);

@@ -126,7 +126,7 @@ TEST(RowSelection, DefinitionAndApplicationRows) {
       {"default for the last row", 10, "default", kNone},
       {"default with a trailing blank is a variant name", 3, "default ", kNone},
       {"unknown variant", 3, "ghost", kNone},
-      {"an empty variant matches an absent field 1", 3, "", 7},
+      {"an empty variant is no name and matches nothing", 3, "", kNone},
   };
   for (const ApplicationCase& c : applications) {
     SCOPED_TRACE(c.what);

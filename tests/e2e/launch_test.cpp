@@ -314,6 +314,43 @@ TEST_F(Launching, ProgramIsStartedWithTheLogOff) {
   ExpectStarted("video", {"-s", "6"});
 }
 
+TEST_F(Launching, LauncherDoesNotWaitForTheApplication) {
+  WriteConfig({"Definition,slow,variant,program", "slow,default," + InstallClient("sleeper")});
+  ProcessResult result = Run({WriteToDo("start\nslow\nslow,default\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  ASSERT_EQ(WaitForRecords("sleeper", 1).size(), 1u);
+  auto doneMarkers = [this] {
+    Args done;
+    for (const std::string& name : FilesNamed(install, "sleeper.")) {
+      if (fs::path(name).extension() == ".done") done.push_back(name);
+    }
+    return done;
+  };
+  // The client stays up for three seconds after its record; zelkrun had
+  // ended before it did.
+  EXPECT_TRUE(doneMarkers().empty());
+  for (int attempt = 0; attempt < 500 && doneMarkers().empty(); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(doneMarkers().size(), 1u) << "the client should have ended by itself";
+}
+
+TEST_F(Launching, ApplicationGetsASessionOfItsOwnAndNoDescriptorOfTheLauncher) {
+#ifdef _WIN32
+  GTEST_SKIP() << "sessions and inherited descriptors are POSIX matters";
+#else
+  WriteConfig({"Definition,video,variant,program", "video,default," + InstallClient("video")});
+  ProcessResult result = Run({WriteToDo("start\nvideo\nvideo,default\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  std::vector<ClientRecord> started = WaitForRecords("video", 1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_TRUE(started[0].ownSession);
+  // The debug log was open while the client started; only the standard
+  // streams may reach it.
+  EXPECT_EQ(started[0].fds, (std::vector<int>{0, 1, 2}));
+#endif
+}
+
 // A working directory that cannot be entered is a failed start, reported at
 // once; it cannot be reached through zelkrun, whose log shares the directory.
 TEST_F(Launching, ShellOpenReportsADirectoryThatCannotBeEntered) {

@@ -24,6 +24,8 @@ ClientRecord ParseRecord(const std::string& text) {
   while (std::getline(lines, line)) {
     if (line.rfind("cwd=", 0) == 0) record.cwd = line.substr(4);
     if (line.rfind("arg=", 0) == 0) record.args.push_back(line.substr(4));
+    if (line == "session=1") record.ownSession = true;
+    if (line.rfind("fd=", 0) == 0) record.fds.push_back(std::stoi(line.substr(3)));
   }
   return record;
 }

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 struct ClientRecord {
   std::string cwd;
   std::vector<std::string> args;
+  bool ownSession = false;  // POSIX only: it leads a session of its own
+  std::vector<int> fds;     // POSIX only: its open file descriptors
 };
 
 // The file name suffix of executables on this platform.

@@ -3,33 +3,79 @@
 //
 // The record goes into the working directory as NAME.PID.record, where NAME is
 // the stem of the program's own file name: one "cwd=" line, then one "arg="
-// line per argument after argv[0]. It is written under a temporary name and
-// renamed, so a reader never sees half a record.
-#include <cstdio>
+// line per argument after argv[0]. On POSIX it also holds "session=1" when
+// the client leads a session of its own and one "fd=" line per open file
+// descriptor. It is written under a temporary name and renamed, so a reader
+// never sees half a record.
+//
+// A client whose NAME begins with "sleeper" stays up for three seconds after
+// its record and then writes NAME.PID.done, so that a test can tell whether
+// the launcher waited for it.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #ifdef _WIN32
 #include <process.h>
 #define getpid _getpid
 #else
+#include <dirent.h>
 #include <unistd.h>
 #endif
 
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteProcessFacts(std::ostream& out) {
+#ifndef _WIN32
+  if (getsid(0) == getpid()) out << "session=1\n";
+  DIR* fds = opendir("/proc/self/fd");
+  if (fds == nullptr) return;
+  // The listing's own descriptor is no inherited one.
+  std::string own = std::to_string(dirfd(fds));
+  while (dirent* entry = readdir(fds)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != ".." && name != own) out << "fd=" << name << "\n";
+  }
+  closedir(fds);
+#else
+  (void)out;
+#endif
+}
+
+// Writes text to name through a temporary file, so it appears whole.
+bool WriteWhole(const std::string& name, const std::string& text) {
+  {
+    std::ofstream out(name + ".part", std::ios::binary);
+    out << text;
+  }
+  std::error_code error;
+  fs::rename(name + ".part", name, error);
+  return !error;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  namespace fs = std::filesystem;
   std::string stem = fs::path(argc > 0 ? argv[0] : "client").stem().string();
   // Windows hands argv[0] over as typed; strip a path the stem function kept.
   std::size_t slash = stem.find_last_of("\\/");
   if (slash != std::string::npos) stem = stem.substr(slash + 1);
-  std::string name = stem + "." + std::to_string(getpid()) + ".record";
-  {
-    std::ofstream out(name + ".part", std::ios::binary);
-    out << "cwd=" << fs::current_path().string() << "\n";
-    for (int i = 1; i < argc; ++i) out << "arg=" << argv[i] << "\n";
+  std::string base = stem + "." + std::to_string(getpid());
+
+  std::ostringstream record;
+  record << "cwd=" << fs::current_path().string() << "\n";
+  for (int i = 1; i < argc; ++i) record << "arg=" << argv[i] << "\n";
+  WriteProcessFacts(record);
+  if (!WriteWhole(base + ".record", record.str())) return 1;
+
+  if (stem.rfind("sleeper", 0) == 0) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (!WriteWhole(base + ".done", "done\n")) return 1;
   }
-  std::error_code error;
-  fs::rename(name + ".part", name, error);
-  return error ? 1 : 0;
+  return 0;
 }
