@@ -98,4 +98,51 @@ TEST_F(ToDoProcessing, VersionRowRightBelowTheStartRowIsAlsoTheApplicationList) 
                        EndLines());
 }
 
+// The worked example of the to-do format: every kind of row in one file.
+TEST_F(ToDoProcessing, MeetingExampleMovesTheLogStartsBothClientsAndRebuilds) {
+  std::string video = InstallClient("video");
+  std::string video2 = InstallClient("video2");
+  std::string meetingConfig = (work / "meeting.cfg").string();
+  // What the configuration holds before the run; the block below rewrites it.
+  WriteConfig({"Definition,video,variant,program,size,rate", "video,default," + video + ",-s,-r",
+               "video,fast," + video2 + ",--size=,--"},
+              meetingConfig);
+  const std::vector<std::string> block = {"Definition,video,variant,program,size,rate",
+                                          "video,default," + video + ",-z,-r",
+                                          "video,fast," + video2 + ",--size=,--"};
+  ProcessResult result = Run({WriteToDo("# weekly meeting: two video clients\n"
+                                        "logfile,meeting-log.txt\n"
+                                        "configfile," + meetingConfig + "\n"
+                                        "configure\n" +
+                                        block[0] + "\n" + block[1] + "\n" + block[2] + "\n" +
+                                        "ENDconfigure\n"
+                                        "start\n"
+                                        "video, video fast\n"
+                                        "video,default,size 2,rate 30\n"
+                                        "video,fast,DelSpace,size 2,rate 30\n"
+                                        "version\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+
+  std::vector<ClientRecord> first = WaitForRecords("video", 1);
+  std::vector<ClientRecord> second = WaitForRecords("video2", 1);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(first[0].args, (std::vector<std::string>{"-s", "2", "-r", "30"}));
+  EXPECT_EQ(second[0].args, (std::vector<std::string>{"--size=2", "30"}));
+  EXPECT_EQ(ReadBytes(meetingConfig), ScrambledConfig(block));
+
+  EXPECT_FALSE(fs::exists(DebugPath()));
+  std::string log = ReadBytes(work / "meeting-log.txt");
+  EXPECT_EQ(log.rfind(LogHead(DebugPath()) + LinesToLogSwitch(), 0), 0u) << log;
+  EXPECT_NE(log.find(Crlf("\n Config File = '" + meetingConfig + "'\n\n")), std::string::npos);
+  EXPECT_NE(log.find(Crlf("\n Using config file path: '" + meetingConfig + "'.\n\n")), std::string::npos);
+  EXPECT_NE(log.find(Crlf(" Inside Reconfig.\n Outside Reconfig.\n")), std::string::npos) << log;
+  std::string tail = Crlf("\n We want to see the Version of the Zelkrun application:\n"
+                          " Zelkrun. Version 2.1\n\n") +
+                     EndLines();
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+}
+
 }  // namespace
