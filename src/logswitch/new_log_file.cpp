@@ -12,16 +12,18 @@
 namespace {
 
 // The default log already holds CR LF line ends, so it is handed over as
-// bytes. A failed write leaves the new log's error flag set, and main's
-// checked close of that log reports it in the exit status.
-void CopyBytes(std::FILE* from, std::FILE* to) {
+// bytes. True when all of it reached the new log: the flush makes a write
+// that failed only on its way out of the buffer show in the error flag.
+bool CopyBytes(std::FILE* from, std::FILE* to) {
   std::string read_line =
       AllocString(LINE_MAX_CHARS, "Insufficient memory available for read_line in NewLogFile.");
   read_line.resize(LINE_MAX_CHARS);
+  bool written = true;
   std::size_t count = 0;
   while ((count = std::fread(read_line.data(), 1, read_line.size(), from)) > 0) {
-    std::fwrite(read_line.data(), 1, count, to);
+    written = std::fwrite(read_line.data(), 1, count, to) == count && written;
   }
+  return written && std::ferror(from) == 0 && std::fflush(to) == 0 && std::ferror(to) == 0;
 }
 
 // True when nothing is left at path afterwards. std::remove takes the path
@@ -54,10 +56,16 @@ FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
     logLevel = 0;
     return nullptr;
   }
-  CopyBytes(defaultLog.get(), newLog.get());
+  bool copied = CopyBytes(defaultLog.get(), newLog.get());
   // Windows cannot delete a file that is still open.
   defaultLog.reset();
-  DeleteDefaultLog(newLog.get());
+  if (copied) {
+    DeleteDefaultLog(newLog.get());
+  } else {
+    // The default log then holds the only whole trace. The new log's failed
+    // writes still make main's checked close of it fail the run's status.
+    std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+  }
   Trace(newLog.get(), " Outside NewLogFile.\n");
   return newLog;
 }

@@ -2,12 +2,14 @@
 
 #include <limits>
 
-#include "driver/fatal.h"
 #include "driver/files.h"
 #include "driver/globals.h"
 
+// Running out of memory throws std::bad_alloc to the caller, which knows
+// which operation ran out and what it must undo before the run ends.
 bool ReadRawLines(std::FILE* file, std::vector<std::string>* lines) {
-  std::string readLine = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for read_line in Reconfig.");
+  std::string readLine;
+  readLine.reserve(LINE_MAX_CHARS + 1);
   // No cap: a line is judged by its whole length, not cut where a buffer ends.
   while (ReadTextLine(file, std::numeric_limits<std::size_t>::max(), readLine)) {
     if (readLine.back() == '\n') readLine.pop_back();

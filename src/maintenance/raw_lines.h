@@ -10,4 +10,6 @@
 // *lines, each without its line end; a last line without one is a line too.
 // Lines are kept whole however long they are. False when a read failed, as
 // distinct from the end of the data; *lines then holds what came before.
+// Running out of memory throws std::bad_alloc: the caller knows what it must
+// undo before the run ends.
 bool ReadRawLines(std::FILE* file, std::vector<std::string>* lines);

@@ -1,5 +1,7 @@
 #include "maintenance/reconfig.h"
 
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "driver/debug_log.h"
@@ -33,13 +35,39 @@ PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& config
   return target;
 }
 
+// Running out of memory for the lines, as they are read or as they are
+// scrambled, ends the run here, where the temporary file can still go.
+[[noreturn]] void OutOfLineMemory(PendingFile* target) {
+  AbandonReplace(target);
+  FatalExit("Insufficient memory available for read_line in Reconfig.");
+}
+
+// ReadRawLines holds the whole file and leaves running out of memory to its caller.
+bool ReadAllLines(std::FILE* file, std::vector<std::string>* lines, PendingFile* target) {
+  try {
+    return ReadRawLines(file, lines);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  OutOfLineMemory(target);
+}
+
+std::string ScrambledBlock(std::span<const std::string> block, PendingFile* target) {
+  try {
+    return StoredConfigText(block);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  OutOfLineMemory(target);
+}
+
 // The raw lines of the to-do file, read again from its path. Ends the run,
 // the target untouched, when it cannot be read to its end: a block cut short
 // by a read error would pass for the whole configuration.
 std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, PendingFile* target) {
   std::vector<std::string> lines;
   FileHandle toDoFile = OpenFile(toDoPath, "r");
-  if (!toDoFile || !ReadRawLines(toDoFile.get(), &lines)) {
+  if (!toDoFile || !ReadAllLines(toDoFile.get(), &lines, target)) {
     Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
     AbandonReplace(target);
     FatalExit(" Cannot open argFile in Reconfig2.");
@@ -54,7 +82,7 @@ void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile*
     AbandonReplace(target);
     FatalExit(" Cannot rebuild configFile in Reconfig.");
   }
-  if (!WritePending(target, StoredConfigText(block))) {
+  if (!WritePending(target, ScrambledBlock(block, target))) {
     AbandonReplace(target);
     FatalExit(" Cannot write configFile in Reconfig.");
   }

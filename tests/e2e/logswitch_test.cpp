@@ -80,6 +80,18 @@ TEST_F(LogSwitch, SwitchCopiesTheWholeLogAndDeletesTheDefaultLog) {
   }
 }
 
+TEST_F(LogSwitch, CopyThatFailsKeepsTheDefaultLog) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device there that accepts an open and fails every write";
+#endif
+  std::string todo = WriteToDo("logfile,/dev/full\n");
+  ProcessResult result = Run({todo});
+  // The new log's failed writes make the end of the run fail.
+  EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
+  EXPECT_EQ(result.out, ConsoleText(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n"));
+  EXPECT_EQ(ReadBytes(DebugPath()), LogHead(DebugPath()) + LinesToLogSwitch());
+}
+
 TEST_F(LogSwitch, UnrelatedLogInTheWorkingFolderIsLeftAlone) {
   const std::string unrelated = "someone else's zelklog\r\nwith a Ctrl-Z \x1a and more\n";
   WriteBytes(work / "zelklog.txt", unrelated);

@@ -2,10 +2,26 @@
 // from outside: the bytes of the configuration files, what else is left on
 // disk, the log from the rebuild on, standard output and the exit status.
 #include <algorithm>
+#include <cstdio>
 
 #include "e2e_fixture.h"
 
 namespace {
+
+// Whether this process is refused when it opens a read-only file for writing.
+// Root is not, on POSIX, and neither is Wine run by root; asking the file
+// system covers both without guessing.
+bool ReadOnlyFilesRefuseWriting(const fs::path& dir) {
+  const fs::path probe = dir / "read-only probe";
+  WriteBytes(probe, "");
+  fs::permissions(probe, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  std::FILE* file = std::fopen(probe.string().c_str(), "ab");
+  if (file != nullptr) std::fclose(file);
+  fs::permissions(probe, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(probe);
+  return file == nullptr;
+}
 
 using Lines = std::vector<std::string>;
 
@@ -99,13 +115,19 @@ TEST_F(Reconfig, LinesThatOpenNoBlockLeaveTheConfigurationAsItWas) {
       {"  configure", true},
       {"configure,x", true},
   };
+  // A file that only looks like a temporary one of the rebuild is no one's to touch.
+  const std::string stray = "not ours\r\n";
+  WriteBytes(install / "zelkconf.txt.rebuild.tmp", stray);
+  Lines installFiles = InstallFiles();
+  installFiles.insert(installFiles.begin() + 1, "zelkconf.txt.rebuild.tmp");
   for (const Case& c : cases) {
     WriteConfig(kOldConfig);
     ProcessResult result = Run({WriteToDo(c.opening + "\nDefinition,new\nENDconfigure\n")});
     EXPECT_EQ(result.exitStatus, 0) << c.opening;
     EXPECT_EQ(result.out, "") << c.opening;
     EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.opening;
-    EXPECT_EQ(FileNames(install), InstallFiles()) << c.opening;
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt.rebuild.tmp"), stray) << c.opening;
+    EXPECT_EQ(FileNames(install), installFiles) << c.opening;
     std::string log = Log();
     if (c.isConfigureRow) {
       EXPECT_EQ(LogFrom(log, " Inside Reconfig.\n"),
@@ -174,6 +196,48 @@ TEST_F(Reconfig, NoWritableTargetEndsTheRun) {
             Crlf(" Inside Reconfig.\n" + UnableLine(missing) + UnableLine(DefaultConfig())));
   EXPECT_TRUE(fs::is_empty(install / "zelkconf.txt"));
   EXPECT_EQ(FileNames(install), InstallFiles());
+}
+
+TEST_F(Reconfig, ReadOnlyConfigurationIsNotReplaced) {
+  if (!ReadOnlyFilesRefuseWriting(root)) {
+    GTEST_SKIP() << "this process can open read-only files for writing (root, or Wine run by root)";
+  }
+  const std::string readOnly = (work / "readonly.cfg").string();
+  struct Case {
+    const char* what;
+    std::string todo;
+    fs::path readOnlyFile;
+    int status;
+    std::string out;
+    std::string rebuildLines;  // from " Inside Reconfig."
+  };
+  const std::string block = "configure\nDefinition,new\nENDconfigure\n";
+  const Case cases[] = {
+      {"a read-only configfile: the default location instead", "configfile," + readOnly + "\n" + block, readOnly, 0,
+       "", Crlf(" Inside Reconfig.\n" + UnableLine(readOnly) + UsingLine(DefaultConfig()) + " Outside Reconfig.\n") +
+               EndLines()},
+      {"a read-only default location ends the run", block, DefaultConfig(), 1,
+       ConsoleText(" Cannot open configFile in Reconfig.\n"),
+       Crlf(" Inside Reconfig.\n" + UnableLine(DefaultConfig()))},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(kOldConfig);
+    WriteConfig(kOldConfig, readOnly);
+    fs::permissions(c.readOnlyFile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ProcessResult result = Run({WriteToDo(c.todo)});
+    // Writable again, so that the next case and the clean-up can replace it.
+    fs::permissions(c.readOnlyFile, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result.exitStatus, c.status) << c.what;
+    EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(ReadBytes(c.readOnlyFile), ScrambledConfig(kOldConfig)) << c.what;
+    if (c.status == 0) {
+      EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig({"Definition,new"})) << c.what;
+    }
+    EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"), c.rebuildLines) << c.what;
+    EXPECT_EQ(FileNames(install), InstallFiles()) << c.what;
+    EXPECT_EQ(FileNames(work), (Lines{"readonly.cfg", "todo.txt"})) << c.what;
+  }
 }
 
 TEST_F(Reconfig, BlockLineThatCannotBeReadBackIsRefused) {
