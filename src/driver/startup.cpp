@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 bool HasDrivePrefix(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
@@ -33,7 +35,8 @@ std::string InstallDirectory(std::string_view invocationName) {
   std::string directory;
   std::size_t pos = 0;
   // A root or UNC prefix is part of the path.
-  while (pos <= last && IsSeparator(invocationName[pos])) directory.push_back(invocationName[pos++]);
+  while (pos <= last && IsSeparator(invocationName[pos]))
+    directory.push_back(invocationName[pos++]);
   for (; pos <= last; ++pos) {
     char c = invocationName[pos];
     if (IsSeparator(c) && IsSeparator(directory.back())) continue;
@@ -44,7 +47,8 @@ std::string InstallDirectory(std::string_view invocationName) {
 
 void ToDoFilePath(std::string* files_path) {
   std::string directory = InstallDirectory(*files_path);
-  *files_path = AllocString(directory.size() + 1, "Insufficient memory available for files_path in ToDoFilePath.");
+  *files_path = AllocString(directory.size() + 1,
+                            "Insufficient memory available for files_path in ToDoFilePath.");
   files_path->assign(directory);
 }
 
@@ -52,7 +56,8 @@ FileHandle StartUp(const char* argv0) {
   ZELKPATH = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for ZELKPATH in main.");
   ZELKPATH.assign(argv0 != nullptr ? argv0 : "");
   ToDoFilePath(&ZELKPATH);
-  debugFilePath = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in main.");
+  debugFilePath =
+      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in main.");
   debugFilePath.append(ZELKPATH).append(DEBUGFILE);
 
   FileHandle log = OpenFile(debugFilePath, "w");

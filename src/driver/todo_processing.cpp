@@ -15,7 +15,8 @@ void ReadConfiguration(std::FILE* log, ScanResult* scan) {
   FileHandle configFile = OpenConfigFile(log, &scan->configFilePath);
   CreateTable(log, std::move(configFile), &scan->configTable, 1);
   if (logLevel > 1) {
-    DumpTable(log, scan->configTable, " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");
+    DumpTable(log, scan->configTable,
+              " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");
   }
 }
 
@@ -24,7 +25,8 @@ void SetConfigFilePath(std::FILE* log, const TableRow& row, ScanResult* scan) {
     Trace(log, "\n Config File row without a path ignored.\n\n");
     return;
   }
-  std::string path = AllocString(row.params[1].size() + 1, "Insufficient memory available for configFilePath in Main.");
+  std::string path = AllocString(row.params[1].size() + 1,
+                                 "Insufficient memory available for configFilePath in Main.");
   path.assign(row.params[1]);
   scan->configFilePath = std::move(path);
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());

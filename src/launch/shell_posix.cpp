@@ -25,17 +25,16 @@
 //   reaps them. Until then a child that has ended is a zombie, one at most per
 //   application started. SIGCHLD is left alone: the launcher's signal
 //   setup is none of a start's business.
-#include "launch/shell.h"
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/types.h>
-
 #include "launch/command_line.h"
+#include "launch/shell.h"
 
 extern char** environ;
 

@@ -8,11 +8,11 @@
 //   message box that nobody at an unattended launcher would close.
 // - The shell needs COM in a single-threaded apartment for its handlers;
 //   COINIT_DISABLE_OLE1DDE keeps the obsolete OLE1 DDE window out.
-#include "launch/shell.h"
+#include <windows.h>
 
 #include <string>
 
-#include <windows.h>
+#include "launch/shell.h"
 // After windows.h, which they build on.
 #include <objbase.h>
 #include <shellapi.h>

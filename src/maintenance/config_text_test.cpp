@@ -24,7 +24,8 @@ TEST(ConfigText, StoredLinesAreScrambledWithCrLf) {
 }
 
 TEST(ConfigText, DecodedCopyUndoesTheStorage) {
-  const Lines plain{"Definition,video,size", "", "  # comment", "\tx,caf\xC3\xA9", std::string(2000, 'z')};
+  const Lines plain{"Definition,video,size", "", "  # comment", "\tx,caf\xC3\xA9",
+                    std::string(2000, 'z')};
   Lines stored;
   for (const std::string& line : plain) stored.push_back(Scrambled(line));
   std::string expected;
@@ -36,7 +37,8 @@ TEST(ConfigText, DecodedCopyUndoesTheStorage) {
 TEST(ConfigText, StoredEndConfigureEndsTheCopy) {
   EXPECT_EQ(DecodedConfigText(Lines{Scrambled("a"), "ENDconfigure", Scrambled("b")}), "a\r\n");
   // What the rebuild stores for a plain ENDconfigure line is an ordinary line.
-  EXPECT_EQ(DecodedConfigText(Lines{Scrambled("ENDconfigure"), Scrambled("b")}), "ENDconfigure\r\nb\r\n");
+  EXPECT_EQ(DecodedConfigText(Lines{Scrambled("ENDconfigure"), Scrambled("b")}),
+            "ENDconfigure\r\nb\r\n");
   // Only the whole stored line counts.
   std::string withBlank = "ENDconfigure ";
   UnscrambleLine(&withBlank);

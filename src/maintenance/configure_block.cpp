@@ -6,7 +6,8 @@
 #include "tables/scramble.h"
 #include "tables/todo_rows.h"
 
-std::optional<std::span<const std::string>> FindConfigureBlock(const std::vector<std::string>& lines) {
+std::optional<std::span<const std::string>> FindConfigureBlock(
+    const std::vector<std::string>& lines) {
   auto opening = std::find(lines.begin(), lines.end(), kConfigureKeyword);
   if (opening == lines.end()) return std::nullopt;
   auto first = opening + 1;

@@ -13,7 +13,8 @@
 // including the next line that reads exactly "ENDconfigure", or up to the last
 // line when there is none. Nothing when no line reads exactly "configure".
 // Lines are compared whole: blanks, commas and "#" are ordinary characters.
-std::optional<std::span<const std::string>> FindConfigureBlock(const std::vector<std::string>& lines);
+std::optional<std::span<const std::string>> FindConfigureBlock(
+    const std::vector<std::string>& lines);
 
 // Whether line, stored scrambled, reads back as this one line: it fits the
 // table reader's line of LINE_MAX_CHARS characters, and no byte of it turns

@@ -37,11 +37,11 @@ void WriteDecodedCopy(std::FILE* log, std::FILE* source, const std::string& newF
 
 void DecodConfigFile(std::FILE* log) {
   Trace(log, " Inside DecodConfigFile.\n");
-  std::string configFilePath =
-      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for configFilePath in DecodConfigFile.");
+  std::string configFilePath = AllocString(
+      LINE_MAX_CHARS + 1, "Insufficient memory available for configFilePath in DecodConfigFile.");
   configFilePath.append(DefaultConfigPath());
-  std::string newFilePath =
-      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for newFilePath in DecodConfigFile.");
+  std::string newFilePath = AllocString(
+      LINE_MAX_CHARS + 1, "Insufficient memory available for newFilePath in DecodConfigFile.");
   newFilePath.append(ZELKPATH).append(kDecodedConfigFileName);
   // The copy is a view only: when it cannot be made the run goes on without it.
   FileHandle source = OpenFile(configFilePath, "r");

@@ -12,9 +12,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines ReadBack(const std::string& bytes) {
-  auto path = std::filesystem::temp_directory_path() /
-              ("zelkrun-raw-lines-" + std::to_string(std::hash<std::string>{}(
-                                          std::filesystem::current_path().string())) + ".txt");
+  auto path =
+      std::filesystem::temp_directory_path() /
+      ("zelkrun-raw-lines-" +
+       std::to_string(std::hash<std::string>{}(std::filesystem::current_path().string())) + ".txt");
   std::ofstream(path, std::ios::binary) << bytes;
   Lines lines;
   FileHandle file = OpenFile(path.string(), "r");
@@ -40,8 +41,9 @@ TEST(RawLines, LinesAsTheyStandWithoutTheirLineEnds) {
       {"last line without line end", "a\nlast", {"a", "last"}},
       {"an empty last line is no line", "a\n", {"a"}},
       {"a lone CR stays", "a\rb\r\nc\r", {"a\rb", "c\r"}},
-      {"Ctrl-Z ends the data", "a\n\x1A" "b\nc\n", {"a"}},
-      {"Ctrl-Z inside a line", "ab\x1A" "cd\n", {"ab"}},
+      // \032 is Ctrl-Z.
+      {"Ctrl-Z ends the data", "a\n\032b\nc\n", {"a"}},
+      {"Ctrl-Z inside a line", "ab\032cd\n", {"ab"}},
       {"long lines stay whole", longLine + "\r\n" + longLine, {longLine, longLine}},
       {"NUL is an ordinary byte", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
   };

@@ -24,8 +24,8 @@ PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& config
     if (BeginReplace(*configFilePath, &target)) return target;
     Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", configFilePath->c_str());
   }
-  std::string defaultPath =
-      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in Reconfig.");
+  std::string defaultPath = AllocString(
+      LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in Reconfig.");
   defaultPath.append(DefaultConfigPath());
   if (!BeginReplace(defaultPath, &target)) {
     Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", defaultPath.c_str());

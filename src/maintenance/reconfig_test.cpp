@@ -38,7 +38,8 @@ void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
 TEST(ReconfigDeathTest, ToDoFileGoneKeepsTheConfigurationAndEndsTheRun) {
   // The same folder in a death test's child, which may run this body again.
   fs::path install = fs::temp_directory_path() /
-                     ("zelkrun-reconfig-argfile-" + std::to_string(std::hash<std::string>{}(fs::current_path().string())));
+                     ("zelkrun-reconfig-argfile-" +
+                      std::to_string(std::hash<std::string>{}(fs::current_path().string())));
   std::error_code error;
   fs::remove_all(install, error);
   fs::create_directories(install);
@@ -50,12 +51,16 @@ TEST(ReconfigDeathTest, ToDoFileGoneKeepsTheConfigurationAndEndsTheRun) {
   const std::string defaultPath = (install / "zelkconf.txt").string();
   EXPECT_EQ(Read(install / "zelklog.txt"),
             " Inside Reconfig.\r\n"
-            "\r\n Using configFile = '" + defaultPath + "' in Reconfig.\r\n"
-            "\r\n Unable to open argFile = '" + toDoPath + "' in Reconfig.\r\n");
+            "\r\n Using configFile = '" +
+                defaultPath +
+                "' in Reconfig.\r\n"
+                "\r\n Unable to open argFile = '" +
+                toDoPath + "' in Reconfig.\r\n");
   EXPECT_EQ(Read(install / "stdout.txt"), " Cannot open argFile in Reconfig2.\n");
   EXPECT_EQ(Read(install / "zelkconf.txt"), "old\r\n");
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(install)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(install))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"stdout.txt", "zelkconf.txt", "zelklog.txt"}));
   fs::remove_all(install, error);

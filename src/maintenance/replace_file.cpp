@@ -54,7 +54,8 @@ void TakePermissions(const std::string& from, const std::string& to) {
 std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
   std::string hex(16, '0');
-  for (int i = 15; i >= 0; --i, token >>= 4) hex[static_cast<std::size_t>(i)] = kHexDigits[token & 0xF];
+  for (int i = 15; i >= 0; --i, token >>= 4)
+    hex[static_cast<std::size_t>(i)] = kHexDigits[token & 0xF];
   return targetPath + "." + hex + ".tmp";
 }
 

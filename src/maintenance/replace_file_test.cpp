@@ -17,8 +17,9 @@ class ReplaceFile : public ::testing::Test {
     // Named after the build folder the tests run from, so that builds testing
     // at the same time keep apart.
     dir = fs::temp_directory_path() /
-          ("zelkrun-replace-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "-" + std::to_string(std::hash<std::string>{}(fs::current_path().string())));
+          ("zelkrun-replace-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(std::hash<std::string>{}(fs::current_path().string())));
     fs::remove_all(dir);
     fs::create_directories(dir);
     target = (dir / "zelkconf.txt").string();
@@ -37,7 +38,8 @@ class ReplaceFile : public ::testing::Test {
   std::vector<std::string> Names() const { return NamesIn(dir); }
   static std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -73,7 +75,8 @@ TEST(TempPathFor, TheTokenAsSixteenHexDigitsBesideTheTarget) {
       {0x0123456789ABCDEF, "dir/zelkconf.txt.0123456789abcdef.tmp"},
       {~std::uint64_t{0}, "dir/zelkconf.txt.ffffffffffffffff.tmp"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TempPathFor("dir/zelkconf.txt", c.token), c.path) << c.token;
+  for (const Case& c : cases)
+    EXPECT_EQ(TempPathFor("dir/zelkconf.txt", c.token), c.path) << c.token;
 }
 
 TEST_F(ReplaceFile, CreateNewFileOpensNothingThatIsThere) {
@@ -160,7 +163,8 @@ TEST_F(ReplaceFile, FilesBesideTheTargetAreLeftAlone) {
     }
     EXPECT_EQ(Read(target), commit ? "new" : "old");
     for (const auto& [name, bytes] : others) EXPECT_EQ(Read(dir / name), bytes) << name;
-    EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "zelkconf.txt", "zelkconf.txt.rebuild.tmp"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"notes.txt", "zelkconf.txt", "zelkconf.txt.rebuild.tmp"}));
   }
 }
 
@@ -181,12 +185,14 @@ TEST_F(ReplaceFile, TwoReplacementsAtOnceKeepApart) {
 
 TEST_F(ReplaceFile, TheNewFileKeepsThePermissionsOfTheOld) {
 #ifdef _WIN32
-  GTEST_SKIP() << "permissions there are the read-only attribute only, and a read-only target is never replaced";
+  GTEST_SKIP() << "permissions there are the read-only attribute only, and a read-only target is "
+                  "never replaced";
 #endif
   // Two modes, so that whatever the umask, at least one differs from a new file's.
   using fs::perms;
-  for (perms mode : {perms::owner_read | perms::owner_write,
-                     perms::owner_read | perms::owner_write | perms::group_read | perms::group_write}) {
+  for (perms mode :
+       {perms::owner_read | perms::owner_write,
+        perms::owner_read | perms::owner_write | perms::group_read | perms::group_write}) {
     SCOPED_TRACE(static_cast<unsigned>(mode));
     Write(target, "old");
     fs::permissions(target, mode);

@@ -4,7 +4,9 @@
 #include "driver/fatal.h"
 #include "driver/globals.h"
 
-std::string DefaultConfigPath() { return ZELKPATH + kConfigFileName; }
+std::string DefaultConfigPath() {
+  return ZELKPATH + kConfigFileName;
+}
 
 FileHandle OpenConfigFile(std::FILE* log, std::optional<std::string>* configFilePath) {
   Trace(log, " Inside OpenConfigFile.\n");

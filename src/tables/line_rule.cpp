@@ -54,4 +54,6 @@ std::vector<std::string> SplitFields(std::string_view text) {
   return fields;
 }
 
-std::vector<std::string_view> SplitWords(std::string_view text) { return Tokens(text, ' '); }
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  return Tokens(text, ' ');
+}

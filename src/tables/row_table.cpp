@@ -59,7 +59,8 @@ const std::string& Field(const TableRow& row, int k) {
 }
 
 int NumOfLines(std::FILE* source, std::FILE* log, int scrambled) {
-  std::string readLine = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for read_line in NumOfLines");
+  std::string readLine =
+      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for read_line in NumOfLines");
   Trace(log, " Inside NumOfLines.\n");
   int count = 0;
   std::string text;
@@ -77,12 +78,15 @@ int CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scramble
   Trace(log, " Inside CreateTable.\n");
   int count = NumOfLines(source.get(), log, scrambled);
   RowTable rows = AllocRows(log, count);
-  std::string readLine = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for read_line in CreateTable.");
-  std::string rl = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for rl in CreateTable.");
+  std::string readLine = AllocString(LINE_MAX_CHARS + 1,
+                                     "Insufficient memory available for read_line in CreateTable.");
+  std::string rl =
+      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for rl in CreateTable.");
   // The filling pass stops at count rows, and also where the data ends early
   // (after a failed rewind, or a file changed between the passes): the count
   // published is then the number of rows actually filled.
-  while (static_cast<int>(rows.size()) < count && NextDataLine(source.get(), scrambled, readLine, rl)) {
+  while (static_cast<int>(rows.size()) < count &&
+         NextDataLine(source.get(), scrambled, readLine, rl)) {
     rows.emplace_back();
     FillRow(rl, &rows.back());
   }

@@ -57,15 +57,20 @@ TEST(RowTable, LineRuleAndFieldSplitting) {
       {"CR LF reads as LF", "start\r\nvideo,x\r\n", {{"start"}, {"video", "x"}}},
       {"a lone CR stays", "a\rb,c\r\n", {{"a\rb", "c"}}},
       {"CR at the end of the file stays", "a\r", {{"a\r"}}},
-      {"Ctrl-Z ends the data", "a\n\x1A" "b\nc\n", {{"a"}}},
-      {"Ctrl-Z inside a line", "ab\x1A" "cd\n", {{"ab"}}},
+      // \032 is Ctrl-Z.
+      {"Ctrl-Z ends the data", "a\n\032b\nc\n", {{"a"}}},
+      {"Ctrl-Z inside a line", "ab\032cd\n", {{"ab"}}},
       {"last line without line end", "a\nlast,line", {{"a"}, {"last", "line"}}},
       {"800 characters and the line feed", line800 + "\n", {{line800}}},
-      {"1000 characters give two rows", line1000 + "\n", {{std::string(800, 'y')}, {std::string(200, 'z')}}},
+      {"1000 characters give two rows",
+       line1000 + "\n",
+       {{std::string(800, 'y')}, {std::string(200, 'z')}}},
       {"800 characters and CR LF", line800 + "\r\n", {{line800}}},
-      {"CR LF counts as one character of the 800", std::string(799, 'x') + "\r\n" + "b\n",
+      {"CR LF counts as one character of the 800",
+       std::string(799, 'x') + "\r\n" + "b\n",
        {{std::string(799, 'x')}, {"b"}}},
-      {"a lone CR as the 800th character stays", std::string(799, 'x') + "\rb\n",
+      {"a lone CR as the 800th character stays",
+       std::string(799, 'x') + "\rb\n",
        {{std::string(799, 'x') + "\r"}, {"b"}}},
       {"a piece of a long line may be a comment", std::string(800, ' ') + "#x\n", {}},
       {"NUL ends the text of a line", std::string("ab\0,cd\nef\n", 10), {{"ab"}, {"ef"}}},
@@ -79,11 +84,13 @@ TEST(RowTable, LineRuleAndFieldSplitting) {
 
 TEST(RowTable, ScrambledLinesAreDecodedBeforeTheLineRule) {
   std::string bytes;
-  for (std::string line : {"Definition,video,size", "  # a comment", "", "video,default,v.exe,-s"}) {
+  for (std::string line :
+       {"Definition,video,size", "  # a comment", "", "video,default,v.exe,-s"}) {
     ScrambleLine(&line);
     bytes += line + "\r\n";
   }
-  EXPECT_EQ(ReadRows(bytes, 1), (Rows{{"Definition", "video", "size"}, {"video", "default", "v.exe", "-s"}}));
+  EXPECT_EQ(ReadRows(bytes, 1),
+            (Rows{{"Definition", "video", "size"}, {"video", "default", "v.exe", "-s"}}));
 }
 
 TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
@@ -93,7 +100,8 @@ TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
 }
 
 TEST(LineRule, SplitWordsSeparatesAtBlanksOnly) {
-  EXPECT_EQ(SplitWords("  video   fast extra "), (std::vector<std::string_view>{"video", "fast", "extra"}));
+  EXPECT_EQ(SplitWords("  video   fast extra "),
+            (std::vector<std::string_view>{"video", "fast", "extra"}));
   EXPECT_EQ(SplitWords("size\t2"), (std::vector<std::string_view>{"size\t2"}));
   EXPECT_TRUE(SplitWords("   ").empty());
 }

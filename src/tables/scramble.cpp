@@ -17,7 +17,9 @@ void AddToEveryByte(std::string* line, unsigned char offset) {
 
 }  // namespace
 
-void ScrambleLine(std::string* line) { AddToEveryByte(line, scrambleOffset); }
+void ScrambleLine(std::string* line) {
+  AddToEveryByte(line, scrambleOffset);
+}
 
 void UnscrambleLine(std::string* line) {
   AddToEveryByte(line, static_cast<unsigned char>(256 - scrambleOffset));

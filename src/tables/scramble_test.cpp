@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsForbiddenInStoredLine(unsigned char c) { return c == 0 || c == '\n' || c == '\r' || c == 0x1A; }
+bool IsForbiddenInStoredLine(unsigned char c) {
+  return c == 0 || c == '\n' || c == '\r' || c == 0x1A;
+}
 
 TEST(Scramble, RoundTripGivesEveryStorableByteBack) {
   std::string all;

@@ -31,11 +31,12 @@ class DecodedCopy : public ZelkrunTest {
 };
 
 TEST_F(DecodedCopy, CopyHoldsThePlainLines) {
-  const Lines plain{"Definition,video,variant,program,size,rate", "video,default,video.exe,-s,-r", "# comment", "",
-                    "  leading blanks, trailing "};
+  const Lines plain{"Definition,video,variant,program,size,rate", "video,default,video.exe,-s,-r",
+                    "# comment", "", "  leading blanks, trailing "};
   WriteConfig(plain);
   WriteBytes(CopyPath(), "an older copy, longer than the new one\r\n" + std::string(5000, 'o'));
-  ProcessResult result = Run({WriteToDo("decryptConfigurationFile\nversion\ndecryptConfigurationFile\n")});
+  ProcessResult result =
+      Run({WriteToDo("decryptConfigurationFile\nversion\ndecryptConfigurationFile\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadBytes(CopyPath()), WithCrLf(plain));
@@ -44,8 +45,9 @@ TEST_F(DecodedCopy, CopyHoldsThePlainLines) {
                           " Inside DecodConfigFile.\n")),
             std::string::npos)
       << log;
-  EXPECT_EQ(LogFrom(log, " Inside DecodConfigFile.\n"),
-            Crlf(" Inside DecodConfigFile.\n Outside DecodConfigFile.\n") + kVersionLines + EndLines());
+  EXPECT_EQ(
+      LogFrom(log, " Inside DecodConfigFile.\n"),
+      Crlf(" Inside DecodConfigFile.\n Outside DecodConfigFile.\n") + kVersionLines + EndLines());
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(plain));
 }
 
@@ -58,7 +60,8 @@ TEST_F(DecodedCopy, StoredFormsOfTheLines) {
   };
   const Case cases[] = {
       {"empty configuration gives an empty copy", "", ""},
-      {"last line without line end is copied", ScrambledConfig({"A"}) + Scrambled("B"), "A\r\nB\r\n"},
+      {"last line without line end is copied", ScrambledConfig({"A"}) + Scrambled("B"),
+       "A\r\nB\r\n"},
       {"LF line ends read like CR LF", Scrambled("A") + "\n" + Scrambled("") + "\n", "A\r\n\r\n"},
       {"ENDconfigure as stored ends the copy",
        ScrambledConfig({"A"}) + "ENDconfigure\r\n" + ScrambledConfig({"B"}), "A\r\n"},
@@ -117,8 +120,8 @@ TEST_F(DecodedCopy, FailuresAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(result.exitStatus, 0) << c.what;
     EXPECT_EQ(result.out, ConsoleText(c.out)) << c.what;
     EXPECT_EQ(LogFrom(Log(), " Inside DecodConfigFile.\n"),
-              Crlf(" Inside DecodConfigFile.\n" + c.unableLine + " Outside DecodConfigFile.\n") + kVersionLines +
-                  EndLines())
+              Crlf(" Inside DecodConfigFile.\n" + c.unableLine + " Outside DecodConfigFile.\n") +
+                  kVersionLines + EndLines())
         << c.what;
     EXPECT_FALSE(fs::is_regular_file(CopyPath())) << c.what;
   }
@@ -145,14 +148,14 @@ TEST_F(DecodedCopy, CopyCutShortByAWriteFailureIsRemoved) {
 TEST_F(DecodedCopy, CopyShowsTheConfigurationFromBeforeTheRebuild) {
   WriteConfig({"Definition,before"});
   // The application-list row asks for a kind without a request row: nothing starts.
-  ProcessResult result = Run({WriteToDo(
-      "version\n"
-      "configure\n"
-      "Definition,after\n"
-      "ENDconfigure\n"
-      "decryptConfigurationFile\n"
-      "start\n"
-      "nothing\n")});
+  ProcessResult result =
+      Run({WriteToDo("version\n"
+                     "configure\n"
+                     "Definition,after\n"
+                     "ENDconfigure\n"
+                     "decryptConfigurationFile\n"
+                     "start\n"
+                     "nothing\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadBytes(CopyPath()), "Definition,before\r\n");

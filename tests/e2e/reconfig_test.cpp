@@ -27,18 +27,22 @@ using Lines = std::vector<std::string>;
 
 Lines FileNames(const fs::path& dir) {
   Lines names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::string UsingLine(const std::string& path) { return "\n Using configFile = '" + path + "' in Reconfig.\n"; }
+std::string UsingLine(const std::string& path) {
+  return "\n Using configFile = '" + path + "' in Reconfig.\n";
+}
 std::string UnableLine(const std::string& path) {
   return "\n Unable to open configFile = '" + path + "' in Reconfig.\n";
 }
 
 const Lines kOldConfig{"Definition,old,variant,program,size", "old,default,old.exe,-s"};
-const std::string kNoBlockLine = "\n No configure block found; configuration file left unchanged.\n";
+const std::string kNoBlockLine =
+    "\n No configure block found; configuration file left unchanged.\n";
 
 class Reconfig : public ZelkrunTest {
  protected:
@@ -62,7 +66,8 @@ TEST_F(Reconfig, BlockIsStoredScrambledAtTheDefaultLocation) {
   EXPECT_EQ(ReadBytes(DefaultConfig()),
             ScrambledConfig({"Definition,video,variant,program,size,rate", "# comment", ""}));
   std::string log = Log();
-  EXPECT_NE(log.find(Crlf("\n We want to rebuild the ZELK config file.\n\n Inside Reconfig.\n")), std::string::npos)
+  EXPECT_NE(log.find(Crlf("\n We want to rebuild the ZELK config file.\n\n Inside Reconfig.\n")),
+            std::string::npos)
       << log;
   EXPECT_EQ(LogFrom(log, " Inside Reconfig.\n"),
             Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) +
@@ -81,18 +86,24 @@ TEST_F(Reconfig, BlockLinesAreTakenAsTheyStand) {
     Lines stored;
   };
   const Case cases[] = {
-      {"CR LF to-do file, blanks and commas kept", "configure\r\n A, b \r\n\r\n  # c\r\nENDconfigure\r\n",
+      {"CR LF to-do file, blanks and commas kept",
+       "configure\r\n A, b \r\n\r\n  # c\r\nENDconfigure\r\n",
        {" A, b ", "", "  # c"}},
       {"empty block gives zero bytes", "configure\nENDconfigure\nversion\n", {}},
-      {"no closing line: to the end, the last line without line end too", "configure\nA\nversion\nlast,line",
+      {"no closing line: to the end, the last line without line end too",
+       "configure\nA\nversion\nlast,line",
        {"A", "version", "last,line"}},
       {"opening line as the last line without line end", "version\nconfigure", {}},
       {"closing line with a blank is copied; only the first block counts",
-       "configure\nA\nENDconfigure \nENDconfigure\nconfigure\nB\nENDconfigure\n", {"A", "ENDconfigure "}},
-      {"a further opening line is copied", "# x\nconfigure\nconfigure\nA\nENDconfigure\n", {"configure", "A"}},
-      {"Ctrl-Z ends the data", "configure\nA\n\x1A" "B\n", {"A"}},
+       "configure\nA\nENDconfigure \nENDconfigure\nconfigure\nB\nENDconfigure\n",
+       {"A", "ENDconfigure "}},
+      {"a further opening line is copied",
+       "# x\nconfigure\nconfigure\nA\nENDconfigure\n",
+       {"configure", "A"}},
+      {"Ctrl-Z (\\032) ends the data", "configure\nA\n\032B\n", {"A"}},
       {"a line of 800 characters, a tab and UTF-8",
-       "configure\n" + longest + "\n\tx,caf\xC3\xA9\nENDconfigure\n", {longest, "\tx,caf\xC3\xA9"}},
+       "configure\n" + longest + "\n\tx,caf\xC3\xA9\nENDconfigure\n",
+       {longest, "\tx,caf\xC3\xA9"}},
   };
   for (const Case& c : cases) {
     WriteConfig(kOldConfig);
@@ -131,7 +142,8 @@ TEST_F(Reconfig, LinesThatOpenNoBlockLeaveTheConfigurationAsItWas) {
     std::string log = Log();
     if (c.isConfigureRow) {
       EXPECT_EQ(LogFrom(log, " Inside Reconfig.\n"),
-                Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + kNoBlockLine + " Outside Reconfig.\n") +
+                Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + kNoBlockLine +
+                     " Outside Reconfig.\n") +
                     EndLines())
           << c.opening;
     } else {
@@ -154,13 +166,16 @@ TEST_F(Reconfig, TargetIsTheConfigFilePathOrTheDefaultLocation) {
   };
   const Case cases[] = {
       {"no configfile row", block, install / "zelkconf.txt", UsingLine(DefaultConfig())},
-      {"a configfile row", "configfile," + (work / "new.cfg").string() + "\n" + block, work / "new.cfg", ""},
-      {"a relative configfile row, below the block", block + "configfile,relative.cfg\n", work / "relative.cfg", ""},
-      {"a configfile row into a missing folder", "configfile," + missing + "\n" + block, install / "zelkconf.txt",
-       UnableLine(missing) + UsingLine(DefaultConfig())},
+      {"a configfile row", "configfile," + (work / "new.cfg").string() + "\n" + block,
+       work / "new.cfg", ""},
+      {"a relative configfile row, below the block", block + "configfile,relative.cfg\n",
+       work / "relative.cfg", ""},
+      {"a configfile row into a missing folder", "configfile," + missing + "\n" + block,
+       install / "zelkconf.txt", UnableLine(missing) + UsingLine(DefaultConfig())},
       {"a configfile row naming a folder", "configfile," + folder.string() + "\n" + block,
        install / "zelkconf.txt", UnableLine(folder.string()) + UsingLine(DefaultConfig())},
-      {"the default location filled in by a start row", block + "start\n", install / "zelkconf.txt", ""},
+      {"the default location filled in by a start row", block + "start\n", install / "zelkconf.txt",
+       ""},
   };
   for (const Case& c : cases) {
     WriteConfig(kOldConfig);
@@ -189,7 +204,8 @@ TEST_F(Reconfig, NoWritableTargetEndsTheRun) {
   // A folder where the default configuration would be cannot be replaced.
   fs::create_directories(install / "zelkconf.txt");
   const std::string missing = (work / "missing" / "new.cfg").string();
-  ProcessResult result = Run({WriteToDo("configfile," + missing + "\nconfigure\nA\nENDconfigure\nversion\n")});
+  ProcessResult result =
+      Run({WriteToDo("configfile," + missing + "\nconfigure\nA\nENDconfigure\nversion\n")});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, ConsoleText(" Cannot open configFile in Reconfig.\n"));
   EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
@@ -213,9 +229,11 @@ TEST_F(Reconfig, ReadOnlyConfigurationIsNotReplaced) {
   };
   const std::string block = "configure\nDefinition,new\nENDconfigure\n";
   const Case cases[] = {
-      {"a read-only configfile: the default location instead", "configfile," + readOnly + "\n" + block, readOnly, 0,
-       "", Crlf(" Inside Reconfig.\n" + UnableLine(readOnly) + UsingLine(DefaultConfig()) + " Outside Reconfig.\n") +
-               EndLines()},
+      {"a read-only configfile: the default location instead",
+       "configfile," + readOnly + "\n" + block, readOnly, 0, "",
+       Crlf(" Inside Reconfig.\n" + UnableLine(readOnly) + UsingLine(DefaultConfig()) +
+            " Outside Reconfig.\n") +
+           EndLines()},
       {"a read-only default location ends the run", block, DefaultConfig(), 1,
        ConsoleText(" Cannot open configFile in Reconfig.\n"),
        Crlf(" Inside Reconfig.\n" + UnableLine(DefaultConfig()))},
@@ -223,7 +241,8 @@ TEST_F(Reconfig, ReadOnlyConfigurationIsNotReplaced) {
   for (const Case& c : cases) {
     WriteConfig(kOldConfig);
     WriteConfig(kOldConfig, readOnly);
-    fs::permissions(c.readOnlyFile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(c.readOnlyFile,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ProcessResult result = Run({WriteToDo(c.todo)});
     // Writable again, so that the next case and the clean-up can replace it.
@@ -261,8 +280,8 @@ TEST_F(Reconfig, BlockLineThatCannotBeReadBackIsRefused) {
     EXPECT_EQ(result.out, ConsoleText(" Cannot rebuild configFile in Reconfig.\n")) << c.what;
     EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.what;
     EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
-              Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + "\n Line " + std::to_string(c.badLine) +
-                   " of the configure block cannot be stored.\n"))
+              Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + "\n Line " +
+                   std::to_string(c.badLine) + " of the configure block cannot be stored.\n"))
         << c.what;
     EXPECT_EQ(FileNames(install), InstallFiles()) << c.what;
   }

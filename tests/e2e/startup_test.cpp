@@ -47,7 +47,8 @@ TEST_F(StartUp, InvocationNameDecidesWhereTheLogGoes) {
     ProcessResult result = RunAs(c.argv0, {todo}, c.directory);
     EXPECT_EQ(result.exitStatus, 0) << c.argv0;
     EXPECT_EQ(result.out, "") << c.argv0;
-    EXPECT_EQ(ReadBytes(install / "zelklog.txt"), LogHead(c.debugPath) + ToDoReadLines() + EndLines())
+    EXPECT_EQ(ReadBytes(install / "zelklog.txt"),
+              LogHead(c.debugPath) + ToDoReadLines() + EndLines())
         << c.argv0;
   }
 }
@@ -56,10 +57,10 @@ TEST_F(StartUp, LogThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
   fs::create_directory(install / "zelklog.txt");
   ProcessResult result = Run({WriteToDo("version\n")});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out, ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
-                                    " argv[0] = '" + ZelkrunPath().string() + "'.\n" +
-                                    " ZELKPATH = '" + InstallPrefix() + "'.\n" +
-                                    " DEBUGFILE = 'zelklog.txt'.\n"));
+  EXPECT_EQ(result.out,
+            ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
+                        " argv[0] = '" + ZelkrunPath().string() + "'.\n" + " ZELKPATH = '" +
+                        InstallPrefix() + "'.\n" + " DEBUGFILE = 'zelklog.txt'.\n"));
   EXPECT_EQ(result.err, "");
 }
 

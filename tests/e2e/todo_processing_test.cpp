@@ -30,10 +30,12 @@ TEST_F(ToDoProcessing, ConfigurationThatCannotBeOpenedEndsTheRunAtTheStartRow) {
   std::string path = InstallPrefix() + "zelkconf.txt";
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
                        Crlf(" Inside OpenConfigFile.\n"
-                            "\n Using config file path: '" + path + "'.\n\n"
-                            "\n Unable to open configFile = '" + path + "' in OpenConfigFile.\n"));
+                            "\n Using config file path: '" +
+                            path +
+                            "'.\n\n"
+                            "\n Unable to open configFile = '" +
+                            path + "' in OpenConfigFile.\n"));
 }
-
 
 TEST_F(ToDoProcessing, ActionsFollowTheScanInTheirFixedOrder) {
   std::string oldClient = InstallClient("oldclient");
@@ -43,15 +45,18 @@ TEST_F(ToDoProcessing, ActionsFollowTheScanInTheirFixedOrder) {
   WriteConfig(oldConfig);
   // Every action row stands above the start row; the block's own video row
   // stands above the application-list row, so it is no request row.
-  ProcessResult result = Run({WriteToDo("version\n"
-                                        "configure\n"
-                                        "Definition,video,variant,program,size\n"
-                                        "video,default," + newClient + ",--size\n"
-                                        "ENDconfigure\n"
-                                        "decryptConfigurationFile\n"
-                                        "start\n"
-                                        "video\n"
-                                        "video,default,size 2\n")});
+  ProcessResult result =
+      Run({WriteToDo("version\n"
+                     "configure\n"
+                     "Definition,video,variant,program,size\n"
+                     "video,default," +
+                     newClient +
+                     ",--size\n"
+                     "ENDconfigure\n"
+                     "decryptConfigurationFile\n"
+                     "start\n"
+                     "video\n"
+                     "video,default,size 2\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
 
@@ -59,20 +64,24 @@ TEST_F(ToDoProcessing, ActionsFollowTheScanInTheirFixedOrder) {
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].args, (std::vector<std::string>{"-s", "2"}));
   EXPECT_TRUE(Records("newclient").empty());
-  EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), Crlf(oldConfig[0] + "\n" + oldConfig[1] + "\n"));
+  EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"),
+            Crlf(oldConfig[0] + "\n" + oldConfig[1] + "\n"));
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"),
             ScrambledConfig({"Definition,video,variant,program,size",
                              "video,default," + newClient + ",--size"}));
 
   std::string log = Log();
   std::size_t launched = log.find(Crlf("\n I am going to launch: '" + oldClient));
-  std::size_t copied = log.find(Crlf("\n We want to make a copy of the configuration file, decrypted.\n\n"
-                                     " Inside DecodConfigFile.\n"));
-  std::size_t rebuilt = log.find(Crlf("\n We want to rebuild the ZELK config file.\n\n"
-                                      " Inside Reconfig.\n"));
-  std::size_t version = log.find(Crlf("\n We want to see the Version of the Zelkrun application:\n"
-                                      " Zelkrun. Version 2.1\n\n"
-                                      " Inside FreeTableMemory.\n"));
+  std::size_t copied =
+      log.find(Crlf("\n We want to make a copy of the configuration file, decrypted.\n\n"
+                    " Inside DecodConfigFile.\n"));
+  std::size_t rebuilt =
+      log.find(Crlf("\n We want to rebuild the ZELK config file.\n\n"
+                    " Inside Reconfig.\n"));
+  std::size_t version =
+      log.find(Crlf("\n We want to see the Version of the Zelkrun application:\n"
+                    " Zelkrun. Version 2.1\n\n"
+                    " Inside FreeTableMemory.\n"));
   ASSERT_NE(launched, std::string::npos) << log;
   ASSERT_NE(copied, std::string::npos) << log;
   ASSERT_NE(rebuilt, std::string::npos) << log;
@@ -86,16 +95,17 @@ TEST_F(ToDoProcessing, VersionRowRightBelowTheStartRowIsAlsoTheApplicationList) 
   WriteConfig({"Definition,video,variant,program"});
   ProcessResult result = Run({WriteToDo("start\nversion\n")});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
-                       ConfigReadLines(InstallPrefix() + "zelkconf.txt") +
-                       Crlf("\n We want to start some applications:\n"
-                            "\n We want to start 'version'.\n\n"
-                            " Inside Launch.\n"
-                            "\n I couldn't start application 'version'. No request row in the to-do file.\n\n"
-                            " Outside Launch.\n"
-                            "\n We want to see the Version of the Zelkrun application:\n"
-                            " Zelkrun. Version 2.1\n\n") +
-                       EndLines());
+  EXPECT_EQ(
+      Log(),
+      LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(InstallPrefix() + "zelkconf.txt") +
+          Crlf("\n We want to start some applications:\n"
+               "\n We want to start 'version'.\n\n"
+               " Inside Launch.\n"
+               "\n I couldn't start application 'version'. No request row in the to-do file.\n\n"
+               " Outside Launch.\n"
+               "\n We want to see the Version of the Zelkrun application:\n"
+               " Zelkrun. Version 2.1\n\n") +
+          EndLines());
 }
 
 // The worked example of the to-do format: every kind of row in one file.
@@ -110,17 +120,20 @@ TEST_F(ToDoProcessing, MeetingExampleMovesTheLogStartsBothClientsAndRebuilds) {
   const std::vector<std::string> block = {"Definition,video,variant,program,size,rate",
                                           "video,default," + video + ",-z,-r",
                                           "video,fast," + video2 + ",--size=,--"};
-  ProcessResult result = Run({WriteToDo("# weekly meeting: two video clients\n"
-                                        "logfile,meeting-log.txt\n"
-                                        "configfile," + meetingConfig + "\n"
-                                        "configure\n" +
-                                        block[0] + "\n" + block[1] + "\n" + block[2] + "\n" +
-                                        "ENDconfigure\n"
-                                        "start\n"
-                                        "video, video fast\n"
-                                        "video,default,size 2,rate 30\n"
-                                        "video,fast,DelSpace,size 2,rate 30\n"
-                                        "version\n")});
+  ProcessResult result =
+      Run({WriteToDo("# weekly meeting: two video clients\n"
+                     "logfile,meeting-log.txt\n"
+                     "configfile," +
+                     meetingConfig +
+                     "\n"
+                     "configure\n" +
+                     block[0] + "\n" + block[1] + "\n" + block[2] + "\n" +
+                     "ENDconfigure\n"
+                     "start\n"
+                     "video, video fast\n"
+                     "video,default,size 2,rate 30\n"
+                     "video,fast,DelSpace,size 2,rate 30\n"
+                     "version\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
 
@@ -136,10 +149,12 @@ TEST_F(ToDoProcessing, MeetingExampleMovesTheLogStartsBothClientsAndRebuilds) {
   std::string log = ReadBytes(work / "meeting-log.txt");
   EXPECT_EQ(log.rfind(LogHead(DebugPath()) + LinesToLogSwitch(), 0), 0u) << log;
   EXPECT_NE(log.find(Crlf("\n Config File = '" + meetingConfig + "'\n\n")), std::string::npos);
-  EXPECT_NE(log.find(Crlf("\n Using config file path: '" + meetingConfig + "'.\n\n")), std::string::npos);
+  EXPECT_NE(log.find(Crlf("\n Using config file path: '" + meetingConfig + "'.\n\n")),
+            std::string::npos);
   EXPECT_NE(log.find(Crlf(" Inside Reconfig.\n Outside Reconfig.\n")), std::string::npos) << log;
-  std::string tail = Crlf("\n We want to see the Version of the Zelkrun application:\n"
-                          " Zelkrun. Version 2.1\n\n") +
+  std::string tail = Crlf(
+                         "\n We want to see the Version of the Zelkrun application:\n"
+                         " Zelkrun. Version 2.1\n\n") +
                      EndLines();
   ASSERT_GE(log.size(), tail.size());
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);

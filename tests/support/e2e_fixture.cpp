@@ -15,7 +15,9 @@
 namespace {
 
 // ctest runs the tests from the folder that holds the built executables.
-fs::path BuiltExecutable(const char* name) { return fs::absolute(fs::current_path() / name); }
+fs::path BuiltExecutable(const char* name) {
+  return fs::absolute(fs::current_path() / name);
+}
 
 ClientRecord ParseRecord(const std::string& text) {
   ClientRecord record;
@@ -74,7 +76,8 @@ std::string LogHead(const std::string& debugPath) {
       " Released December 2026, maintained by the ZELK client team.\n"
       " ------------------------------------------------------------------------\n\n"
       " Inside main.\n"
-      "\n Using debug file = '" + debugPath + "'.\n\n");
+      "\n Using debug file = '" +
+      debugPath + "'.\n\n");
 }
 
 std::string LinesToLogSwitch() {
@@ -89,7 +92,9 @@ std::string LinesToLogSwitch() {
       " Inside NewLogFile.\n");
 }
 
-std::string ToDoReadLines() { return LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n"); }
+std::string ToDoReadLines() {
+  return LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n");
+}
 
 std::string EndLines() {
   return Crlf(
@@ -103,13 +108,16 @@ std::string EndLines() {
 }
 
 std::string ConfigReadLines(const std::string& path) {
-  return Crlf(" Inside OpenConfigFile.\n"
-              "\n Using config file path: '" + path + "'.\n\n"
-              " Outside OpenConfigFile.\n"
-              " Inside CreateTable.\n"
-              " Inside NumOfLines.\n"
-              " Outside NumOfLines.\n"
-              " Outside CreateTable.\n");
+  return Crlf(
+      " Inside OpenConfigFile.\n"
+      "\n Using config file path: '" +
+      path +
+      "'.\n\n"
+      " Outside OpenConfigFile.\n"
+      " Inside CreateTable.\n"
+      " Inside NumOfLines.\n"
+      " Outside NumOfLines.\n"
+      " Outside CreateTable.\n");
 }
 
 std::string LogFrom(const std::string& log, const std::string& line) {
@@ -155,7 +163,9 @@ void ZelkrunTest::TearDown() {
   }
 }
 
-fs::path ZelkrunTest::ZelkrunPath() const { return install / ("zelkrun" + ExeSuffix()); }
+fs::path ZelkrunTest::ZelkrunPath() const {
+  return install / ("zelkrun" + ExeSuffix());
+}
 
 std::string ZelkrunTest::InstallPrefix() const {
   return install.string() + static_cast<char>(fs::path::preferred_separator);
@@ -186,7 +196,8 @@ void ZelkrunTest::WriteConfig(const std::vector<std::string>& plainLines, fs::pa
 std::string ZelkrunTest::InstallClient(const std::string& name, fs::path dir) {
   if (dir.empty()) dir = install;
   fs::path target = dir / (name + ExeSuffix());
-  fs::copy_file(BuiltExecutable(ZELK_CLIENT_EXE_NAME), target, fs::copy_options::overwrite_existing);
+  fs::copy_file(BuiltExecutable(ZELK_CLIENT_EXE_NAME), target,
+                fs::copy_options::overwrite_existing);
   return target.string();
 }
 
@@ -210,6 +221,7 @@ std::vector<ClientRecord> ZelkrunTest::WaitForRecords(const std::string& name, s
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     records = Records(name, dir);
   }
-  EXPECT_EQ(records.size(), count) << "records of client " << name << " in " << (dir.empty() ? install : dir);
+  EXPECT_EQ(records.size(), count)
+      << "records of client " << name << " in " << (dir.empty() ? install : dir);
   return records;
 }

@@ -20,5 +20,4 @@ struct ProcessResult {
 // that its writes fail beyond it (POSIX only; ignored on Windows).
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir,
-                         std::uint64_t fileSizeLimit = 0);
+                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit = 0);

@@ -1,7 +1,3 @@
-#include "run_process.h"
-
-#include "test_files.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,23 +6,25 @@
 
 #include <stdexcept>
 
+#include "run_process.h"
+#include "test_files.h"
+
 extern char** environ;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir,
-                         std::uint64_t fileSizeLimit) {
+                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit) {
   std::filesystem::path outPath = captureDir / "stdout.bin";
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
   std::vector<char*> argv;

@@ -1,10 +1,9 @@
-#include "run_process.h"
-
-#include "test_files.h"
-
 #include <windows.h>
 
 #include <stdexcept>
+
+#include "run_process.h"
+#include "test_files.h"
 
 namespace {
 
