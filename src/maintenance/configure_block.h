@@ -18,7 +18,8 @@ std::optional<std::span<const std::string>> FindConfigureBlock(
 
 // Whether line, stored scrambled, reads back as this one line: it fits the
 // table reader's line of LINE_MAX_CHARS characters, and no byte of it turns
-// into a byte that ends or cuts a stored line.
+// into a byte that ends or cuts a stored line, nor is a NUL that the reader
+// would end it at.
 bool CanStoreConfigLine(std::string_view line);
 
 // The number, counted from 1, of the first line of block that cannot be

@@ -67,13 +67,9 @@ TEST(ConfigureBlock, LinesTheTableReaderCannotGiveBackAreTold) {
       {"one character more", {"a", longest + "x"}, 2},
       {"becomes NUL", {"a", "b", "x\xF9"}, 3},
       {"becomes LF", {"\x03"}, 1},
-      {"becomes CR",
-       {"ok",
-        "a\x06"
-        "b"},
-       2},
+      {"becomes CR", {"ok", "a\006b"}, 2},
       {"becomes Ctrl-Z", {"\x13", "\x03"}, 1},
-      {"a NUL itself is stored as a byte", {std::string("a\0b", 3)}, 0},
+      {"a NUL, where the reader would cut the line", {"a", std::string("a\0b", 3)}, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FirstUnstorableLine(c.block), c.firstUnstorable) << c.what;
