@@ -160,4 +160,34 @@ TEST_F(ToDoProcessing, MeetingExampleMovesTheLogStartsBothClientsAndRebuilds) {
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
 }
 
+TEST_F(ToDoProcessing, RebuiltConfigurationIsReadBackAsTheBlockInALaterRun) {
+  const std::string block =
+      "# plain lines of the new configuration\n"
+      "\n"
+      "Definition,video,variant,program,size\n"
+      "  video,default,\tclient,-s\n";
+  ProcessResult rebuild = Run({WriteToDo("configure\n" + block + "ENDconfigure\n")});
+  EXPECT_EQ(rebuild.exitStatus, 0);
+  ProcessResult decode = Run({WriteToDo("decryptConfigurationFile\n", "decode.txt")});
+  EXPECT_EQ(decode.exitStatus, 0);
+  EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), Crlf(block));
+}
+
+TEST_F(ToDoProcessing, WithTracingTurnedOffOnlyTheRebuildTargetIsStillLogged) {
+  // The log switch fails, which turns tracing off but leaves the default log open.
+  ProcessResult result =
+      Run({WriteToDo("logfile,no-such-folder/log.txt\n"
+                     "configure\n"
+                     "Definition,video\n"
+                     "ENDconfigure\n"
+                     "version\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, ConsoleText(" Cannot open log file in NewLogFile for debugging.\n"));
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,video"}));
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + LinesToLogSwitch() +
+                       Crlf(" Outside NewLogFile.\n"
+                            "\n Using configFile = '" +
+                            InstallPrefix() + "zelkconf.txt' in Reconfig.\n"));
+}
+
 }  // namespace
