@@ -35,30 +35,11 @@ PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& config
   return target;
 }
 
-// Running out of memory for the lines, as they are read or as they are
-// scrambled, ends the run here, where the temporary file can still go.
+// Running out of memory anywhere between the start of the replacement and its
+// end ends the run here, where the temporary file can still go.
 [[noreturn]] void OutOfLineMemory(PendingFile* target) {
   AbandonReplace(target);
   FatalExit("Insufficient memory available for read_line in Reconfig.");
-}
-
-// ReadRawLines holds the whole file and leaves running out of memory to its caller.
-bool ReadAllLines(std::FILE* file, std::vector<std::string>* lines, PendingFile* target) {
-  try {
-    return ReadRawLines(file, lines);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  OutOfLineMemory(target);
-}
-
-std::string ScrambledBlock(std::span<const std::string> block, PendingFile* target) {
-  try {
-    return StoredConfigText(block);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  OutOfLineMemory(target);
 }
 
 // The raw lines of the to-do file, read again from its path. Ends the run,
@@ -67,7 +48,7 @@ std::string ScrambledBlock(std::span<const std::string> block, PendingFile* targ
 std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, PendingFile* target) {
   std::vector<std::string> lines;
   FileHandle toDoFile = OpenFile(toDoPath, "r");
-  if (!toDoFile || !ReadAllLines(toDoFile.get(), &lines, target)) {
+  if (!toDoFile || !ReadRawLines(toDoFile.get(), &lines)) {
     Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
     AbandonReplace(target);
     FatalExit(" Cannot open argFile in Reconfig2.");
@@ -82,7 +63,7 @@ void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile*
     AbandonReplace(target);
     FatalExit(" Cannot rebuild configFile in Reconfig.");
   }
-  if (!WritePending(target, ScrambledBlock(block, target))) {
+  if (!WritePending(target, StoredConfigText(block))) {
     AbandonReplace(target);
     FatalExit(" Cannot write configFile in Reconfig.");
   }
@@ -94,13 +75,21 @@ void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile*
 void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, char* argv[]) {
   Trace(log, " Inside Reconfig.\n");
   PendingFile target = BeginTarget(log, configFilePath);
-  std::vector<std::string> lines = ReadToDoAgain(log, argv[1], &target);
-  std::optional<std::span<const std::string>> block = FindConfigureBlock(lines);
-  if (block.has_value()) {
-    StoreBlock(log, *block, &target);
-  } else {
-    AbandonReplace(&target);
-    Trace(log, "\n No configure block found; configuration file left unchanged.\n");
+  // The raw reading holds the whole to-do file and the scrambling a copy of
+  // the block: either can run out of memory.
+  try {
+    std::vector<std::string> lines = ReadToDoAgain(log, argv[1], &target);
+    std::optional<std::span<const std::string>> block = FindConfigureBlock(lines);
+    if (block.has_value()) {
+      StoreBlock(log, *block, &target);
+    } else {
+      AbandonReplace(&target);
+      Trace(log, "\n No configure block found; configuration file left unchanged.\n");
+    }
+  } catch (const std::bad_alloc&) {
+    OutOfLineMemory(&target);
+  } catch (const std::length_error&) {
+    OutOfLineMemory(&target);
   }
   Trace(log, " Outside Reconfig.\n");
 }
