@@ -1,6 +1,5 @@
 #include "launch/launch.h"
 
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,12 +13,6 @@
 #include "launch/shell.h"
 
 namespace {
-
-// The rows of table that its published count covers, never more than it holds.
-std::span<const TableRow> CountedRows(const RowTable& table, std::int32_t count) {
-  std::size_t rows = count > 0 ? std::min(static_cast<std::size_t>(count), table.size()) : 0;
-  return std::span<const TableRow>(table).first(rows);
-}
 
 // The three rows one request needs; null where the search found nothing.
 struct LaunchRows {

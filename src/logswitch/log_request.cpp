@@ -1,6 +1,5 @@
 #include "logswitch/log_request.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -8,10 +7,10 @@
 #include "tables/todo_rows.h"
 
 int ActingLogFileRow(const RowTable& toDoTable, int rowCount) {
-  int count = std::min(rowCount, static_cast<int>(toDoTable.size()));
-  for (int i = 0; i < count; ++i) {
-    const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
-    if (IsRowOfKind(row, kLogFileKeyword) && row.paramCount >= 2) return i;
+  std::span<const TableRow> rows = CountedRows(toDoTable, rowCount);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (IsRowOfKind(rows[i], kLogFileKeyword) && rows[i].paramCount >= 2)
+      return static_cast<int>(i);
   }
   return -1;
 }

@@ -58,6 +58,11 @@ const std::string& Field(const TableRow& row, int k) {
   return row.params[static_cast<std::size_t>(k)];
 }
 
+std::span<const TableRow> CountedRows(const RowTable& table, int count) {
+  std::size_t rows = count > 0 ? std::min(static_cast<std::size_t>(count), table.size()) : 0;
+  return std::span<const TableRow>(table).first(rows);
+}
+
 int NumOfLines(std::FILE* source, std::FILE* log, int scrambled) {
   std::string readLine =
       AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for read_line in NumOfLines");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ using RowTable = std::vector<TableRow>;
 // Field k of row, or the empty string when the row has no such field, so that
 // an absent field equals no keyword or word.
 const std::string& Field(const TableRow& row, int k);
+
+// The first count rows of table, never more than it holds: the rows that a
+// published row count covers.
+std::span<const TableRow> CountedRows(const RowTable& table, int count);
 
 // Reads source (positioned at its start) into *table, unscrambling every line
 // first when scrambled is 1, closes source, publishes the row count into
