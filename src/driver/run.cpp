@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/new_log_file.h"

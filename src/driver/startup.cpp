@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/files.h"
+#include "base/files.h"
 
 // The directory part of an invocation name: everything up to and including
 // its last separator ("\" or "/" on every platform). Leading separators are

@@ -1,8 +1,8 @@
 #include "driver/todo_processing.h"
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
 #include "maintenance/reconfig.h"

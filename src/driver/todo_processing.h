@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/files.h"
+#include "base/files.h"
 #include "tables/row_table.h"
 
 // What the scan of the to-do table found and read.

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 #include "launch/failure_reason.h"
 #include "launch/parameters.h"
 #include "launch/row_selection.h"

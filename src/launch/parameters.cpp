@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 #include "tables/line_rule.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "driver/globals.h"
+#include "base/globals.h"
 #include "tables/todo_rows.h"
 
 int ActingLogFileRow(const RowTable& toDoTable, int rowCount) {

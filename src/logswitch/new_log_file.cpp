@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 #include "logswitch/log_request.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Moving the debug log to the file that a logfile row names.
 #pragma once
 
-#include "driver/files.h"
+#include "base/files.h"
 #include "tables/row_table.h"
 
 // Moves the debug log to the file that the first logfile row of toDoTable

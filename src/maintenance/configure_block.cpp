@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/globals.h"
+#include "base/globals.h"
 #include "tables/scramble.h"
 #include "tables/todo_rows.h"
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/files.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/globals.h"
 #include "maintenance/config_text.h"
-#include "maintenance/raw_lines.h"
+#include "base/raw_lines.h"
 #include "tables/config_file.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 #include "maintenance/config_text.h"
 #include "maintenance/configure_block.h"
-#include "maintenance/raw_lines.h"
-#include "maintenance/replace_file.h"
+#include "base/raw_lines.h"
+#include "base/replace_file.h"
 #include "tables/config_file.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/files.h"
-#include "driver/globals.h"
+#include "base/files.h"
+#include "base/globals.h"
 
 namespace fs = std::filesystem;
 

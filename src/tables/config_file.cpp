@@ -1,8 +1,8 @@
 #include "tables/config_file.h"
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 
 std::string DefaultConfigPath() {
   return ZELKPATH + kConfigFileName;

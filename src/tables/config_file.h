@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/files.h"
+#include "base/files.h"
 
 // ZELKPATH followed by zelkconf.txt.
 std::string DefaultConfigPath();

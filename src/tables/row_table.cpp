@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/debug_log.h"
-#include "driver/fatal.h"
-#include "driver/globals.h"
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/globals.h"
 #include "tables/line_rule.h"
 
 namespace {

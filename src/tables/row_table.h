@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/files.h"
+#include "base/files.h"
 
 // One data line: its fields in line order. paramCount is params.size().
 struct TableRow {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "driver/globals.h"
+#include "base/globals.h"
 #include "tables/line_rule.h"
 #include "tables/scramble.h"
 

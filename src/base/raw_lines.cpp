@@ -1,9 +1,9 @@
-#include "maintenance/raw_lines.h"
+#include "base/raw_lines.h"
 
 #include <limits>
 
-#include "driver/files.h"
-#include "driver/globals.h"
+#include "base/files.h"
+#include "base/globals.h"
 
 // Running out of memory throws std::bad_alloc to the caller, which knows
 // which operation ran out and what it must undo before the run ends.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/files.h"
+#include "base/files.h"
 
 // A replacement under way: file is the open temporary file at tempPath, which
 // is to take the place of targetPath (the file behind a link, for a link).

@@ -1,4 +1,4 @@
-#include "driver/globals.h"
+#include "base/globals.h"
 
 int logLevel = 1;
 std::string ZELKPATH;

@@ -1,4 +1,4 @@
-#include "maintenance/replace_file.h"
+#include "base/replace_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "driver/debug_log.h"
+#include "base/debug_log.h"
 
 #include <cstdarg>
 #include <string>
 
-#include "driver/files.h"
-#include "driver/globals.h"
+#include "base/files.h"
+#include "base/globals.h"
 
 namespace {
 

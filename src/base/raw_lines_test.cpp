@@ -1,11 +1,11 @@
-#include "maintenance/raw_lines.h"
+#include "base/raw_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "driver/files.h"
+#include "base/files.h"
 
 namespace {
 
