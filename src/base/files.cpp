@@ -1,6 +1,5 @@
 #include "base/files.h"
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -8,14 +7,6 @@ namespace {
 constexpr int kCtrlZ = 0x1A;
 
 }  // namespace
-
-FileHandle OpenFile(const std::string& path, const char* mode) {
-  std::error_code error;
-  // On POSIX fopen opens a directory for reading and only the reads fail.
-  if (std::filesystem::is_directory(path, error)) return nullptr;
-  std::string binaryMode = std::string(mode) + "b";
-  return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
-}
 
 bool CloseChecked(FileHandle file) {
   bool ok = std::fflush(file.get()) == 0 && !std::ferror(file.get());

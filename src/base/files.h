@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -13,7 +14,7 @@ struct FileCloser {
 // An open file that is closed when its owner lets go of it.
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens path in binary mode with "r", "w" or "a"; null when it cannot be opened.
+// Opens path (UTF-8) in binary mode with "r", "w" or "a"; null when it cannot be opened.
 // A directory never counts as an opened file.
 FileHandle OpenFile(const std::string& path, const char* mode);
 
@@ -29,3 +30,8 @@ bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
 
 // Writes text with every LF stored as CR LF. False when the write failed.
 bool WriteText(std::FILE* file, const std::string& text);
+
+// Windows only: the one conversion between the program's UTF-8 and the
+// system's UTF-16.
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);

@@ -1,0 +1,22 @@
+// Temporary folders for the tests, each of a name that nothing else has.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+// Creates a new, empty folder in the system's temporary folder, named prefix
+// followed by random characters, and returns its path. The folder is created
+// exclusively, so a folder or link that stood at a drawn name is never taken
+// over; the test fails (throws) when no such folder can be made.
+std::filesystem::path MakeTempDir(std::string_view prefix);
+
+// A temporary folder that is removed with everything in it when the owner
+// goes out of scope.
+struct TempDir {
+  explicit TempDir(std::string_view prefix) : path(MakeTempDir(prefix)) {}
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::filesystem::path path;
+};
