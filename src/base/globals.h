@@ -31,5 +31,5 @@ extern std::string ZELKPATH;
 extern std::string debugFilePath;
 
 // Row counts of the last to-do table and the last configuration table read.
-extern std::int32_t toDoRowCount;
-extern std::int32_t configRowCount;
+extern std::int64_t toDoRowCount;
+extern std::int64_t configRowCount;

@@ -36,8 +36,8 @@ void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanRes
   Trace(log, "\n We want to start some applications:\n");
   // A start row as the last row has no application-list row below it.
   if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
-    for (const std::string& appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
-      Trace(log, "\n We want to start '%s'.\n\n", appSpec.c_str());
+    for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
+      Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
       Launch(log, appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
     }
   }
@@ -58,7 +58,7 @@ void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     Trace(log, "\n");
     for (std::size_t j = 0; j < table[i].params.size(); ++j) {
-      Trace(log, lineFormat, static_cast<int>(i), static_cast<int>(j), table[i].params[j].c_str());
+      Trace(log, lineFormat, static_cast<int>(i), static_cast<int>(j), std::string(table[i].params[j]).c_str());
     }
   }
 }

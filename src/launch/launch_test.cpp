@@ -10,14 +10,7 @@
 namespace {
 
 RowTable Table(const std::vector<std::vector<std::string>>& rows) {
-  RowTable table;
-  for (const auto& fields : rows) {
-    TableRow row;
-    row.params = fields;
-    row.paramCount = static_cast<std::int32_t>(fields.size());
-    table.push_back(row);
-  }
-  return table;
+  return TableOfFields(rows);
 }
 
 // The tables of the worked example, the application-list row at index 1.

@@ -8,14 +8,7 @@
 namespace {
 
 RowTable Table(const std::vector<std::vector<std::string>>& rows) {
-  RowTable table;
-  for (const auto& fields : rows) {
-    TableRow row;
-    row.params = fields;
-    row.paramCount = static_cast<std::int32_t>(fields.size());
-    table.push_back(row);
-  }
-  return table;
+  return TableOfFields(rows);
 }
 
 constexpr std::optional<std::size_t> kNone = std::nullopt;

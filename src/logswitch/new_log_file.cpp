@@ -87,7 +87,7 @@ FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCoun
   int row = ActingLogFileRow(toDoTable, toDoRowCount);
   if (row < 0) return KeepLog(std::move(log), tracingAtEntry);
 
-  const std::string& name = toDoTable[static_cast<std::size_t>(row)].params[1];
+  const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   // Opening the log in use for writing would empty it.
   if (NamesLogInUse(name, debugFilePath)) {
     Trace(log.get(), " Outside NewLogFile. (it's the one I was using)\n");

@@ -30,7 +30,7 @@ Rows ReadRows(const std::string& bytes, int scrambled = 0) {
   Rows rows;
   for (const TableRow& row : table) {
     EXPECT_EQ(row.paramCount, static_cast<int>(row.params.size()));
-    rows.push_back(row.params);
+    rows.emplace_back(row.params.begin(), row.params.end());
   }
   FreeTableMemory(nullptr, &table, count);
   EXPECT_TRUE(table.empty());
@@ -97,6 +97,20 @@ TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
   RowTable never;
   FreeTableMemory(nullptr, &never, 0);
   EXPECT_TRUE(never.empty());
+}
+
+TEST(RowTableDeathTest, MoreRowsThanASigned32BitCountHoldsEndTheRun) {
+  // 2^32 + 3 rows must not pass as the 3 that a 32-bit count would keep.
+  for (std::int64_t count : {kMaxTableRows + 1, (std::int64_t{1} << 32) + 3}) {
+    SCOPED_TRACE(count);
+    RowTable table;
+    // The log line goes to standard error, where the death test can see it.
+    EXPECT_EXIT(AllocRows(stderr, count, &table), ::testing::ExitedWithCode(1),
+                "Unable to allocate memory for toDoTable in CreateTable\\.");
+  }
+  RowTable small;
+  AllocRows(stderr, 3, &small);
+  EXPECT_GE(small.rows.capacity(), 3u);
 }
 
 TEST(LineRule, SplitWordsSeparatesAtBlanksOnly) {
