@@ -21,6 +21,11 @@ struct TableSize {
   std::size_t maxFields = 0;
 };
 
+std::uint64_t NewSerial() {
+  static std::uint64_t lastSerial = 0;
+  return ++lastSerial;
+}
+
 // The text of the next data line by the line rule; nothing when the data ends first.
 std::optional<std::string_view> NextDataLine(LineReader* reader, int scrambled) {
   while (std::optional<std::span<char>> line = NextLine(reader)) {
@@ -58,6 +63,7 @@ TableSize CountDataLines(LineReader* reader, std::FILE* log, int scrambled) {
 // All the room the table of size takes, or the end of the run.
 RowTable AllocTable(std::FILE* log, const TableSize& size) {
   RowTable table;
+  table.serial = NewSerial();
   AllocRows(log, size.rows, &table);
   ReserveOrFatal(&table.spans, size.maxFields,
                  "Insufficient memory available for toDoTable[seek]->params in CreateTable");
@@ -129,6 +135,7 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
     size.maxFields += fields.size();
   }
   RowTable table;
+  table.serial = NewSerial();
   table.rows.reserve(rows.size());
   table.text.reserve(size.textBytes);
   table.spans.reserve(size.maxFields);

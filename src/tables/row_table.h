@@ -71,6 +71,9 @@ struct RowTable {
   std::vector<TableRow> rows;
   std::vector<char> text;
   std::vector<FieldSpan> spans;
+  // Tells this table from every other one built in the process (0 for none
+  // built), so that what is learnt about a table is never taken for another.
+  std::uint64_t serial = 0;
 
   RowTable() = default;
   RowTable(RowTable&&) = default;
