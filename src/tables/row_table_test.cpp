@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "base/globals.h"
 #include "tables/line_rule.h"
@@ -91,6 +92,48 @@ TEST(RowTable, ScrambledLinesAreDecodedBeforeTheLineRule) {
   }
   EXPECT_EQ(ReadRows(bytes, 1),
             (Rows{{"Definition", "video", "size"}, {"video", "default", "v.exe", "-s"}}));
+}
+
+// The rows of bytes as a reader of one character at a time gives them.
+Rows RowsCharByChar(const std::string& bytes, int scrambled) {
+  std::filesystem::path path = TempFile(bytes);
+  FileHandle file = OpenFile(path.string(), "r");
+  Rows rows;
+  std::string line;
+  while (ReadTextLine(file.get(), LINE_MAX_CHARS, line)) {
+    if (line.back() == '\n') line.pop_back();
+    std::optional<std::string_view> text = DataLineText(line, scrambled);
+    if (!text) continue;
+    rows.emplace_back();
+    std::size_t pos = 0;
+    while (std::optional<std::string_view> field = NextField(*text, &pos))
+      rows.back().emplace_back(*field);
+  }
+  file.reset();
+  std::filesystem::remove(path);
+  return rows;
+}
+
+TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
+  // Files of several read blocks, of lines from empty to longer than a line
+  // may be, full of the bytes the line rule treats apart.
+  std::mt19937 random(2024);
+  const std::string alphabet = std::string("aab ,#\r\r\n\t", 12) + std::string(1, '\0');
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::string bytes;
+    while (bytes.size() < 700000) {
+      std::size_t length = random() % 4 == 0 ? 780 + random() % 60 : random() % 60;
+      for (std::size_t i = 0; i < length; ++i) bytes.push_back(alphabet[random() % alphabet.size()]);
+      bytes += random() % 3 == 0 ? "\r\n" : "\n";
+    }
+    // A Ctrl-Z somewhere in the second half of the later rounds' files.
+    if (round >= 4) bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
+    int scrambled = round % 2;
+    Rows expected = RowsCharByChar(bytes, scrambled);
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_EQ(ReadRows(bytes, scrambled), expected);
+  }
 }
 
 TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
