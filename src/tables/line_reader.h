@@ -5,15 +5,18 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 struct LineReader {
   std::FILE* source = nullptr;
-  std::vector<char> block;
+  // Left uninitialised: only the pages that data is read into are ever touched.
+  std::unique_ptr<char[]> block;
+  std::size_t blockSize = 0;
   std::size_t pos = 0;     // start of the next line in block
   std::size_t end = 0;     // end of the data read into block
+  std::size_t nul = 0;     // the first NUL in block at or after the line last given, or end
   bool finished = false;   // no data after end: the end of the file, a read error or a Ctrl-Z
 };
 
@@ -26,7 +29,7 @@ void RestartLineReader(LineReader* reader);
 
 // The next line: the characters up to and including the next line feed, a CR
 // directly before it counting as part of it, but at most LINE_MAX_CHARS
-// characters. Given back without its line feed and that CR, as a span of the
-// block that the caller may change in place until the next call. Nothing when
-// the data has ended.
+// characters. Given back without its line feed and that CR and cut at its
+// first NUL, as a span of the block that the caller may change in place until
+// the next call. Nothing when the data has ended.
 std::optional<std::span<char>> NextLine(LineReader* reader);

@@ -34,7 +34,6 @@ void SkipBlanks(std::string_view* text) {
 }
 
 std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled) {
-  line = CutAtNul(line);
   if (scrambled == 1) {
     UnscrambleBytes(line);
     line = CutAtNul(line);
@@ -46,9 +45,19 @@ std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled
 }
 
 std::optional<std::string_view> NextField(std::string_view text, std::size_t* pos) {
-  std::optional<std::string_view> piece = NextToken(text, ',', pos);
-  if (piece) SkipBlanks(&*piece);
-  return piece;
+  // Fields are short: a loop over the bytes beats a library search per field.
+  std::size_t i = *pos;
+  const std::size_t size = text.size();
+  while (i < size && text[i] == ',') ++i;
+  if (i == size) {
+    *pos = size;
+    return std::nullopt;
+  }
+  while (i < size && text[i] == ' ') ++i;
+  std::size_t start = i;
+  while (i < size && text[i] != ',') ++i;
+  *pos = i;
+  return text.substr(start, i - start);
 }
 
 std::vector<std::string_view> SplitWords(std::string_view text) {

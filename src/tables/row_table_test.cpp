@@ -102,6 +102,7 @@ Rows RowsCharByChar(const std::string& bytes, int scrambled) {
   std::string line;
   while (ReadTextLine(file.get(), LINE_MAX_CHARS, line)) {
     if (line.back() == '\n') line.pop_back();
+    line.resize(std::min(line.size(), line.find('\0')));
     std::optional<std::string_view> text = DataLineText(line, scrambled);
     if (!text) continue;
     rows.emplace_back();
