@@ -52,6 +52,15 @@ pair() {
 
 pair "one application / floor program" "wall <= 1.2, CPU <= 1.3" "$pairs" \
   "$zelkrun" "$work/one-app.txt" -- "$bin/zelkrun_bench_spawn_floor"
+# The same run with the install folder, and so the debug log, on tmpfs: what
+# the log's emptying and its flushed writes cost on the disk's file system.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+  shm=$(mktemp -d /dev/shm/zelkrun-bench.XXXXXX)
+  trap 'rm -rf "$work" "$shm"' EXIT
+  cp -r "$work/install" "$shm/install"
+  pair "one application, log on tmpfs / floor" "-" "$pairs" \
+    "$shm/install/zelkrun" "$work/one-app.txt" -- "$bin/zelkrun_bench_spawn_floor"
+fi
 pair "one application / sh -c 'APP ARGS &'" "wall < 1" "$pairs" \
   "$zelkrun" "$work/one-app.txt" -- /bin/sh -c '/bin/true -a 1 &'
 pair "10^6 rows / mawk -F, '{n+=NF}'" "wall <= 0.5" "$long_pairs" \

@@ -119,7 +119,7 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
   // Files of several read blocks, of lines from empty to longer than a line
   // may be, full of the bytes the line rule treats apart.
   std::mt19937 random(2024);
-  const std::string alphabet = std::string("aab ,#\r\r\n\t", 12) + std::string(1, '\0');
+  const std::string alphabet = std::string("aab ,#\r\r\n\t") + std::string(1, '\0');
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     std::string bytes;
