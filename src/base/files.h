@@ -35,3 +35,32 @@ bool WriteText(std::FILE* file, const std::string& text);
 // system's UTF-16.
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
+
+// Creating and replacing files
+
+// What stands at a path once symbolic links are followed. Found without
+// opening anything, so that a FIFO or a device is never waited on.
+enum class FileKind { kNothing, kRegular, kOther };
+FileKind KindOfFile(const std::string& path);
+
+// Creates path and opens it for writing in binary mode, in one step that fails
+// when anything stands there, a symbolic link included: what is there is never
+// opened, emptied or followed. The descriptor is not inherited by children.
+// Null when something is there or path cannot be created.
+FileHandle CreateExclusive(const std::string& path);
+
+// Hands what has been written to file to the device, so that a rename that
+// follows never shows a name with data still missing. False when that failed.
+bool SyncToDevice(std::FILE* file);
+
+// Gives file the permission bits of the existing file at from and, where the
+// process may, its owner and group. What cannot be given is left as created.
+void TakeOwnership(const std::string& from, std::FILE* file);
+
+// The number of names (hard links) of the existing file at path; 1 when it
+// cannot be told.
+unsigned LinkCount(const std::string& path);
+
+// Whether the existing regular file at path could be opened for writing. It is
+// opened for appending without waiting, which neither empties nor creates it.
+bool CanOpenForWriting(const std::string& path);

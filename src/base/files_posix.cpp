@@ -1,6 +1,11 @@
 // Where a path meets a POSIX system: paths are the bytes the program holds.
 #include "base/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,3 +18,49 @@ FileHandle OpenFile(const std::string& path, const char* mode) {
   return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
 }
 
+
+// Creating and replacing files
+
+FileKind KindOfFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileKind::kNothing : FileKind::kOther;
+  return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
+FileHandle CreateExclusive(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+  return FileHandle(file);
+}
+
+bool SyncToDevice(std::FILE* file) {
+  return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+void TakeOwnership(const std::string& from, std::FILE* file) {
+  struct stat info {};
+  if (stat(from.c_str(), &info) != 0) return;
+  // The owner first: changing it may clear the set-ID bits that fchmod sets.
+  // Only a privileged process may give the file away; others keep their own.
+  if (fchown(fileno(file), info.st_uid, info.st_gid) != 0) {
+    (void)fchown(fileno(file), static_cast<uid_t>(-1), info.st_gid);
+  }
+  (void)fchmod(fileno(file), info.st_mode & 07777);
+}
+
+unsigned LinkCount(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return 1;
+  return static_cast<unsigned>(info.st_nlink);
+}
+
+bool CanOpenForWriting(const std::string& path) {
+  // O_NONBLOCK: should the file have turned into a FIFO since it was looked
+  // at, the open fails at once instead of waiting for a reader.
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
