@@ -67,14 +67,19 @@ std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, Pen
   return lines;
 }
 
-void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile* target) {
+// Stores the block and lets go of its lines as soon as their stored form is
+// made, before that is written.
+void StoreBlock(std::FILE* log, std::vector<std::string>* lines, PendingFile* target) {
+  std::span<const std::string> block = *FindConfigureBlock(*lines);
   int unstorable = FirstUnstorableLine(block);
   if (unstorable != 0) {
     Trace(log, "\n Line %d of the configure block cannot be stored.\n", unstorable);
     AbandonReplace(target);
     FatalExit(" Cannot rebuild configFile in Reconfig.");
   }
-  if (!WritePending(target, StoredConfigText(block))) {
+  std::string text = StoredConfigText(block);
+  std::vector<std::string>().swap(*lines);
+  if (!WritePending(target, text)) {
     AbandonReplace(target);
     FatalExit(" Cannot write configFile in Reconfig.");
   }
@@ -89,9 +94,8 @@ void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, 
   // The block's lines and their scrambled copy can run out of memory.
   try {
     std::vector<std::string> lines = ReadToDoAgain(log, argv[1], &target);
-    std::optional<std::span<const std::string>> block = FindConfigureBlock(lines);
-    if (block.has_value()) {
-      StoreBlock(log, *block, &target);
+    if (!lines.empty()) {
+      StoreBlock(log, &lines, &target);
     } else {
       AbandonReplace(&target);
       Trace(log, "\n No configure block found; configuration file left unchanged.\n");
