@@ -272,6 +272,18 @@ TEST_F(Faults, ALogSwitchThatCannotCopyKeepsTheDefaultLog) {
 #endif
 }
 
+TEST_F(Faults, ATargetOfALongNameIsRebuiltWhereItIs) {
+  // 240 characters: room for no name that grows with the target's.
+  const fs::path longName = work / (std::string(236, 'c') + ".cfg");
+  WriteOldFiles();
+  WriteConfig(kOldConfig, longName);
+  ProcessResult result = Run({WriteToDo("configfile," + longName.string() + "\n" + kBlock)});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(longName), ScrambledConfig(kNewConfig));
+  ExpectFiles(ScrambledConfig(kOldConfig), kOldCopy, "a long name");
+}
+
 // Targets that a rename would change in more than their content are written
 // in place, the old bytes kept to be written back.
 TEST_F(Faults, AHardLinkedTargetStaysOneFile) {
