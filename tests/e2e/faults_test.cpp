@@ -106,6 +106,8 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
 TEST_F(Faults, MemoryGrowsWithTheInputOnly) {
 #ifdef _WIN32
   GTEST_SKIP() << "the peak memory of a child is told by getrusage, a POSIX matter";
+#elif defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's quarantine keeps freed memory: its peak is not the program's";
 #else
   WriteOldFiles();
   Run({WriteToDo(kBlock)});
