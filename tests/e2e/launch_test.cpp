@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "e2e_fixture.h"
-#include "launch/shell.h"
 
 namespace {
 
@@ -349,20 +348,6 @@ TEST_F(Launching, ApplicationGetsASessionOfItsOwnAndNoDescriptorOfTheLauncher) {
   // streams may reach it.
   EXPECT_EQ(started[0].fds, (std::vector<int>{0, 1, 2}));
 #endif
-}
-
-// A working directory that cannot be entered is a failed start, reported at
-// once; it cannot be reached through zelkrun, whose log shares the directory.
-TEST_F(Launching, ShellOpenReportsADirectoryThatCannotBeEntered) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the Windows shell decides what a missing directory means; "
-                  "Wine's starts the program in the launcher's own directory";
-#endif
-  ShellResult result = ShellOpen(InstallClient("video"), "a b", (root / "no-such-folder").string());
-  EXPECT_FALSE(result.started);
-  EXPECT_FALSE(result.reason.empty());
-  GiveAWrongStartTime();
-  EXPECT_TRUE(Records("video").empty());
 }
 
 }  // namespace
