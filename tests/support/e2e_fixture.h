@@ -90,6 +90,8 @@ class ZelkrunTest : public ::testing::Test {
 
   // Caps the size of every file zelkrun writes in the next runs (POSIX only).
   std::uint64_t fileSizeLimit = 0;
+  // A folder put in front of PATH for the next runs.
+  fs::path pathFront;
 
   fs::path root;     // removed after the test
   fs::path install;  // holds zelkrun, its log and configuration, test clients
