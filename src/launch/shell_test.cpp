@@ -75,4 +75,13 @@ TEST(ShellOpen, FileThatIsNoProgramComesBackWithTheSystemsReason) {
   EXPECT_EQ(result.reason.find("%1"), std::string::npos) << result.reason;
 }
 
+// Bytes that are not UTF-8 name no program on Windows, where names are
+// UTF-16; nothing else may be started in their place.
+TEST(ShellOpen, NameThatIsNotUtf8StartsNothing) {
+  TempDir dir("zelkrun-shell-");
+  ShellResult result = ShellOpen("\xff\xfe", "a", dir.path.string());
+  EXPECT_FALSE(result.started);
+  EXPECT_FALSE(result.reason.empty());
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "base/files.h"
+#include "base/utf8.h"
 #include "launch/failure_reason.h"
 #include "launch/shell.h"
 // After windows.h, which they build on.
@@ -55,6 +56,11 @@ DWORD DirectoryError(const std::wstring& directory) {
 
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
+  // Text that is not UTF-8 has no UTF-16 form; an empty one in its place
+  // would start something else, or the program without its arguments.
+  if (!IsValidUtf8(file) || !IsValidUtf8(parameters) || !IsValidUtf8(directory)) {
+    return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  }
   const std::wstring wideFile = WideFromUtf8(file);
   const std::wstring wideParameters = WideFromUtf8(parameters);
   const std::wstring wideDirectory = WideFromUtf8(directory);
