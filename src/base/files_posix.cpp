@@ -6,18 +6,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 FileHandle OpenFile(const std::string& path, const char* mode) {
-  std::error_code error;
   // On POSIX fopen opens a directory for reading and only the reads fail.
-  if (std::filesystem::is_directory(path, error)) return nullptr;
+  if (IsDirectory(path)) return nullptr;
   std::string binaryMode = std::string(mode) + "b";
   return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
 }
 
+std::filesystem::path PathFromUtf8(const std::string& path) {
+  return std::filesystem::path(path);
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+  return path.string();
+}
+
+bool RemoveFile(const std::string& path) {
+  errno = 0;
+  return std::remove(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
 
 // Creating and replacing files
 
@@ -39,15 +54,14 @@ bool SyncToDevice(std::FILE* file) {
   return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
 
-void TakeOwnership(const std::string& from, std::FILE* file) {
+void TakeOwner(const std::string& from, std::FILE* file) {
   struct stat info {};
   if (stat(from.c_str(), &info) != 0) return;
-  // The owner first: changing it may clear the set-ID bits that fchmod sets.
-  // Only a privileged process may give the file away; others keep their own.
+  // Only a privileged process may give the file away; others keep it, with
+  // the group where they belong to it.
   if (fchown(fileno(file), info.st_uid, info.st_gid) != 0) {
     (void)fchown(fileno(file), static_cast<uid_t>(-1), info.st_gid);
   }
-  (void)fchmod(fileno(file), info.st_mode & 07777);
 }
 
 unsigned LinkCount(const std::string& path) {

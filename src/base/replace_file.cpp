@@ -32,9 +32,10 @@ std::uint64_t RandomToken() {
 // replaced itself.
 std::string FileBehind(const std::string& path) {
   std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-  fs::path real = fs::canonical(path, error);
-  return error ? path : real.string();
+  fs::path native = PathFromUtf8(path);
+  if (!fs::is_symlink(fs::symlink_status(native, error))) return path;
+  fs::path real = fs::canonical(native, error);
+  return error ? path : Utf8FromPath(real);
 }
 
 bool NamesAFile(const std::string& path) {
@@ -94,8 +95,8 @@ bool CommitInPlace(PendingFile* pending) {
 void RemoveTemporary(const std::string& tempPath) {
   std::error_code error;
   // Windows refuses to remove a file that has just been made read-only.
-  fs::permissions(tempPath, fs::perms::owner_write, fs::perm_options::add, error);
-  std::remove(tempPath.c_str());
+  fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
+  RemoveFile(tempPath);
 }
 
 }  // namespace
@@ -134,17 +135,15 @@ bool WritePending(PendingFile* pending, const std::string& bytes) {
 bool CommitReplace(PendingFile* pending) {
   if (pending->tempPath.empty()) return CommitInPlace(pending);
   bool existed = KindOfFile(pending->targetPath) == FileKind::kRegular;
-  if (existed) TakeOwnership(pending->targetPath, pending->file.get());
+  if (existed) TakeOwner(pending->targetPath, pending->file.get());
   bool synced = SyncToDevice(pending->file.get());
   bool closed = CloseChecked(std::move(pending->file)) && synced;
+  // Where the platform cannot set them, the new file keeps what it was created with.
+  if (closed && existed) CopyPermissions(pending->targetPath, pending->tempPath);
   // Looked at again right before the rename: what has come to stand at the
   // target since the start and is not a regular file is never replaced.
   bool replaceable = KindOfFile(pending->targetPath) != FileKind::kOther;
-  std::error_code error;
-  // std::filesystem::rename replaces an existing target on Windows as well,
-  // where std::rename refuses to.
-  if (closed && replaceable) fs::rename(pending->tempPath, pending->targetPath, error);
-  if (closed && replaceable && !error) return true;
+  if (closed && replaceable && RenameOver(pending->tempPath, pending->targetPath)) return true;
   RemoveTemporary(pending->tempPath);
   return false;
 }
@@ -153,5 +152,5 @@ void AbandonReplace(PendingFile* pending) {
   pending->newBytes.clear();
   if (pending->tempPath.empty()) return;
   pending->file.reset();
-  std::remove(pending->tempPath.c_str());
+  RemoveFile(pending->tempPath);
 }
