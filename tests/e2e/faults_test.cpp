@@ -4,6 +4,7 @@
 // run replaced one with a whole new one; no temporary file is left; and a run
 // takes memory in proportion to its input.
 #include <algorithm>
+#include <fstream>
 #include <random>
 
 #include "e2e_fixture.h"
@@ -103,6 +104,20 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
   }
 }
 
+// Writes a to-do file of head, count bytes 'a' and tail in the working folder
+// a piece at a time: the child's peak that getrusage reports includes this
+// process's own as the spawn found it, which must not hold the file.
+std::uint64_t WriteLongToDo(const fs::path& path, const std::string& head, std::size_t count,
+                            const std::string& tail) {
+  std::ofstream out(path, std::ios::binary);
+  out << head;
+  const std::string piece(1 << 16, 'a');
+  for (std::size_t left = count; left > 0; left -= std::min(left, piece.size()))
+    out.write(piece.data(), static_cast<std::streamsize>(std::min(left, piece.size())));
+  out << tail;
+  return head.size() + count + tail.size();
+}
+
 TEST_F(Faults, MemoryGrowsWithTheInputOnly) {
 #ifdef _WIN32
   GTEST_SKIP() << "the peak memory of a child is told by getrusage, a POSIX matter";
@@ -114,20 +129,22 @@ TEST_F(Faults, MemoryGrowsWithTheInputOnly) {
   const std::uint64_t baseline = PeakOfRunsSoFar();
   // A long line after the block, which the rebuild need not hold at all, and
   // one before it, which it reads and lets go of.
-  const std::string longLine(20'000'000, 'a');
   struct Case {
     const char* what;
-    std::string todo;
+    std::string head;
+    std::string tail;
     std::uint64_t multiple;
   };
   const Case cases[] = {
-      {"after the block", kBlock + longLine + "\n", 2},
-      {"before the block", longLine + "\n" + kBlock, 3},
+      {"after the block", kBlock, "\n", 2},
+      {"before the block", "", "\n" + kBlock, 3},
   };
   for (const Case& c : cases) {
-    ProcessResult result = Run({WriteToDo(c.todo)});
+    const fs::path todo = work / "long.txt";
+    const std::uint64_t size = WriteLongToDo(todo, c.head, 20'000'000, c.tail);
+    ProcessResult result = Run({todo.string()});
     EXPECT_EQ(result.exitStatus, 0) << c.what;
-    EXPECT_LE(PeakOfRunsSoFar() - baseline, c.multiple * c.todo.size()) << c.what;
+    EXPECT_LE(PeakOfRunsSoFar() - baseline, c.multiple * size) << c.what;
   }
 #endif
 }
