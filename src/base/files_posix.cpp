@@ -38,7 +38,9 @@ bool RenameOver(const std::string& from, const std::string& to) {
 
 FileKind KindOfFile(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileKind::kNothing : FileKind::kOther;
+  if (stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? FileKind::kNothing : FileKind::kOther;
+  }
   return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 

@@ -48,7 +48,8 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
   if (!file) return false;
   char buffer[4096];
   std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes->append(buffer, count);
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes->append(buffer, count);
   return std::ferror(file.get()) == 0;
 }
 

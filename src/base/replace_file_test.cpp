@@ -293,9 +293,11 @@ TEST_F(ReplaceFile, WhatIsNoRegularFileIsNeverReplacedNorWaitedOn) {
   fs::create_symlink("/dev/null", dir() / "to-device");
   fs::create_symlink("fifo", dir() / "to-fifo");
   fs::create_symlink("folder", dir() / "to-folder");
-  std::vector<std::string> cases = {"fifo", "socket", "folder", "to-device", "to-fifo", "to-folder"};
+  std::vector<std::string> cases = {"fifo",      "socket",  "folder",
+                                    "to-device", "to-fifo", "to-folder"};
   // A device node of this folder's own, which only a privileged process can make.
-  if (mknod((dir() / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) cases.push_back("device");
+  if (mknod((dir() / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    cases.push_back("device");
   const std::vector<std::string> before = Names();
   for (const std::string& name : cases) {
     // A FIFO without a reader would hold an open for writing here for ever.

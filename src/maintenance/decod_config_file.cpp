@@ -6,9 +6,9 @@
 #include "base/fatal.h"
 #include "base/files.h"
 #include "base/globals.h"
-#include "maintenance/config_text.h"
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
+#include "maintenance/config_text.h"
 #include "tables/config_file.h"
 
 namespace {

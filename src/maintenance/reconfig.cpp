@@ -7,10 +7,10 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
-#include "maintenance/config_text.h"
-#include "maintenance/configure_block.h"
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
+#include "maintenance/config_text.h"
+#include "maintenance/configure_block.h"
 #include "tables/config_file.h"
 #include "tables/todo_rows.h"
 

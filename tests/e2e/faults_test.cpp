@@ -91,7 +91,10 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
       {"/dev/null", "/dev/null", false},
 #endif
       {"Ctrl-Z ends the data before the block", "version\n\x1A" + kBlock, false},
-      {"Ctrl-Z inside the block", "configure\nDefinition,new\n\x1A" "ENDconfigure\n", true},
+      {"Ctrl-Z inside the block",
+       "configure\nDefinition,new\n\x1A"
+       "ENDconfigure\n",
+       true},
   };
   for (const Case& c : cases) {
     WriteOldFiles();
@@ -309,7 +312,8 @@ TEST_F(Faults, AHardLinkedTargetStaysOneFile) {
   WriteOldFiles();
   std::error_code error;
   fs::create_hard_link(install / "zelkconf.txt", work / "other-name.cfg", error);
-  if (error || fs::hard_link_count(install / "zelkconf.txt") != 2) GTEST_SKIP() << "no hard links here";
+  if (error || fs::hard_link_count(install / "zelkconf.txt") != 2)
+    GTEST_SKIP() << "no hard links here";
   ProcessResult result = Run({WriteToDo(kBlock)});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
