@@ -28,6 +28,7 @@ ClientRecord ParseRecord(const std::string& text) {
     if (line.rfind("arg=", 0) == 0) record.args.push_back(line.substr(4));
     if (line == "session=1") record.ownSession = true;
     if (line.rfind("fd=", 0) == 0) record.fds.push_back(std::stoi(line.substr(3)));
+    if (line.rfind("acp=", 0) == 0) record.acp = std::stoi(line.substr(4));
   }
   return record;
 }
@@ -205,7 +206,7 @@ std::vector<ClientRecord> ZelkrunTest::Records(const std::string& name, fs::path
   if (dir.empty()) dir = install;
   std::vector<ClientRecord> records;
   for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string file = entry.path().filename().string();
+    std::string file = U8String(entry.path().filename());
     if (file.rfind(name + ".", 0) == 0 && entry.path().extension() == ".record") {
       records.push_back(ParseRecord(ReadBytes(entry.path())));
     }

@@ -21,6 +21,7 @@ struct ClientRecord {
   std::vector<std::string> args;
   bool ownSession = false;  // POSIX only: it leads a session of its own
   std::vector<int> fds;     // POSIX only: its open file descriptors
+  int acp = 0;              // Windows only: the ANSI code page it ran under
 };
 
 // The file name suffix of executables on this platform.
