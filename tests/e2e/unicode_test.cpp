@@ -4,6 +4,7 @@
 // Windows the same cases run under two ANSI code pages (1252 by default,
 // 1251 in their second registration), neither of which holds all three.
 #include <cstdlib>
+#include <string_view>
 
 #include "e2e_fixture.h"
 
@@ -21,11 +22,12 @@ const std::string kSep(1, static_cast<char>(fs::path::preferred_separator));
 const std::string kValue = Utf8(u8"é-Ж-€");
 
 // The ANSI code page this registration is meant to run under, 0 where there
-// is none.
+// is none: Wine's for the locale that the registration names (ru_RU gives
+// 1251, no locale 1252).
 unsigned ExpectedCodePage() {
 #ifdef _WIN32
-  const char* named = std::getenv("ZELKRUN_EXPECTED_ACP");
-  return named != nullptr ? static_cast<unsigned>(std::atoi(named)) : 1252;
+  const char* locale = std::getenv("LC_ALL");
+  return locale != nullptr && std::string_view(locale).starts_with("ru_RU") ? 1251 : 1252;
 #else
   return 0;
 #endif
