@@ -85,7 +85,7 @@ class Unicode : public ZelkrunTest {
   fs::path home;           // the install folder of the run, named with é, Ж and €
   std::string homePrefix;  // its UTF-8 path with a trailing separator: ZELKPATH
   std::string clientName = Utf8(u8"client-éЖ€");
-  std::string client;      // the executable that the configuration names
+  std::string client;  // the executable that the configuration names
 };
 
 TEST_F(Unicode, RunLogsRebuildsDecodesSwitchesTheLogAndStartsTheApplication) {
@@ -125,12 +125,14 @@ TEST_F(Unicode, RunLogsRebuildsDecodesSwitchesTheLogAndStartsTheApplication) {
                      "\n We want to rebuild the ZELK config file.\n\n"
                      " Inside Reconfig.\n Outside Reconfig.\n") +
                 EndLines());
-  EXPECT_EQ(ReadBytes(home / "zelkconfDECOD.txt"), Crlf(defaultConfig[0] + "\n" + defaultConfig[1] + "\n"));
+  EXPECT_EQ(ReadBytes(home / "zelkconfDECOD.txt"),
+            Crlf(defaultConfig[0] + "\n" + defaultConfig[1] + "\n"));
   EXPECT_EQ(ReadBytes(U8Path(config)), ScrambledConfig(block));
 
   // The rebuilt configuration is read back under its name.
   const std::string again = WorkPath(u8"again-€.txt");
-  WriteBytes(U8Path(again), "configfile," + config + "\nstart\napp\napp,default,value " + kValue + "\n");
+  WriteBytes(U8Path(again),
+             "configfile," + config + "\nstart\napp\napp,default,value " + kValue + "\n");
   result = RunHome({again});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
@@ -158,10 +160,10 @@ TEST_F(Unicode, ConsoleMessagesCarryTheNamesInUtf8AsTheLogDoes) {
   WriteBytes(U8Path(todo), "version\n");
   result = RunHome({todo});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out, ConsoleText(" Cannot open default debug file '" + homePrefix +
-                                    "zelklog.txt' for writting.\n argv[0] = '" + zelkrun +
-                                    "'.\n ZELKPATH = '" + homePrefix +
-                                    "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
+  EXPECT_EQ(result.out,
+            ConsoleText(" Cannot open default debug file '" + homePrefix +
+                        "zelklog.txt' for writting.\n argv[0] = '" + zelkrun + "'.\n ZELKPATH = '" +
+                        homePrefix + "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
 }
 
 // A name in a to-do file that is not UTF-8 (here a Latin-1 é, byte E9) names
@@ -174,7 +176,8 @@ TEST_F(Unicode, NameThatIsNotUtf8ReachesNoLookAlikeFile) {
   }
   const std::string latin1 = U8String(work) + kSep + "conf-\xE9.cfg";
   const std::string todo = WorkPath(u8"todo-éЖ€.txt");
-  WriteBytes(U8Path(todo), "configfile," + latin1 + "\nstart\napp\napp,default,value " + kValue + "\n");
+  WriteBytes(U8Path(todo),
+             "configfile," + latin1 + "\nstart\napp\napp,default,value " + kValue + "\n");
   ProcessResult result = RunHome({todo});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, ConsoleText(" Cannot open configFile in OpenConfigFile.\n"));

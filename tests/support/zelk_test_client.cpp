@@ -4,8 +4,8 @@
 // The record goes into the working directory as NAME.PID.record, where NAME is
 // the stem of the program's own file name: one "cwd=" line, then one "arg="
 // line per argument after argv[0], all in UTF-8. On Windows it also holds
-// "acp=" and the ANSI code page the client ran under. On POSIX it holds "session=1" when
-// the client leads a session of its own and one "fd=" line per open file
+// "acp=" and the ANSI code page the client ran under; on POSIX "session=1"
+// when the client leads a session of its own and one "fd=" line per open file
 // descriptor. It is written under a temporary name and renamed, so a reader
 // never sees half a record.
 //
@@ -22,6 +22,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, like every Windows header.
 #include <process.h>
 #define getpid _getpid
 #else
