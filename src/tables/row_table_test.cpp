@@ -91,7 +91,9 @@ TEST(RowTable, ScrambledLinesAreDecodedBeforeTheLineRule) {
 
 // The rows of bytes as a reader of one character at a time gives them.
 Rows RowsCharByChar(const std::string& bytes, int scrambled) {
-  std::filesystem::path path = TempFile(bytes);
+  TempDir dir("zelkrun-rows-");
+  std::filesystem::path path = dir.path / "rows.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
   FileHandle file = OpenFile(path.string(), "r");
   Rows rows;
   std::string line;
@@ -105,8 +107,6 @@ Rows RowsCharByChar(const std::string& bytes, int scrambled) {
     while (std::optional<std::string_view> field = NextField(*text, &pos))
       rows.back().emplace_back(*field);
   }
-  file.reset();
-  std::filesystem::remove(path);
   return rows;
 }
 
