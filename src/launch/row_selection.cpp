@@ -16,6 +16,9 @@ std::size_t AddWanted(RequestIndex* index, std::span<const AppRequest> wanted) {
   for (const AppRequest& request : wanted) {
     auto [kind, newKind] = index->kinds.try_emplace(std::string(request.kind_app));
     if (newKind) ++open;
+    if (request.kind_app.size() <= LINE_MAX_CHARS) index->kindLengths.set(request.kind_app.size());
+    if (!request.kind_app.empty())
+      index->kindFirstBytes.set(static_cast<unsigned char>(request.kind_app.front()));
     if (request.spec_app) {
       auto [variant, newVariant] = kind->second.byVariant.try_emplace(std::string(*request.spec_app));
       (void)variant;
@@ -57,7 +60,11 @@ RequestIndex IndexRequestRows(std::span<const TableRow> toDoRows, std::size_t fi
   RequestIndex index;
   std::size_t open = AddWanted(&index, wanted);
   for (std::size_t i = first; i < toDoRows.size() && open > 0; ++i) {
-    auto kind = index.kinds.find(Field(toDoRows[i], 0));
+    std::string_view field = Field(toDoRows[i], 0);
+    if (field.size() > LINE_MAX_CHARS || !index.kindLengths.test(field.size())) continue;
+    if (!field.empty() && !index.kindFirstBytes.test(static_cast<unsigned char>(field.front())))
+      continue;
+    auto kind = index.kinds.find(field);
     if (kind != index.kinds.end()) open -= NoteRow(&kind->second, toDoRows[i], i);
   }
   return index;

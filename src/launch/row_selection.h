@@ -4,6 +4,7 @@
 // through Field(), so no row is read beyond its last field.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/globals.h"
 #include "tables/row_table.h"
 
 // One field of the application-list row: the application kind and, when the
@@ -60,6 +62,10 @@ struct RequestIndex {
     TextMap<std::optional<std::size_t>> byVariant;  // the first row of each wanted variant
   };
   TextMap<KindRows> kinds;
+  // The lengths and first bytes of the wanted kinds: most rows fail one of
+  // these tests and are passed over without a hash.
+  std::bitset<LINE_MAX_CHARS + 1> kindLengths;
+  std::bitset<256> kindFirstBytes;
 };
 
 RequestIndex IndexRequestRows(std::span<const TableRow> toDoRows, std::size_t first,
