@@ -82,7 +82,8 @@ TEST_F(StartUp, MissingToDoArgumentShowsTheUsage) {
             ConsoleText("Usage: " + ZelkrunPath().string() +
                         " action application hostname/port\n action can be 'start' \n"
                         " application can be 'video', 'audio' or 'whiteboard'\n"
-                        " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"));
+                        " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"
+                        "'zelkrun --help' shows how to use it.\n"));
   EXPECT_EQ(Log(), LogHead(DebugPath()));
 }
 
