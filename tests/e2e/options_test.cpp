@@ -30,7 +30,7 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
     std::string err;
   };
   const std::vector<std::string> helpHolds = {
-      "-n, --dry-run", "-v, --verbose", "-h, --help", "--version", "zelkconf.txt",
+      "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",     "zelkconf.txt",
       "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run"};
   const Case cases[] = {
       {{"--help"}, 0, "Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n\n", helpHolds, ""},
@@ -68,9 +68,9 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
 }
 
 TEST_F(Options, NoToDoFileShowsTheUsageAndWhereHelpIs) {
-  for (std::vector<std::string> args : {std::vector<std::string>{},
-                                        std::vector<std::string>{"--verbose"},
-                                        std::vector<std::string>{"--"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, std::vector<std::string>{"--verbose"},
+        std::vector<std::string>{"--"}}) {
     std::string shown = args.empty() ? "(none)" : args[0];
     ProcessResult result = Run(args);
     EXPECT_EQ(result.exitStatus, 1) << shown;
@@ -105,8 +105,8 @@ TEST_F(Options, LaterArgumentsAndPathsAfterTheEndOfOptionsAreToDoFiles) {
 TEST_F(Options, VerboseRunDumpsTheArgumentsAndBothTables) {
   WriteConfig({"Definition,video,variant,program,size"});
   // The rebuild reads the to-do file again: by its path after the option.
-  std::string todo = WriteToDo(
-      "configure\nDefinition,audio\nENDconfigure\nstart\nvideo\n", "verbose.todo");
+  std::string todo =
+      WriteToDo("configure\nDefinition,audio\nENDconfigure\nstart\nvideo\n", "verbose.todo");
   for (std::string option : {"-v", "--verbose"}) {
     ProcessResult result = Run({option, todo});
     EXPECT_EQ(result.exitStatus, 0) << option;
@@ -128,8 +128,7 @@ TEST_F(Options, VerboseRunDumpsTheArgumentsAndBothTables) {
                             " After CreateConfigTable, configTable[0]->params[1] = 'video'\n")),
               std::string::npos)
         << option << log;
-    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,audio"}))
-        << option;
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,audio"})) << option;
     WriteConfig({"Definition,video,variant,program,size"});
   }
 }
