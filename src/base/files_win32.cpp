@@ -4,35 +4,45 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cwchar>
 #include <filesystem>
 #include <string>
-#include <system_error>
+
+#include "base/utf8.h"
 
 std::wstring WideFromUtf8(std::string_view text) {
-  if (text.empty()) return {};
-  int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                   nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                      length);
-  return wide;
+  std::u16string wide = Utf16FromUtf8(text);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-  if (text.empty()) return {};
-  int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                   nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                      length, nullptr, nullptr);
-  return narrow;
+  return Utf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
 FileHandle OpenFile(const std::string& path, const char* mode) {
-  std::wstring widePath = WideFromUtf8(path);
-  std::error_code error;
-  if (std::filesystem::is_directory(std::filesystem::path(widePath), error)) return nullptr;
+  if (!IsValidUtf8(path) || IsDirectory(path)) return nullptr;
   std::wstring wideMode = WideFromUtf8(std::string(mode) + "b");
-  return FileHandle(_wfopen(widePath.c_str(), wideMode.c_str()));
+  return FileHandle(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
+}
+
+std::filesystem::path PathFromUtf8(const std::string& path) {
+  return std::filesystem::path(WideFromUtf8(path));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+  return Utf8FromWide(path.native());
+}
+
+bool RemoveFile(const std::string& path) {
+  // No file can bear a name that has no UTF-16 form.
+  if (!IsValidUtf8(path)) return true;
+  errno = 0;
+  return _wremove(WideFromUtf8(path).c_str()) == 0 || errno == ENOENT;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  if (!IsValidUtf8(from) || !IsValidUtf8(to)) return false;
+  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
 }

@@ -1,6 +1,5 @@
 #include "logswitch/new_log_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -24,13 +23,6 @@ bool CopyBytes(std::FILE* from, std::FILE* to) {
     written = std::fwrite(read_line.data(), 1, count, to) == count && written;
   }
   return written && std::ferror(from) == 0 && std::fflush(to) == 0 && std::ferror(to) == 0;
-}
-
-// True when nothing is left at path afterwards. std::remove takes the path
-// the way fopen does, so it reaches the very file that main opened.
-bool RemoveFile(const std::string& path) {
-  errno = 0;
-  return std::remove(path.c_str()) == 0 || errno == ENOENT;
 }
 
 void DeleteDefaultLog(std::FILE* newLog) {
