@@ -7,6 +7,7 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
+#include "driver/dry_run.h"
 #include "driver/options.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
@@ -23,13 +24,7 @@ void DumpArguments(std::FILE* log, int argc, char* argv[]) {
 // The end of the run: the tables and strings released, the log closed. The
 // status is -1 when any write to the log failed, not only the last one.
 int EndRun(FileHandle log, RowTable* toDoTable, ScanResult* scan) {
-  FreeTableMemory(log.get(), toDoTable, toDoRowCount);
-  Trace(log.get(), "\n The memory allocated in toDoTable is now free.\n\n");
-  FreeTableMemory(log.get(), &scan->configTable, configRowCount);
-  Trace(log.get(), "\n The memory allocated in configTable is now free.\n\n");
-  debugFilePath.clear();
-  scan->configFilePath.reset();
-  ZELKPATH.clear();
+  ReleaseRun(log.get(), toDoTable, scan);
   if (logLevel == 0 || !log) return 0;
   Trace(log.get(), " Outside main.\n");
   return CloseChecked(std::move(log)) ? 0 : -1;
@@ -51,6 +46,7 @@ int Run(int argc, char* argv[]) {
   Options options = ParseOptions(argc, argv);
   if (options.action != OptionAction::kRun) return AnswerOption(options);
   if (options.verbose) logLevel = 2;
+  if (options.dryRun) return DryRun(argc, argv, options.toDoIndex);
 
   FileHandle log = StartUp(argc > 0 ? argv[0] : nullptr);
   if (argc <= options.toDoIndex) PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");

@@ -98,3 +98,13 @@ void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanRes
     Trace(log, " %s\n\n", kVersionText);
   }
 }
+
+void ReleaseRun(std::FILE* log, RowTable* toDoTable, ScanResult* scan) {
+  FreeTableMemory(log, toDoTable, toDoRowCount);
+  Trace(log, "\n The memory allocated in toDoTable is now free.\n\n");
+  FreeTableMemory(log, &scan->configTable, configRowCount);
+  Trace(log, "\n The memory allocated in configTable is now free.\n\n");
+  debugFilePath.clear();
+  scan->configFilePath.reset();
+  ZELKPATH.clear();
+}
