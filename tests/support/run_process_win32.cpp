@@ -64,11 +64,36 @@ struct InheritedHandle {
   InheritedHandle& operator=(const InheritedHandle&) = delete;
 };
 
+// PATH with a folder put in front for as long as it is in scope; the child
+// takes this process's environment at its start.
+struct PathInFront {
+  std::wstring saved;
+  bool active = false;
+  bool hadPath = false;
+  explicit PathInFront(const std::filesystem::path& front) {
+    if (front.empty()) return;
+    DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    hadPath = size > 0;
+    if (hadPath) {
+      saved.resize(size);
+      saved.resize(GetEnvironmentVariableW(L"PATH", saved.data(), size));
+    }
+    std::wstring path = front.wstring() + (hadPath ? L";" + saved : L"");
+    active = SetEnvironmentVariableW(L"PATH", path.c_str()) != 0;
+  }
+  ~PathInFront() {
+    if (active) SetEnvironmentVariableW(L"PATH", hadPath ? saved.c_str() : nullptr);
+  }
+  PathInFront(const PathInFront&) = delete;
+  PathInFront& operator=(const PathInFront&) = delete;
+};
+
 }  // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir, std::uint64_t) {
+                         const std::filesystem::path& captureDir, std::uint64_t,
+                         const std::filesystem::path& pathFront) {
   std::filesystem::path outPath = captureDir / "stdout.bin";
   std::filesystem::path errPath = captureDir / "stderr.bin";
   PROCESS_INFORMATION process{};
@@ -82,6 +107,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     startup.hStdInput = input.handle;
     startup.hStdOutput = output.handle;
     startup.hStdError = error.handle;
+    PathInFront path(pathFront);
     std::string commandLine = CommandLine(args);
     std::string programPath = program.string();
     std::string directoryPath = directory.string();
