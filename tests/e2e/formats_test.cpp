@@ -14,10 +14,6 @@
 
 #include "e2e_fixture.h"
 
-#ifndef _WIN32
-#include <cstdlib>
-#endif
-
 namespace {
 
 const fs::path kExampleDir = fs::path(ZELKRUN_SOURCE_DIR) / "examples" / "formats";
@@ -80,27 +76,11 @@ class FormatsExample : public ZelkrunTest, public ::testing::WithParamInterface<
   void SetUp() override {
     ZelkrunTest::SetUp();
     InstallClient(kProgram);
-#ifndef _WIN32
-    // The Windows shell finds a bare program name in the working directory
-    // it is given; the POSIX start is shown the install folder in PATH.
-    const char* path = std::getenv("PATH");
-    savedPath = path != nullptr ? path : "";
-    setenv("PATH", (install.string() + ":" + savedPath).c_str(), 1);
-#endif
   }
-  void TearDown() override {
-#ifndef _WIN32
-    setenv("PATH", savedPath.c_str(), 1);
-#endif
-    ZelkrunTest::TearDown();
-  }
-
   ProcessResult RunExample(const std::string& name) {
     fs::copy_file(kExampleDir / name, work / name, fs::copy_options::overwrite_existing);
     return Run({(work / name).string()});
   }
-
-  std::string savedPath;
 };
 
 void ExpectLaunches(const std::vector<std::string>& params, const std::string& log,
