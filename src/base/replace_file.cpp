@@ -1,5 +1,6 @@
 #include "base/replace_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -71,7 +72,10 @@ bool BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::error_code error;
   fs::path target(replaced);
   // A folder could never be replaced by the rename at the end.
-  if (!target.has_filename() || fs::is_directory(target, error)) return false;
+  if (!target.has_filename() || fs::is_directory(target, error)) {
+    errno = EISDIR;
+    return false;
+  }
   if (!CanWriteExisting(replaced)) return false;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(replaced, RandomToken());

@@ -1,5 +1,6 @@
 #include "driver/dry_run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/files.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
@@ -63,6 +65,7 @@ void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>&
   std::vector<std::string> lines;
   FileHandle toDoFile = OpenFile(toDoPath, "r");
   if (!toDoFile || !ReadRawLines(toDoFile.get(), &lines)) {
+    ReportFileFailure("reading the to-do file again", toDoPath, errno);
     FatalExit(" Cannot open argFile in Reconfig2.");
   }
   std::optional<std::span<const std::string>> block = FindConfigureBlock(lines);

@@ -1,9 +1,11 @@
 #include "driver/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 
 namespace {
@@ -65,10 +67,12 @@ FileHandle StartUp(const char* argv0) {
   SetInstallPaths(argv0);
   FileHandle log = OpenFile(debugFilePath, "w");
   if (!log) {
+    int error = errno;
     std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
     std::printf(" argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
     std::printf(" ZELKPATH = '%s'.\n", ZELKPATH.c_str());
     std::printf(" DEBUGFILE = '%s'.\n", DEBUGFILE);
+    ReportFileFailure("opening the debug log", debugFilePath, error);
     logLevel = 0;
     return log;
   }

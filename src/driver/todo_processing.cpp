@@ -1,7 +1,10 @@
 #include "driver/todo_processing.h"
 
+#include <cerrno>
+
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
@@ -49,7 +52,10 @@ void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanRes
 FileHandle Open2DoFile(std::FILE* log, char* argv[]) {
   Trace(log, " Inside Open2DoFile.\n");
   FileHandle file = argv[1] != nullptr ? OpenFile(argv[1], "r") : nullptr;
-  if (!file) FatalExit(" Cannot open file in Open2DoFile.");
+  if (!file) {
+    if (argv[1] != nullptr) ReportFileFailure("opening the to-do file", argv[1], errno);
+    FatalExit(" Cannot open file in Open2DoFile.");
+  }
   Trace(log, " Outside Open2DoFile.\n");
   return file;
 }

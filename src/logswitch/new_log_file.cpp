@@ -1,10 +1,12 @@
 #include "logswitch/new_log_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 #include "logswitch/log_request.h"
 
@@ -34,6 +36,7 @@ void DeleteDefaultLog(std::FILE* newLog) {
   if (RemoveFile(debugFilePath)) {
     Trace(newLog, " DEBUGFILE deleted\n");
   } else {
+    ReportFileFailure("deleting the debug log", debugFilePath, errno);
     Trace(newLog, " Cannot delete DEBUGFILE '%s'.\n", debugFilePath.c_str());
   }
 }
@@ -44,11 +47,13 @@ FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
   oldLog.reset();
   FileHandle defaultLog = OpenFile(debugFilePath, "r");
   if (!defaultLog) {
+    ReportFileFailure("reading the debug log back", debugFilePath, errno);
     std::printf(" Cannot open DEBUGFILE in NewLogFile for debugging.\n");
     logLevel = 0;
     return nullptr;
   }
   bool copied = CopyBytes(defaultLog.get(), newLog.get());
+  int copyError = errno;
   // Windows cannot delete a file that is still open.
   defaultLog.reset();
   if (copied) {
@@ -57,6 +62,7 @@ FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
     // The default log then holds the only whole trace. The new log's failed
     // writes still make main's checked close of it fail the run's status.
     std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+    ReportFileFailure("copying the debug log", debugFilePath, copyError);
   }
   Trace(newLog.get(), " Outside NewLogFile.\n");
   return newLog;
@@ -92,6 +98,7 @@ FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCoun
   // named empty, not holding the trace of an earlier run.
   FileHandle newLog = OpenFile(logFile, "w");
   if (!newLog) {
+    ReportFileFailure("opening the log file", logFile, errno);
     std::printf(" Cannot open log file in NewLogFile for debugging.\n");
     logLevel = 0;
   }

@@ -1,13 +1,15 @@
 #include "maintenance/decod_config_file.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/files.h"
 #include "base/globals.h"
-#include "maintenance/config_text.h"
 #include "base/raw_lines.h"
+#include "maintenance/config_text.h"
 #include "tables/config_file.h"
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 void WriteDecodedCopy(std::FILE* log, std::FILE* source, const std::string& newFilePath) {
   FileHandle target = OpenFile(newFilePath, "w");
   if (!target) {
+    ReportFileFailure("writing the decoded copy", newFilePath, errno);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
     return;
@@ -27,6 +30,7 @@ void WriteDecodedCopy(std::FILE* log, std::FILE* source, const std::string& newF
   std::string text = DecodedConfigText(storedLines);
   bool written = std::fwrite(text.data(), 1, text.size(), target.get()) == text.size();
   if (!CloseChecked(std::move(target)) || !written) {
+    ReportFileFailure("writing the decoded copy", newFilePath, errno);
     std::remove(newFilePath.c_str());
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
@@ -48,6 +52,7 @@ void DecodConfigFile(std::FILE* log) {
   if (source) {
     WriteDecodedCopy(log, source.get(), newFilePath);
   } else {
+    ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, errno);
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
     std::printf("%s\n", " Cannot open configFile in DecodConfigFile.");
   }

@@ -1,16 +1,18 @@
 #include "maintenance/reconfig.h"
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
-#include "maintenance/config_text.h"
-#include "maintenance/configure_block.h"
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
+#include "maintenance/config_text.h"
+#include "maintenance/configure_block.h"
 #include "tables/config_file.h"
 
 namespace {
@@ -22,12 +24,14 @@ PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& config
   PendingFile target;
   if (configFilePath.has_value()) {
     if (BeginReplace(*configFilePath, &target)) return target;
+    ReportFileFailure("replacing the configuration file", *configFilePath, errno);
     Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", configFilePath->c_str());
   }
   std::string defaultPath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in Reconfig.");
   defaultPath.append(DefaultConfigPath());
   if (!BeginReplace(defaultPath, &target)) {
+    ReportFileFailure("replacing the configuration file", defaultPath, errno);
     Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", defaultPath.c_str());
     FatalExit(" Cannot open configFile in Reconfig.");
   }
@@ -49,6 +53,7 @@ std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, Pen
   std::vector<std::string> lines;
   FileHandle toDoFile = OpenFile(toDoPath, "r");
   if (!toDoFile || !ReadRawLines(toDoFile.get(), &lines)) {
+    ReportFileFailure("reading the to-do file again", toDoPath, errno);
     Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
     AbandonReplace(target);
     FatalExit(" Cannot open argFile in Reconfig2.");
@@ -64,10 +69,14 @@ void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile*
     FatalExit(" Cannot rebuild configFile in Reconfig.");
   }
   if (!WritePending(target, StoredConfigText(block))) {
+    ReportFileFailure("writing the configuration file", target->targetPath, errno);
     AbandonReplace(target);
     FatalExit(" Cannot write configFile in Reconfig.");
   }
-  if (!CommitReplace(target)) FatalExit(" Cannot write configFile in Reconfig.");
+  if (!CommitReplace(target)) {
+    ReportFileFailure("writing the configuration file", target->targetPath, errno);
+    FatalExit(" Cannot write configFile in Reconfig.");
+  }
 }
 
 }  // namespace
