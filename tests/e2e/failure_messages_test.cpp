@@ -82,4 +82,48 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
   }
 }
 
+TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the runner can cap the size of written files on POSIX only";
+#else
+  // About 80 KB of configuration against a cap of 64 KiB; the log stays far
+  // below it.
+  std::vector<std::string> bigConfig;
+  std::string block = "configure\n";
+  for (int i = 0; i < 100; ++i) {
+    bigConfig.push_back(std::string(790, static_cast<char>('a' + i % 26)));
+    block += bigConfig.back() + "\n";
+  }
+  const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
+  const std::string tooLarge = std::strerror(EFBIG);
+  struct Case {
+    const char* what;
+    bool storeBigConfig;
+    std::string todo;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"rebuild beyond the cap", false, block + "ENDconfigure\n", 1,
+       " Cannot write configFile in Reconfig.\n",
+       "zelkrun: writing the configuration file: '" + defaultConfig + "': " + tooLarge},
+      {"decoded copy beyond the cap", true, "decryptConfigurationFile\n", 0,
+       " Cannot write newFile in DecodConfigFile.\n",
+       "zelkrun: writing the decoded copy: '" + InstallPrefix() +
+           "zelkconfDECOD.txt': " + tooLarge},
+  };
+  for (const Case& c : cases) {
+    fs::remove(install / "zelkconf.txt");
+    if (c.storeBigConfig) WriteConfig(bigConfig);
+    fileSizeLimit = 64 * 1024;
+    ProcessResult result = Run({WriteToDo(c.todo)});
+    fileSizeLimit = 0;
+    EXPECT_EQ(result.exitStatus, c.status) << c.what;
+    EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(result.err, c.err + "\n") << c.what;
+  }
+#endif
+}
+
 }  // namespace
