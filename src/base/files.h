@@ -72,3 +72,32 @@ bool SameFile(const std::string& a, const std::string& b);
 // Gives the file at to the permissions of the file at from (on Windows, its
 // read-only attribute). False when either cannot be reached or set.
 bool CopyPermissions(const std::string& from, const std::string& to);
+
+// Creating and replacing files
+
+// What stands at a path once symbolic links are followed. Found without
+// opening anything, so that a FIFO or a device is never waited on.
+enum class FileKind { kNothing, kRegular, kOther };
+FileKind KindOfFile(const std::string& path);
+
+// Creates path and opens it for writing in binary mode, in one step that fails
+// when anything stands there, a symbolic link included: what is there is never
+// opened, emptied or followed. The descriptor is not inherited by children.
+// Null when something is there or path cannot be created.
+FileHandle CreateExclusive(const std::string& path);
+
+// Hands what has been written to file to the device, so that a rename that
+// follows never shows a name with data still missing. False when that failed.
+bool SyncToDevice(std::FILE* file);
+
+// Gives file the owner and group of the existing file at from, where the
+// process may; what cannot be given is left as created.
+void TakeOwner(const std::string& from, std::FILE* file);
+
+// The number of names (hard links) of the existing file at path; 1 when it
+// cannot be told.
+unsigned LinkCount(const std::string& path);
+
+// Whether the existing regular file at path could be opened for writing. It is
+// opened for appending without waiting, which neither empties nor creates it.
+bool CanOpenForWriting(const std::string& path);
