@@ -107,8 +107,8 @@ TEST_F(FilesTest, CopyPermissionsCarriesReadOnly) {
   const std::string other = Path(u8"other Ж");
   Write(readOnly, "");
   Write(other, "");
-  fs::permissions(PathFromUtf8(readOnly), fs::perms::owner_write | fs::perms::group_write |
-                                              fs::perms::others_write,
+  fs::permissions(PathFromUtf8(readOnly),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   EXPECT_TRUE(CopyPermissions(readOnly, other));
   EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions(),

@@ -25,7 +25,10 @@ TEST(Utf8, WellFormedTextGoesToUtf16AndBackUnchanged) {
       {"smallest of each length", std::string("\x00\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", 10),
        std::u16string(u"\u0000\u0080\u0800\U00010000", 5)},
       {"just outside the surrogates", "\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},
-      {"a path", "C:\\Z\xC3\xA9\\\xD0\x96" "elk\\\xE2\x82\xAC.cfg", u"C:\\Z\u00E9\\\u0416elk\\\u20AC.cfg"},
+      {"a path",
+       "C:\\Z\xC3\xA9\\\xD0\x96"
+       "elk\\\xE2\x82\xAC.cfg",
+       u"C:\\Z\u00E9\\\u0416elk\\\u20AC.cfg"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(IsValidUtf8(c.utf8)) << c.what;
@@ -39,7 +42,9 @@ TEST(Utf8, MalformedTextIsRefusedNotRepaired) {
       {"Latin-1 e acute", "Z\xE9.cfg"},
       {"lone continuation byte", "\x80"},
       {"cut two-byte sequence at the end", "a\xC3"},
-      {"cut three-byte sequence", "\xE2\x82" "a"},
+      {"cut three-byte sequence",
+       "\xE2\x82"
+       "a"},
       {"cut four-byte sequence", "\xF0\x9F\x98"},
       {"overlong slash", "\xC0\xAF"},
       {"overlong NUL", "\xC0\x80"},
@@ -66,7 +71,9 @@ TEST(Utf8, LoneSurrogatesKeepTheirOwnFormWhichIsNoValidName) {
   };
   const std::vector<Case> cases = {
       {"high surrogate at the end", u"a\xD800", "a\xED\xA0\x80"},
-      {"low surrogate alone", std::u16string(1, u'\xDC00') + u"b", "\xED\xB0\x80" "b"},
+      {"low surrogate alone", std::u16string(1, u'\xDC00') + u"b",
+       "\xED\xB0\x80"
+       "b"},
       {"two high surrogates", std::u16string{0xD83D, 0xD83D}, "\xED\xA0\xBD\xED\xA0\xBD"},
       {"reversed pair", std::u16string{0xDE00, 0xD83D}, "\xED\xB8\x80\xED\xA0\xBD"},
   };

@@ -18,6 +18,7 @@ ClientRecord ParseRecord(const std::string& text) {
     if (line.rfind("arg=", 0) == 0) record.args.push_back(line.substr(4));
     if (line == "session=1") record.ownSession = true;
     if (line.rfind("fd=", 0) == 0) record.fds.push_back(std::stoi(line.substr(3)));
+    if (line.rfind("acp=", 0) == 0) record.acp = std::stoi(line.substr(4));
   }
   return record;
 }
@@ -27,7 +28,7 @@ ClientRecord ParseRecord(const std::string& text) {
 std::vector<ClientRecord> ClientRecords(const std::string& name, const fs::path& dir) {
   std::vector<ClientRecord> records;
   for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string file = entry.path().filename().string();
+    std::string file = U8String(entry.path().filename());
     if (file.rfind(name + ".", 0) == 0 && entry.path().extension() == ".record") {
       records.push_back(ParseRecord(ReadBytes(entry.path())));
     }

@@ -12,6 +12,7 @@ struct ClientRecord {
   std::vector<std::string> args;
   bool ownSession = false;  // POSIX only: it leads a session of its own
   std::vector<int> fds;     // POSIX only: its open file descriptors
+  int acp = 0;              // Windows only: the ANSI code page it ran under
 };
 
 // The records that copies of the client named name (its file name without the

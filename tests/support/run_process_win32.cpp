@@ -53,11 +53,11 @@ std::string CommandLine(const std::vector<std::string>& args) {
 // An inheritable handle, closed when it goes out of scope.
 struct InheritedHandle {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  InheritedHandle(const std::string& path, DWORD access, DWORD creation) {
+  InheritedHandle(const std::filesystem::path& path, DWORD access, DWORD creation) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                          creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+    if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + U8String(path));
   }
   ~InheritedHandle() { CloseHandle(handle); }
   InheritedHandle(const InheritedHandle&) = delete;
@@ -98,22 +98,21 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   std::filesystem::path errPath = captureDir / "stderr.bin";
   PROCESS_INFORMATION process{};
   {
-    InheritedHandle input("NUL", GENERIC_READ, OPEN_EXISTING);
-    InheritedHandle output(outPath.string(), GENERIC_WRITE, CREATE_ALWAYS);
-    InheritedHandle error(errPath.string(), GENERIC_WRITE, CREATE_ALWAYS);
-    STARTUPINFOA startup{};
+    InheritedHandle input(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    InheritedHandle output(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    InheritedHandle error(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.handle;
     startup.hStdOutput = output.handle;
     startup.hStdError = error.handle;
     PathInFront path(pathFront);
-    std::string commandLine = CommandLine(args);
-    std::string programPath = program.string();
-    std::string directoryPath = directory.string();
-    if (!CreateProcessA(programPath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        directoryPath.c_str(), &startup, &process)) {
-      throw std::runtime_error("cannot start " + programPath);
+    // The wide call, so that every name reaches the program as given.
+    std::wstring commandLine = U8Path(CommandLine(args)).native();
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        directory.c_str(), &startup, &process)) {
+      throw std::runtime_error("cannot start " + U8String(program));
     }
   }
   WaitForSingleObject(process.hProcess, INFINITE);
