@@ -75,6 +75,7 @@ if(ZELKRUN_TESTS AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
       COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DBINARY_DIR=${CMAKE_BINARY_DIR}
         -DCPACK=${zelkrun_cmake_dir}/cpack -DCLIENT=$<TARGET_FILE:zelk_demo_client>
         -DLINTIAN=${LINTIAN_EXECUTABLE} -P ${PROJECT_SOURCE_DIR}/cmake/package_test.cmake)
-    set_tests_properties(Package.${mode} PROPERTIES TIMEOUT 300)
+    # Both run cpack in this build tree, which it cannot share.
+    set_tests_properties(Package.${mode} PROPERTIES TIMEOUT 300 RESOURCE_LOCK zelkrun_cpack)
   endforeach()
 endif()

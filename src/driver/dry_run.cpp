@@ -32,7 +32,7 @@ struct DryRunTally {
 void ReportLogFileRow(const RowTable& toDoTable) {
   int row = ActingLogFileRow(toDoTable, toDoRowCount);
   if (row < 0) return;
-  const std::string& name = toDoTable[static_cast<std::size_t>(row)].params[1];
+  const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   if (NamesLogInUse(name, debugFilePath)) {
     std::printf(" The logfile row names the debug file in use, '%s': it would stay.\n",
                 name.c_str());
@@ -45,8 +45,8 @@ void PlanApplications(std::FILE* log, const RowTable& toDoTable, const ScanResul
                       DryRunTally* tally) {
   Trace(log, "\n We want to start some applications:\n");
   if (static_cast<std::size_t>(scan.startIndex) >= toDoTable.size()) return;
-  for (const std::string& appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
-    Trace(log, "\n We want to start '%s'.\n\n", appSpec.c_str());
+  for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
+    Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
     LaunchPlan plan = PlanLaunch(appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
     ++tally->applications;
     if (plan.startable) {
@@ -54,7 +54,7 @@ void PlanApplications(std::FILE* log, const RowTable& toDoTable, const ScanResul
       std::printf(" Would start '%s' from directory '%s' with these parameters: '%s'.\n",
                   plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
     } else {
-      std::printf(" Would not start '%s': %s\n", appSpec.c_str(), plan.whyNot.c_str());
+      std::printf(" Would not start '%s': %s\n", std::string(appSpec).c_str(), plan.whyNot.c_str());
     }
   }
 }
