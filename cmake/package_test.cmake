@@ -57,10 +57,11 @@ if(MODE STREQUAL "tgz")
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
   endforeach()
-  file(READ ${record} started)
-  set(expected "started in ${top}/bin with arguments: [-s] [2] [-r] [30]\n"
-    "started in ${top}/bin with arguments: [--size=2] [30]\n")
-  string(REPLACE ";" "" expected "${expected}")
+  # The two clients run side by side, so either may record first.
+  file(STRINGS ${record} started)
+  list(SORT started)
+  set(expected "started in ${top}/bin with arguments: [--size=2] [30]"
+    "started in ${top}/bin with arguments: [-s] [2] [-r] [30]")
   if(NOT started STREQUAL expected)
     message(FATAL_ERROR "the demo client recorded:\n${started}\nexpected:\n${expected}")
   endif()
