@@ -38,14 +38,18 @@ bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text) {
   return !text.empty();
 }
 
-bool WriteText(std::FILE* file, const std::string& text) {
-  std::string stored;
-  stored.reserve(text.size() + text.size() / 16 + 2);
-  for (char c : text) {
-    if (c == '\n') stored.push_back('\r');
-    stored.push_back(c);
+bool WriteText(std::FILE* file, std::string_view text) {
+  // Each run up to a line feed goes to the stream's buffer as it stands,
+  // without a converted copy of the whole text.
+  while (!text.empty()) {
+    std::size_t lf = text.find('\n');
+    std::size_t run = lf == std::string_view::npos ? text.size() : lf;
+    if (std::fwrite(text.data(), 1, run, file) != run) return false;
+    if (lf == std::string_view::npos) break;
+    if (std::fwrite("\r\n", 1, 2, file) != 2) return false;
+    text.remove_prefix(lf + 1);
   }
-  return std::fwrite(stored.data(), 1, stored.size(), file) == stored.size();
+  return true;
 }
 
 bool IsDirectory(const std::string& path) {

@@ -31,7 +31,7 @@ bool CloseChecked(FileHandle file);
 bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
 
 // Writes text with every LF stored as CR LF. False when the write failed.
-bool WriteText(std::FILE* file, const std::string& text);
+bool WriteText(std::FILE* file, std::string_view text);
 
 // Windows only: the one conversion between the program's UTF-8 and the
 // system's UTF-16, with the rules of base/utf8.h: text that is not valid

@@ -44,22 +44,6 @@ std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled
   return rest;
 }
 
-std::optional<std::string_view> NextField(std::string_view text, std::size_t* pos) {
-  // Fields are short: a loop over the bytes beats a library search per field.
-  std::size_t i = *pos;
-  const std::size_t size = text.size();
-  while (i < size && text[i] == ',') ++i;
-  if (i == size) {
-    *pos = size;
-    return std::nullopt;
-  }
-  while (i < size && text[i] == ' ') ++i;
-  std::size_t start = i;
-  while (i < size && text[i] != ',') ++i;
-  *pos = i;
-  return text.substr(start, i - start);
-}
-
 std::vector<std::string_view> SplitWords(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t pos = 0;

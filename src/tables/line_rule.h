@@ -21,7 +21,22 @@ std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled
 // does (runs of commas separate like one, no empty pieces): the piece without
 // its leading blanks, trailing ones kept, so a piece of blanks only is an
 // empty field. Nothing when no field is left.
-std::optional<std::string_view> NextField(std::string_view text, std::size_t* pos);
+inline std::optional<std::string_view> NextField(std::string_view text, std::size_t* pos) {
+  // Fields are short: a loop over the bytes beats a library search per field,
+  // and inline in the split of every row it costs no call per field.
+  std::size_t i = *pos;
+  const std::size_t size = text.size();
+  while (i < size && text[i] == ',') ++i;
+  if (i == size) {
+    *pos = size;
+    return std::nullopt;
+  }
+  while (i < size && text[i] == ' ') ++i;
+  std::size_t start = i;
+  while (i < size && text[i] != ',') ++i;
+  *pos = i;
+  return text.substr(start, i - start);
+}
 
 // The most fields a data line of size characters can hold.
 inline std::size_t MaxFields(std::size_t size) {

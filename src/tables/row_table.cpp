@@ -77,16 +77,15 @@ RowTable AllocTable(std::FILE* log, const TableSize& size) {
 // allocated: false, and the table as it was, when it does not fit, which only
 // a file that grew between the passes can cause.
 bool AppendRow(RowTable* table, std::string_view text) {
-  std::vector<char>& store = table->text;
-  std::vector<FieldSpan>& spans = table->spans;
-  if (text.size() > store.capacity() - store.size()) return false;
+  auto& store = table->text;
+  auto& spans = table->spans;
+  if (text.size() > store.capacity() - store.size() ||
+      MaxFields(text.size()) > spans.capacity() - spans.size()) {
+    return false;
+  }
   std::size_t firstSpan = spans.size();
   std::size_t pos = 0;
   while (std::optional<std::string_view> field = NextField(text, &pos)) {
-    if (spans.size() == spans.capacity()) {
-      spans.resize(firstSpan);
-      return false;
-    }
     spans.push_back({static_cast<std::uint16_t>(field->data() - text.data()),
                      static_cast<std::uint16_t>(field->size())});
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "base/large_memory.h"
 
 // Where one field lies in its row's text. A row is at most one line, so 16
 // bits hold both; a field costs four bytes, not a string of its own.
@@ -68,9 +69,9 @@ struct TableRow {
 // text, and the places of its fields in spans; the rows point into both, so a
 // table moves but is never copied.
 struct RowTable {
-  std::vector<TableRow> rows;
-  std::vector<char> text;
-  std::vector<FieldSpan> spans;
+  std::vector<TableRow, LargeAllocator<TableRow>> rows;
+  std::vector<char, LargeAllocator<char>> text;
+  std::vector<FieldSpan, LargeAllocator<FieldSpan>> spans;
   // Tells this table from every other one built in the process (0 for none
   // built), so that what is learnt about a table is never taken for another.
   std::uint64_t serial = 0;
@@ -84,8 +85,8 @@ struct RowTable {
   std::size_t size() const { return rows.size(); }
   bool empty() const { return rows.empty(); }
   const TableRow& operator[](std::size_t i) const { return rows[i]; }
-  std::vector<TableRow>::const_iterator begin() const { return rows.begin(); }
-  std::vector<TableRow>::const_iterator end() const { return rows.end(); }
+  auto begin() const { return rows.begin(); }
+  auto end() const { return rows.end(); }
 };
 
 // The most rows a table may have: a row index and a row count are signed

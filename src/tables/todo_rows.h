@@ -13,5 +13,6 @@ inline constexpr std::string_view kConfigureKeyword = "configure";
 inline constexpr std::string_view kEndConfigureKeyword = "ENDconfigure";
 inline constexpr std::string_view kVersionKeyword = "version";
 
-// Whether row's first field is exactly keyword; a row without fields is of no kind.
+// Whether row's first field is exactly keyword (never empty); a row without
+// fields is of no kind.
 bool IsRowOfKind(const TableRow& row, std::string_view keyword);
