@@ -14,5 +14,11 @@ inline constexpr std::string_view kEndConfigureKeyword = "ENDconfigure";
 inline constexpr std::string_view kVersionKeyword = "version";
 
 // Whether row's first field is exactly keyword (never empty); a row without
-// fields is of no kind.
-bool IsRowOfKind(const TableRow& row, std::string_view keyword);
+// fields is of no kind. Inline: the scans ask it of every row, several times.
+inline bool IsRowOfKind(const TableRow& row, std::string_view keyword) {
+  if (row.paramCount == 0) return false;
+  std::string_view first = row.params[0];
+  // Nearly every row is of no kind: its length or its first letter tells so
+  // before any comparison of the text.
+  return first.size() == keyword.size() && first.front() == keyword.front() && first == keyword;
+}
