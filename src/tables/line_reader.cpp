@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+// Large enough that a big file costs few reads, small enough to come from the
+// heap: a larger block is mapped and unmapped anew for every table read.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 // The raw bytes one line can span: LINE_MAX_CHARS characters, the last of
 // which may be a line feed stored as CR LF.
 constexpr std::size_t kLineSpan = LINE_MAX_CHARS + 1;
