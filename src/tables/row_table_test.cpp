@@ -112,13 +112,15 @@ Rows RowsCharByChar(const std::string& bytes, int scrambled) {
 
 TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
   // Files of several read blocks, of lines from empty to longer than a line
-  // may be, full of the bytes the line rule treats apart.
+  // may be, full of the bytes the line rule treats apart. The last round's
+  // file is big enough that its table takes buffers of several huge pages.
   std::mt19937 random(2024);
   const std::string alphabet = std::string("aab ,#\r\r\n\t") + std::string(1, '\0');
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     std::string bytes;
-    while (bytes.size() < 700000) {
+    const std::size_t fileBytes = round == 5 ? 5000000 : 700000;
+    while (bytes.size() < fileBytes) {
       std::size_t length = random() % 4 == 0 ? 780 + random() % 60 : random() % 60;
       for (std::size_t i = 0; i < length; ++i) bytes.push_back(alphabet[random() % alphabet.size()]);
       bytes += random() % 3 == 0 ? "\r\n" : "\n";
