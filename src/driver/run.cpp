@@ -1,6 +1,8 @@
 #include "driver/run.h"
 
+#include <exception>
 #include <new>
+#include <string>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
@@ -56,10 +58,18 @@ int Run(int argc, char* argv[]) {
 }  // namespace
 
 int RunZelkrun(int argc, char* argv[]) {
+  ResetRunValues();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     // Every named buffer has its own message; this covers the rest.
     FatalExit("Insufficient memory available in main.");
+  } catch (const std::exception& error) {
+    // Nothing may end a run past the fatal exit: it flushes the log and
+    // says why, where an uncaught exception would abort without either.
+    std::string message = std::string(" Unexpected failure in main: ") + error.what() + ".";
+    FatalExit(message.c_str());
+  } catch (...) {
+    FatalExit(" Unexpected failure in main.");
   }
 }
