@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,70 @@ bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
 bool WriteText(std::FILE* file, const std::string& text);
 
 // Windows only: the one conversion between the program's UTF-8 and the
-// system's UTF-16.
+// system's UTF-16, with the rules of base/utf8.h: text that is not valid
+// UTF-8 gives an empty wide string, and a lone surrogate keeps its own
+// three-byte form.
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
+
+// Paths where they meet the system. The program holds every path as UTF-8;
+// POSIX takes its bytes as they are, Windows takes it as UTF-16. A path that
+// is not valid UTF-8 names no file on Windows, where every name is UTF-16: it
+// is never turned into another name that might exist, so it cannot be opened,
+// created, renamed or compared, and removing it finds nothing.
+
+// The std::filesystem form of path: its bytes on POSIX, its UTF-16 on
+// Windows (empty when path is not valid UTF-8 there).
+std::filesystem::path PathFromUtf8(const std::string& path);
+
+// The UTF-8 form of path, as the program holds paths.
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// Removes the file at path. True when nothing is left there afterwards, also
+// when nothing was there to begin with.
+bool RemoveFile(const std::string& path);
+
+// Moves the file at from to the name to in one step, replacing a file that
+// stands there. False when it cannot; both names are then as they were.
+bool RenameOver(const std::string& from, const std::string& to);
+
+// Whether path names an existing folder (or a link to one).
+bool IsDirectory(const std::string& path);
+
+// Whether a and b name one and the same existing file, by its identity
+// (device and inode, or volume and file index) whatever their spellings;
+// false when either is missing.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Gives the file at to the permissions of the file at from (on Windows, its
+// read-only attribute). False when either cannot be reached or set.
+bool CopyPermissions(const std::string& from, const std::string& to);
+
+// Creating and replacing files
+
+// What stands at a path once symbolic links are followed. Found without
+// opening anything, so that a FIFO or a device is never waited on.
+enum class FileKind { kNothing, kRegular, kOther };
+FileKind KindOfFile(const std::string& path);
+
+// Creates path and opens it for writing in binary mode, in one step that fails
+// when anything stands there, a symbolic link included: what is there is never
+// opened, emptied or followed. The descriptor is not inherited by children.
+// Null when something is there or path cannot be created.
+FileHandle CreateExclusive(const std::string& path);
+
+// Hands what has been written to file to the device, so that a rename that
+// follows never shows a name with data still missing. False when that failed.
+bool SyncToDevice(std::FILE* file);
+
+// Gives file the owner and group of the existing file at from, where the
+// process may; what cannot be given is left as created.
+void TakeOwner(const std::string& from, std::FILE* file);
+
+// The number of names (hard links) of the existing file at path; 1 when it
+// cannot be told.
+unsigned LinkCount(const std::string& path);
+
+// Whether the existing regular file at path could be opened for writing. It is
+// opened for appending without waiting, which neither empties nor creates it.
+bool CanOpenForWriting(const std::string& path);

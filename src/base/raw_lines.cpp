@@ -3,17 +3,18 @@
 #include <limits>
 
 #include "base/files.h"
-#include "base/globals.h"
 
-// Running out of memory throws std::bad_alloc to the caller, which knows
-// which operation ran out and what it must undo before the run ends.
-bool ReadRawLines(std::FILE* file, std::vector<std::string>* lines) {
-  std::string readLine;
-  readLine.reserve(LINE_MAX_CHARS + 1);
+bool ReadRawLine(std::FILE* file, std::string* line) {
   // No cap: a line is judged by its whole length, not cut where a buffer ends.
-  while (ReadTextLine(file, std::numeric_limits<std::size_t>::max(), readLine)) {
-    if (readLine.back() == '\n') readLine.pop_back();
-    lines->push_back(readLine);
-  }
+  if (!ReadTextLine(file, std::numeric_limits<std::size_t>::max(), *line)) return false;
+  if (line->back() == '\n') line->pop_back();
+  return true;
+}
+
+bool ReadRawLines(std::FILE* file, std::vector<std::string>* lines) {
+  // Each line is read into a string of its own and moved into the list, so
+  // that no line is held twice.
+  std::string line;
+  while (ReadRawLine(file, &line)) lines->push_back(std::move(line));
   return std::ferror(file) == 0;
 }

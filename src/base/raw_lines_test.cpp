@@ -6,16 +6,15 @@
 #include <fstream>
 
 #include "base/files.h"
+#include "temp_dir.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 Lines ReadBack(const std::string& bytes) {
-  auto path =
-      std::filesystem::temp_directory_path() /
-      ("zelkrun-raw-lines-" +
-       std::to_string(std::hash<std::string>{}(std::filesystem::current_path().string())) + ".txt");
+  TempDir dir("zelkrun-raw-lines-");
+  std::filesystem::path path = dir.path / "lines.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   Lines lines;
   FileHandle file = OpenFile(path.string(), "r");
@@ -23,8 +22,6 @@ Lines ReadBack(const std::string& bytes) {
   if (file) {
     EXPECT_TRUE(ReadRawLines(file.get(), &lines));
   }
-  file.reset();
-  std::filesystem::remove(path);
   return lines;
 }
 

@@ -13,13 +13,16 @@ namespace {
 // A name of 64 random bits is taken only by chance; a few new draws get past that.
 constexpr int kTempNameAttempts = 8;
 
+// Where a path's folder part ends. Windows takes both slashes and a drive's colon.
+constexpr const char* kSeparators = fs::path::preferred_separator == '/' ? "/" : "/\\:";
+
 std::uint64_t RandomToken() {
   try {
     std::random_device source;
     return (std::uint64_t{source()} << 32) ^ source();
   } catch (const std::exception&) {
-    // No source of randomness: names are still checked before use, so the
-    // worst a fixed token can do is make the replacement give up.
+    // No source of randomness: the exclusive creation still refuses a taken
+    // name, so the worst a fixed token can do is make the replacement give up.
     return 0;
   }
 }
@@ -29,24 +32,72 @@ std::uint64_t RandomToken() {
 // replaced itself.
 std::string FileBehind(const std::string& path) {
   std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-  fs::path real = fs::canonical(path, error);
-  return error ? path : real.string();
+  fs::path native = PathFromUtf8(path);
+  if (!fs::is_symlink(fs::symlink_status(native, error))) return path;
+  fs::path real = fs::canonical(native, error);
+  return error ? path : Utf8FromPath(real);
 }
 
-// A read-only file would not be opened for writing in place, so it is not
-// replaced either. Appending neither empties nor creates it.
-bool CanWriteExisting(const std::string& path) {
-  std::error_code error;
-  if (!fs::exists(path, error)) return true;
-  return OpenFile(path, "a") != nullptr;
+bool NamesAFile(const std::string& path) {
+  return !path.empty() && std::string_view(kSeparators).find(path.back()) == std::string::npos;
 }
 
-// Where the platform cannot set them, the new file keeps what it was created with.
-void TakePermissions(const std::string& from, const std::string& to) {
+// The whole of the file at path; false when it could not be read to its end.
+bool ReadWhole(const std::string& path, std::string* bytes) {
+  FileHandle file = OpenFile(path, "r");
+  if (!file) return false;
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes->append(buffer, count);
+  return std::ferror(file.get()) == 0;
+}
+
+// Overwrites the file at path with bytes, keeping the file itself: its links,
+// owner and permissions.
+bool WriteInPlace(const std::string& path, const std::string& bytes) {
+  FileHandle file = OpenFile(path, "w");
+  if (!file) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  bool synced = written && SyncToDevice(file.get());
+  return CloseChecked(std::move(file)) && synced;
+}
+
+bool BeginInPlace(const std::string& targetPath, PendingFile* pending) {
+  std::string oldBytes;
+  if (!ReadWhole(targetPath, &oldBytes)) return false;
+  pending->targetPath = targetPath;
+  pending->tempPath.clear();
+  pending->file.reset();
+  pending->oldBytes = std::move(oldBytes);
+  pending->newBytes.clear();
+  return true;
+}
+
+bool BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    std::string tempPath = TempPathFor(targetPath, RandomToken());
+    FileHandle file = CreateExclusive(tempPath);
+    if (!file) continue;
+    pending->targetPath = targetPath;
+    pending->tempPath = std::move(tempPath);
+    pending->file = std::move(file);
+    return true;
+  }
+  return false;
+}
+
+bool CommitInPlace(PendingFile* pending) {
+  if (WriteInPlace(pending->targetPath, pending->newBytes)) return true;
+  WriteInPlace(pending->targetPath, pending->oldBytes);
+  return false;
+}
+
+void RemoveTemporary(const std::string& tempPath) {
   std::error_code error;
-  fs::file_status status = fs::status(from, error);
-  if (!error) fs::permissions(to, status.permissions(), fs::perm_options::replace, error);
+  // Windows refuses to remove a file that has just been made read-only.
+  fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
+  RemoveFile(tempPath);
 }
 
 }  // namespace
@@ -56,54 +107,51 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
   std::string hex(16, '0');
   for (int i = 15; i >= 0; --i, token >>= 4)
     hex[static_cast<std::size_t>(i)] = kHexDigits[token & 0xF];
-  return targetPath + "." + hex + ".tmp";
-}
-
-FileHandle CreateNewFile(const std::string& path) {
-  std::error_code error;
-  // Anything but a sure "nothing there", a link included, counts as taken.
-  if (fs::symlink_status(path, error).type() != fs::file_type::not_found) return nullptr;
-  return OpenFile(path, "w");
+  std::size_t folderEnd = targetPath.find_last_of(kSeparators);
+  std::string folder = folderEnd == std::string::npos ? "" : targetPath.substr(0, folderEnd + 1);
+  return folder + "zelk-" + hex + ".tmp";
 }
 
 bool BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::string replaced = FileBehind(targetPath);
-  std::error_code error;
-  fs::path target(replaced);
-  // A folder could never be replaced by the rename at the end.
-  if (!target.has_filename() || fs::is_directory(target, error)) return false;
-  if (!CanWriteExisting(replaced)) return false;
-  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    std::string tempPath = TempPathFor(replaced, RandomToken());
-    FileHandle file = CreateNewFile(tempPath);
-    if (!file) continue;
-    pending->targetPath = replaced;
-    pending->tempPath = tempPath;
-    pending->file = std::move(file);
-    return true;
-  }
-  return false;
+  if (!NamesAFile(replaced)) return false;
+  FileKind kind = KindOfFile(replaced);
+  if (kind == FileKind::kOther) return false;
+  if (kind == FileKind::kNothing) return BeginWithTemporary(replaced, pending);
+  // A read-only file would not be opened for writing in place, so it is not
+  // replaced either.
+  if (!CanOpenForWriting(replaced)) return false;
+  if (LinkCount(replaced) > 1) return BeginInPlace(replaced, pending);
+  return BeginWithTemporary(replaced, pending) || BeginInPlace(replaced, pending);
 }
 
 bool WritePending(PendingFile* pending, const std::string& bytes) {
+  if (!pending->file) {
+    pending->newBytes.append(bytes);
+    return true;
+  }
   return std::fwrite(bytes.data(), 1, bytes.size(), pending->file.get()) == bytes.size();
 }
 
 bool CommitReplace(PendingFile* pending) {
-  bool closed = CloseChecked(std::move(pending->file));
-  if (closed) TakePermissions(pending->targetPath, pending->tempPath);
-  std::error_code error;
-  // std::filesystem::rename replaces an existing target on Windows as well,
-  // where std::rename refuses to.
-  if (closed) fs::rename(pending->tempPath, pending->targetPath, error);
-  if (closed && !error) return true;
-  // Windows refuses to remove a file that has just been made read-only.
-  fs::permissions(pending->tempPath, fs::perms::owner_write, fs::perm_options::add, error);
-  std::remove(pending->tempPath.c_str());
+  if (pending->tempPath.empty()) return CommitInPlace(pending);
+  bool existed = KindOfFile(pending->targetPath) == FileKind::kRegular;
+  if (existed) TakeOwner(pending->targetPath, pending->file.get());
+  bool synced = SyncToDevice(pending->file.get());
+  bool closed = CloseChecked(std::move(pending->file)) && synced;
+  // Where the platform cannot set them, the new file keeps what it was created with.
+  if (closed && existed) CopyPermissions(pending->targetPath, pending->tempPath);
+  // Looked at again right before the rename: what has come to stand at the
+  // target since the start and is not a regular file is never replaced.
+  bool replaceable = KindOfFile(pending->targetPath) != FileKind::kOther;
+  if (closed && replaceable && RenameOver(pending->tempPath, pending->targetPath)) return true;
+  RemoveTemporary(pending->tempPath);
   return false;
 }
 
 void AbandonReplace(PendingFile* pending) {
+  pending->newBytes.clear();
+  if (pending->tempPath.empty()) return;
   pending->file.reset();
-  std::remove(pending->tempPath.c_str());
+  RemoveFile(pending->tempPath);
 }

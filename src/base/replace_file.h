@@ -1,6 +1,7 @@
 // Replacing a file so that it is either the old one or the whole new one: the
 // new content goes into a temporary file beside the target, which takes the
-// target's place only once it has been written and closed without error.
+// target's place only once it has been written, handed to the device and
+// closed without error.
 #pragma once
 
 #include <cstdint>
@@ -8,38 +9,45 @@
 
 #include "base/files.h"
 
-// A replacement under way: file is the open temporary file at tempPath, which
-// is to take the place of targetPath (the file behind a link, for a link).
+// A replacement under way, of targetPath (the file behind a link, for a
+// link). Either file is the open temporary file at tempPath, or, when the
+// target is written in place, tempPath is empty, file is null, oldBytes holds
+// what the target held and newBytes gathers what it is to hold.
 struct PendingFile {
   std::string targetPath;
   std::string tempPath;
   FileHandle file;
+  std::string oldBytes;
+  std::string newBytes;
 };
 
-// The temporary file that stands in for targetPath until the replacement ends:
-// targetPath followed by a dot, token as 16 lower-case hex digits and ".tmp".
-// The same folder, so that the rename stays within one file system.
+// The temporary file that stands in for targetPath until the replacement
+// ends: in the target's folder, "zelk-", token as 16 lower-case hex digits and
+// ".tmp", a name as long whatever the target's is. The same folder, so that
+// the rename stays within one file system.
 std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 
-// Creates path and opens it for writing, but only when nothing stands there,
-// not even a symbolic link leading nowhere: what is there is never opened,
-// emptied or followed. Null when something is there or path cannot be created.
-FileHandle CreateNewFile(const std::string& path);
-
-// Creates a temporary file of a name no other file has for targetPath. A
-// symbolic link at targetPath is kept: the file it leads to is the one to be
-// replaced. False, with nothing created, when targetPath names no file (empty,
-// a folder), when an existing target cannot be opened for writing (read-only),
-// or when no temporary file can be created.
+// Begins to replace targetPath. A symbolic link at targetPath is kept: the
+// file it leads to is the one to be replaced. False, with nothing created,
+// when targetPath names no file (empty, ending in a separator), when what
+// stands there is not a regular file (a folder, a device, a FIFO, a socket),
+// when an existing target cannot be opened for writing (read-only), or when
+// neither a temporary file can be created nor the target written in place.
+//
+// The target is written in place, its old bytes kept to be written back if
+// that fails, when it has further hard links, which a rename would split
+// from it, or when its folder takes no new file; otherwise the replacement
+// goes through a temporary file.
 bool BeginReplace(const std::string& targetPath, PendingFile* pending);
 
-// Writes bytes to the temporary file. False when the write failed.
+// Writes bytes to the replacement. False when the write failed.
 bool WritePending(PendingFile* pending, const std::string& bytes);
 
-// Closes the temporary file, checking every earlier write, gives it the
-// permissions of the file it replaces and moves it over the target. False
-// when any of that failed; the temporary file is then gone and the target as
-// it was.
+// Ends the replacement: the temporary file is handed to the device, given the
+// permissions, owner and group of the file it replaces where the process may,
+// closed and moved over the target; or the target is written in place. False
+// when any of that failed; the temporary file is then gone and the target
+// holds what it held.
 bool CommitReplace(PendingFile* pending);
 
 // Closes and removes the temporary file; the target stays as it was.

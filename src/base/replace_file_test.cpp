@@ -3,9 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "temp_dir.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -13,18 +28,8 @@ namespace {
 
 class ReplaceFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Named after the build folder the tests run from, so that builds testing
-    // at the same time keep apart.
-    dir = fs::temp_directory_path() /
-          ("zelkrun-replace-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-           std::to_string(std::hash<std::string>{}(fs::current_path().string())));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    target = (dir / "zelkconf.txt").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { target = (dir() / "zelkconf.txt").string(); }
+  const fs::path& dir() const { return folder.path; }
 
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -35,7 +40,7 @@ class ReplaceFile : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  std::vector<std::string> Names() const { return NamesIn(dir); }
+  std::vector<std::string> Names() const { return NamesIn(dir()); }
   static std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -44,7 +49,7 @@ class ReplaceFile : public ::testing::Test {
     return names;
   }
 
-  fs::path dir;
+  TempDir folder{"zelkrun-replace-"};
   std::string target;
 };
 
@@ -54,9 +59,9 @@ TEST_F(ReplaceFile, CommitPutsTheNewBytesInPlaceOfTheOld) {
   ASSERT_TRUE(BeginReplace(target, &pending));
   EXPECT_EQ(Read(target), "old");
   const std::string tempName = fs::path(pending.tempPath).filename().string();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"zelkconf.txt", tempName}));
-  EXPECT_EQ(tempName.size(), std::string("zelkconf.txt.0123456789abcdef.tmp").size()) << tempName;
-  EXPECT_EQ(tempName.find_first_not_of("0123456789abcdef", 13), 29u) << tempName;
+  EXPECT_EQ(Names(), (std::vector<std::string>{tempName, "zelkconf.txt"}));
+  EXPECT_EQ(tempName.size(), std::string("zelk-0123456789abcdef.tmp").size()) << tempName;
+  EXPECT_EQ(tempName.find_first_not_of("0123456789abcdef", 5), 21u) << tempName;
   ASSERT_TRUE(WritePending(&pending, "new\r\n"));
   EXPECT_EQ(Read(target), "old");
   ASSERT_TRUE(CommitReplace(&pending));
@@ -64,40 +69,41 @@ TEST_F(ReplaceFile, CommitPutsTheNewBytesInPlaceOfTheOld) {
   EXPECT_EQ(Names(), std::vector<std::string>{"zelkconf.txt"});
 }
 
-TEST(TempPathFor, TheTokenAsSixteenHexDigitsBesideTheTarget) {
+TEST(TempPathFor, AFixedShortNameWithTheTokenInTheTargetsFolder) {
+  const std::string longName(240, 'n');
   struct Case {
     std::uint64_t token;
-    const char* path;
+    std::string target;
+    std::string path;
   };
   const Case cases[] = {
-      {0, "dir/zelkconf.txt.0000000000000000.tmp"},
-      {0xA, "dir/zelkconf.txt.000000000000000a.tmp"},
-      {0x0123456789ABCDEF, "dir/zelkconf.txt.0123456789abcdef.tmp"},
-      {~std::uint64_t{0}, "dir/zelkconf.txt.ffffffffffffffff.tmp"},
+      {0, "dir/zelkconf.txt", "dir/zelk-0000000000000000.tmp"},
+      {0xA, "zelkconf.txt", "zelk-000000000000000a.tmp"},
+      {0x0123456789ABCDEF, "/a/b/" + longName, "/a/b/zelk-0123456789abcdef.tmp"},
+      {~std::uint64_t{0}, "dir/" + longName + ".cfg", "dir/zelk-ffffffffffffffff.tmp"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TempPathFor("dir/zelkconf.txt", c.token), c.path) << c.token;
+  for (const Case& c : cases) EXPECT_EQ(TempPathFor(c.target, c.token), c.path) << c.target;
 }
 
-TEST_F(ReplaceFile, CreateNewFileOpensNothingThatIsThere) {
-  Write(dir / "taken.tmp", "someone's");
-  EXPECT_EQ(CreateNewFile((dir / "taken.tmp").string()), nullptr);
-  EXPECT_EQ(Read(dir / "taken.tmp"), "someone's");
-  EXPECT_NE(CreateNewFile((dir / "fresh.tmp").string()), nullptr);
-  EXPECT_EQ(Read(dir / "fresh.tmp"), "");
+TEST_F(ReplaceFile, CreateExclusiveOpensNothingThatIsThere) {
+  Write(dir() / "taken.tmp", "someone's");
+  EXPECT_EQ(CreateExclusive((dir() / "taken.tmp").string()), nullptr);
+  EXPECT_EQ(Read(dir() / "taken.tmp"), "someone's");
+  EXPECT_NE(CreateExclusive((dir() / "fresh.tmp").string()), nullptr);
+  EXPECT_EQ(Read(dir() / "fresh.tmp"), "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.tmp", "taken.tmp"}));
 }
 
-TEST_F(ReplaceFile, CreateNewFileFollowsNoLink) {
+TEST_F(ReplaceFile, CreateExclusiveFollowsNoLink) {
 #ifdef _WIN32
   GTEST_SKIP() << "creating symbolic links there needs rights a test run does not have";
 #endif
-  Write(dir / "taken.tmp", "someone's");
-  fs::create_symlink("taken.tmp", dir / "to-file.tmp");
-  fs::create_symlink("nowhere.tmp", dir / "to-nowhere.tmp");
-  EXPECT_EQ(CreateNewFile((dir / "to-file.tmp").string()), nullptr);
-  EXPECT_EQ(CreateNewFile((dir / "to-nowhere.tmp").string()), nullptr);
-  EXPECT_EQ(Read(dir / "taken.tmp"), "someone's");
+  Write(dir() / "taken.tmp", "someone's");
+  fs::create_symlink("taken.tmp", dir() / "to-file.tmp");
+  fs::create_symlink("nowhere.tmp", dir() / "to-nowhere.tmp");
+  EXPECT_EQ(CreateExclusive((dir() / "to-file.tmp").string()), nullptr);
+  EXPECT_EQ(CreateExclusive((dir() / "to-nowhere.tmp").string()), nullptr);
+  EXPECT_EQ(Read(dir() / "taken.tmp"), "someone's");
   EXPECT_EQ(Names(), (std::vector<std::string>{"taken.tmp", "to-file.tmp", "to-nowhere.tmp"}));
 }
 
@@ -120,19 +126,19 @@ TEST_F(ReplaceFile, AbandonLeavesTheTargetAndNoTemporaryFile) {
 }
 
 TEST_F(ReplaceFile, TargetsThatCannotBeReplacedAreRefusedUpFront) {
-  fs::create_directories(dir / "folder");
+  fs::create_directories(dir() / "folder");
   const std::string cases[] = {
       "",
-      (dir / "folder").string(),
-      (dir / "folder").string() + static_cast<char>(fs::path::preferred_separator),
-      (dir / "missing" / "zelkconf.txt").string(),
+      (dir() / "folder").string(),
+      (dir() / "folder").string() + static_cast<char>(fs::path::preferred_separator),
+      (dir() / "missing" / "zelkconf.txt").string(),
   };
   for (const std::string& path : cases) {
     PendingFile pending;
     EXPECT_FALSE(BeginReplace(path, &pending)) << path;
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
-  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  EXPECT_TRUE(fs::is_empty(dir() / "folder"));
 }
 
 TEST_F(ReplaceFile, AFailedRenameKeepsTheTargetAndRemovesTheTemporaryFile) {
@@ -152,7 +158,7 @@ TEST_F(ReplaceFile, FilesBesideTheTargetAreLeftAlone) {
   for (bool commit : {true, false}) {
     SCOPED_TRACE(commit ? "commit" : "abandon");
     Write(target, "old");
-    for (const auto& [name, bytes] : others) Write(dir / name, bytes);
+    for (const auto& [name, bytes] : others) Write(dir() / name, bytes);
     PendingFile pending;
     ASSERT_TRUE(BeginReplace(target, &pending));
     ASSERT_TRUE(WritePending(&pending, "new"));
@@ -162,7 +168,7 @@ TEST_F(ReplaceFile, FilesBesideTheTargetAreLeftAlone) {
       AbandonReplace(&pending);
     }
     EXPECT_EQ(Read(target), commit ? "new" : "old");
-    for (const auto& [name, bytes] : others) EXPECT_EQ(Read(dir / name), bytes) << name;
+    for (const auto& [name, bytes] : others) EXPECT_EQ(Read(dir() / name), bytes) << name;
     EXPECT_EQ(Names(),
               (std::vector<std::string>{"notes.txt", "zelkconf.txt", "zelkconf.txt.rebuild.tmp"}));
   }
@@ -207,26 +213,171 @@ TEST_F(ReplaceFile, ALinkStaysALink) {
 #ifdef _WIN32
   GTEST_SKIP() << "creating symbolic links there needs rights a test run does not have";
 #endif
-  fs::create_directories(dir / "real");
+  fs::create_directories(dir() / "real");
   fs::create_symlink(fs::path("real") / "zelkconf.txt", target);
-  Write(dir / "real" / "zelkconf.txt", "old");
+  Write(dir() / "real" / "zelkconf.txt", "old");
   PendingFile pending;
   ASSERT_TRUE(BeginReplace(target, &pending));
   ASSERT_TRUE(WritePending(&pending, "new"));
   ASSERT_TRUE(CommitReplace(&pending));
   EXPECT_TRUE(fs::is_symlink(target));
-  EXPECT_EQ(Read(dir / "real" / "zelkconf.txt"), "new");
+  EXPECT_EQ(Read(dir() / "real" / "zelkconf.txt"), "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{"real", "zelkconf.txt"}));
-  EXPECT_EQ(NamesIn(dir / "real"), std::vector<std::string>{"zelkconf.txt"});
+  EXPECT_EQ(NamesIn(dir() / "real"), std::vector<std::string>{"zelkconf.txt"});
 
   // A link to nothing: there is no file behind it to keep, so the link itself is replaced.
-  fs::remove(dir / "real" / "zelkconf.txt");
+  fs::remove(dir() / "real" / "zelkconf.txt");
   ASSERT_TRUE(BeginReplace(target, &pending));
   ASSERT_TRUE(WritePending(&pending, "newer"));
   ASSERT_TRUE(CommitReplace(&pending));
   EXPECT_FALSE(fs::is_symlink(target));
   EXPECT_EQ(Read(target), "newer");
-  EXPECT_TRUE(fs::is_empty(dir / "real"));
+  EXPECT_TRUE(fs::is_empty(dir() / "real"));
+}
+
+TEST_F(ReplaceFile, CreateExclusiveNeverOpensALinkThatWinsTheRace) {
+#ifdef _WIN32
+  GTEST_SKIP() << "creating symbolic links there needs rights a test run does not have";
+#endif
+  // A second thread keeps putting a link to the victim at the name and taking
+  // it away again, while this one keeps creating the name. Whichever wins,
+  // the victim is never opened: a creation that succeeds made a file of its
+  // own, and one that loses to the link fails.
+  const fs::path victim = dir() / "victim";
+  const fs::path name = dir() / "zelk-race.tmp";
+  Write(victim, "someone's");
+  std::atomic<bool> done{false};
+  std::thread linker([&] {
+    std::error_code error;
+    while (!done) {
+      fs::create_symlink(victim, name, error);
+      if (fs::is_symlink(fs::symlink_status(name, error))) fs::remove(name, error);
+    }
+  });
+  int created = 0;
+  int refused = 0;
+  for (int i = 0; i < 20000 && (created < 100 || refused < 100); ++i) {
+    FileHandle file = CreateExclusive(name.string());
+    if (!file) {
+      ++refused;
+      continue;
+    }
+    ++created;
+    std::fputs("mine", file.get());
+    file.reset();
+    std::error_code error;
+    EXPECT_EQ(fs::symlink_status(name, error).type(), fs::file_type::regular);
+    fs::remove(name, error);
+  }
+  done = true;
+  linker.join();
+  EXPECT_EQ(Read(victim), "someone's");
+  // Both outcomes came up, or the race was not run at all.
+  EXPECT_GT(created, 0);
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(ReplaceFile, WhatIsNoRegularFileIsNeverReplacedNorWaitedOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs, sockets and device links are POSIX matters";
+#else
+  const fs::path fifo = dir() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  const fs::path socketPath = dir() / "socket";
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_directories(dir() / "folder");
+  fs::create_symlink("/dev/null", dir() / "to-device");
+  fs::create_symlink("fifo", dir() / "to-fifo");
+  fs::create_symlink("folder", dir() / "to-folder");
+  std::vector<std::string> cases = {"fifo",      "socket",  "folder",
+                                    "to-device", "to-fifo", "to-folder"};
+  // A device node of this folder's own, which only a privileged process can make.
+  if (mknod((dir() / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    cases.push_back("device");
+  const std::vector<std::string> before = Names();
+  for (const std::string& name : cases) {
+    // A FIFO without a reader would hold an open for writing here for ever.
+    PendingFile pending;
+    EXPECT_FALSE(BeginReplace((dir() / name).string(), &pending)) << name;
+    EXPECT_EQ(Names(), before) << name;
+  }
+  EXPECT_EQ(fs::status(dir() / "fifo").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status(dir() / "to-device").type(), fs::file_type::character);
+  close(listener);
+#endif
+}
+
+TEST_F(ReplaceFile, HardLinksStayOneFile) {
+  Write(target, "old");
+  std::error_code error;
+  fs::create_hard_link(target, dir() / "other-name", error);
+  if (error || fs::hard_link_count(target) != 2) GTEST_SKIP() << "no hard links here";
+  PendingFile pending;
+  ASSERT_TRUE(BeginReplace(target, &pending));
+  ASSERT_TRUE(WritePending(&pending, "new\r\n"));
+  EXPECT_EQ(Read(target), "old");
+  ASSERT_TRUE(CommitReplace(&pending));
+  EXPECT_EQ(Read(target), "new\r\n");
+  EXPECT_EQ(Read(dir() / "other-name"), "new\r\n");
+  EXPECT_EQ(fs::hard_link_count(target), 2u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"other-name", "zelkconf.txt"}));
+
+  // Abandoned, the target is not touched.
+  ASSERT_TRUE(BeginReplace(target, &pending));
+  ASSERT_TRUE(WritePending(&pending, "newer"));
+  AbandonReplace(&pending);
+  EXPECT_EQ(Read(dir() / "other-name"), "new\r\n");
+}
+
+TEST_F(ReplaceFile, AFailedWriteInPlaceLeavesTheOldBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a cap on the size of written files is a POSIX matter";
+#else
+  const std::string old(3000, 'o');
+  Write(target, old);
+  fs::create_hard_link(target, dir() / "other-name");
+  PendingFile pending;
+  ASSERT_TRUE(BeginReplace(target, &pending));
+  ASSERT_TRUE(WritePending(&pending, std::string(5000, 'n')));
+  // Writes past 4000 bytes fail, as on a device that fills up under them.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 4000;
+  auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  bool committed = CommitReplace(&pending);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(Read(target), old);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"other-name", "zelkconf.txt"}));
+#endif
+}
+
+TEST_F(ReplaceFile, OwnerAndGroupAreKeptWhereTheProcessMayGiveThemAway) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a new file there takes its owner and access list from its folder";
+#else
+  if (geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a file to another owner";
+  const uid_t owner = 65534;
+  const gid_t group = 65534;
+  Write(target, "old");
+  ASSERT_EQ(chown(target.c_str(), owner, group), 0);
+  PendingFile pending;
+  ASSERT_TRUE(BeginReplace(target, &pending));
+  ASSERT_TRUE(WritePending(&pending, "new"));
+  ASSERT_TRUE(CommitReplace(&pending));
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, owner);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(Read(target), "new");
+#endif
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr const char* kNoRequestRow = "No request row in the to-do file.";
+constexpr const char* kNotInConfig = "Application not found in config file.";
+
 // The three rows one request needs; null where the search found nothing.
 struct LaunchRows {
   const TableRow* request = nullptr;
@@ -40,45 +43,70 @@ void FindConfigRows(std::string_view kind_app, const RowTable& configTable, Laun
   if (application) rows->application = &config[*application];
 }
 
-void StartApplication(std::FILE* log, const std::string& applictn, const std::string& parameters) {
+// The plan's strings with the room the launch line has always had.
+LaunchPlan EmptyPlan() {
+  LaunchPlan plan;
+  plan.applictn = AllocString(LINE_MAX_CHARS + 1,
+                              "Insufficient memory available for variable applictn in Launch.");
+  plan.parameters = AllocString(
+      LINE_MAX_CHARS + 1, "Insufficient memory available for variable parameters in Launch.");
+  return plan;
+}
+
+// Fills *plan for appSpec. When nothing can be started, *named is the name
+// the log line quotes: the kind without a request row, else the variant.
+void FillPlan(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
+              const RowTable& configTable, LaunchPlan* plan, std::string* named) {
+  std::optional<AppRequest> request = ParseAppSpec(appSpec);
+  LaunchRows rows;
+  rows.request = RequestRow(request, firstRequestRow, toDoTable);
+  if (rows.request == nullptr) {
+    named->assign(request ? request->kind_app : std::string_view{});
+    plan->whyNot = kNoRequestRow;
+    return;
+  }
+  FindConfigRows(request->kind_app, configTable, &rows);
+  if (rows.application == nullptr) {
+    named->assign(Field(*rows.request, 1));
+    plan->whyNot = kNotInConfig;
+    return;
+  }
+  plan->applictn.assign(Field(*rows.application, 2));
+  AssembleParameters(*rows.request, *rows.definition, *rows.application, &plan->parameters);
+  plan->directory = ZELKPATH;
+  plan->startable = true;
+}
+
+void StartApplication(std::FILE* log, const LaunchPlan& plan) {
   Trace(log, "\n I am going to launch: '%s' from directory '%s' with these parameters: '%s'.\n\n",
-        applictn.c_str(), ZELKPATH.c_str(), parameters.c_str());
-  ShellResult result = ShellOpen(applictn, parameters, ZELKPATH);
+        plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
+  ShellResult result = ShellOpen(plan.applictn, plan.parameters, plan.directory);
   if (!result.started) {
     std::string reason(TrimmedReason(result.reason));
-    Trace(log, "\n Unable to launch '%s': %s.\n\n", applictn.c_str(), reason.c_str());
+    Trace(log, "\n Unable to launch '%s': %s.\n\n", plan.applictn.c_str(), reason.c_str());
   }
 }
 
 }  // namespace
 
+LaunchPlan PlanLaunch(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
+                      const RowTable& configTable) {
+  LaunchPlan plan = EmptyPlan();
+  std::string named;
+  FillPlan(appSpec, firstRequestRow, toDoTable, configTable, &plan, &named);
+  return plan;
+}
+
 void Launch(std::FILE* log, std::string_view appSpec, int firstRequestRow,
             const RowTable& toDoTable, const RowTable& configTable) {
-  std::string applictn = AllocString(
-      LINE_MAX_CHARS + 1, "Insufficient memory available for variable applictn in Launch.");
-  std::string parameters = AllocString(
-      LINE_MAX_CHARS + 1, "Insufficient memory available for variable parameters in Launch.");
+  LaunchPlan plan = EmptyPlan();
   Trace(log, " Inside Launch.\n");
-
-  std::optional<AppRequest> request = ParseAppSpec(appSpec);
-  LaunchRows rows;
-  rows.request = RequestRow(request, firstRequestRow, toDoTable);
-  if (rows.request == nullptr) {
-    std::string kind_app(request ? request->kind_app : std::string_view{});
-    Trace(log, "\n I couldn't start application '%s'. No request row in the to-do file.\n\n",
-          kind_app.c_str());
-    Trace(log, " Outside Launch.\n");
-    return;
+  std::string named;
+  FillPlan(appSpec, firstRequestRow, toDoTable, configTable, &plan, &named);
+  if (plan.startable) {
+    StartApplication(log, plan);
+  } else {
+    Trace(log, "\n I couldn't start application '%s'. %s\n\n", named.c_str(), plan.whyNot.c_str());
   }
-  FindConfigRows(request->kind_app, configTable, &rows);
-  if (rows.application == nullptr) {
-    Trace(log, "\n I couldn't start application '%s'. Application not found in config file.\n\n",
-          Field(*rows.request, 1).c_str());
-    Trace(log, " Outside Launch.\n");
-    return;
-  }
-  applictn.assign(Field(*rows.application, 2));
-  AssembleParameters(*rows.request, *rows.definition, *rows.application, &parameters);
-  StartApplication(log, applictn, parameters);
   Trace(log, " Outside Launch.\n");
 }

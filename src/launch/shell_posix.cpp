@@ -4,11 +4,17 @@
 //
 // - No shell or interpreter is involved at any point, so no character of the
 //   parameter string has a meaning beyond the Windows splitting rules.
-// - A file name without a slash is looked up in PATH, as the Windows shell
-//   looks a bare name up in its search path; any other name is a path, and a
-//   relative one is taken from the working directory the child gets, as
-//   ShellExecute takes it from lpDirectory. glibc runs the file actions,
-//   the change of directory among them, before it looks for the file.
+// - A file name without a slash is looked for in the working directory
+//   first and then in PATH, as the Windows shell looks a bare name up in
+//   lpDirectory before its search path; a configuration that works there
+//   works here. Only a name that is not in the working directory at all goes
+//   on to PATH: one that stands there but cannot be started is the one that
+//   fails, as it would on Windows. Any other name is a path, and a relative
+//   one is taken from the working directory the child gets, as ShellExecute
+//   takes it from lpDirectory. glibc runs the file actions, the change of
+//   directory among them, before it looks for the file, so the working
+//   directory's copy is "./" and the name, whether that directory was given
+//   relative to the launcher's or not.
 // - glibc's posix_spawn reports a failed exec (missing file, no execute
 //   permission, no valid program, a directory that cannot be entered) as its
 //   result, so a start that fails is known before the call returns. Neither
@@ -29,6 +35,7 @@
 #include <spawn.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,13 +101,25 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& args) {
   return argv;
 }
 
-int Spawn(const std::string& file, std::vector<char*>& argv, SpawnSetup& setup) {
+int SpawnPath(const std::string& path, std::vector<char*>& argv, SpawnSetup& setup) {
   pid_t child = 0;
-  if (file.find('/') == std::string::npos) {
-    return posix_spawnp(&child, file.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                        environ);
+  return posix_spawn(&child, path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+}
+
+int SpawnFromPath(const std::string& name, std::vector<char*>& argv, SpawnSetup& setup) {
+  pid_t child = 0;
+  return posix_spawnp(&child, name.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                      environ);
+}
+
+int Spawn(const std::string& file, std::vector<char*>& argv, SpawnSetup& setup) {
+  if (file.find('/') != std::string::npos) return SpawnPath(file, argv, setup);
+  // An empty name names nothing in the working directory but the directory.
+  if (!file.empty()) {
+    int error = SpawnPath("./" + file, argv, setup);
+    if (error != ENOENT) return error;
   }
-  return posix_spawn(&child, file.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  return SpawnFromPath(file, argv, setup);
 }
 
 }  // namespace

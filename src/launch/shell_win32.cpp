@@ -1,6 +1,12 @@
-// The Windows shell's "open" verb, through ShellExecuteExA: unlike
-// ShellExecuteA it reports why a start failed through GetLastError.
+// The Windows shell's "open" verb, through ShellExecuteExW: unlike
+// ShellExecuteA it reports why a start failed through GetLastError, and it
+// takes the program's UTF-8 strings as UTF-16, whatever the ANSI code page.
 //
+// - Success is the call's result. hInstApp is documented only with
+//   SEE_MASK_NOCLOSEPROCESS, and a handler that the shell delegates to may
+//   report a start with TRUE and leave it at anything.
+// - A working directory that is not there is refused before the shell is
+//   asked: the shell would start the program in some other directory.
 // - SEE_MASK_NOASYNC: a console program has no message loop, so the shell
 //   must finish its work (DDE conversations included) before the call returns
 //   and COM is released; the started program is still not waited for.
@@ -12,6 +18,9 @@
 
 #include <string>
 
+#include "base/files.h"
+#include "base/utf8.h"
+#include "launch/failure_reason.h"
 #include "launch/shell.h"
 // After windows.h, which they build on.
 #include <objbase.h>
@@ -19,46 +28,60 @@
 
 namespace {
 
-// Values of hInstApp up to this one are error codes, not instance handles.
-constexpr INT_PTR kLastShellErrorCode = 32;
-
-std::string SystemMessage(DWORD error) {
-  char* text = nullptr;
-  DWORD length = FormatMessageA(
+// The system's words for error, with the file's name in place of its insert.
+// The text is fetched with its inserts as they stand: filling them from an
+// argument list would read arguments that a message may not have.
+std::string SystemMessage(DWORD error, const std::string& file) {
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message =
-      length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(error);
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 && text != nullptr
+                            ? WithFileInsert(Utf8FromWide(std::wstring_view(text, length)), file)
+                            : "error " + std::to_string(error);
   if (text != nullptr) LocalFree(text);
   return message;
 }
 
-// Why the shell did not start: the last error when it set one, else the
-// shell's own error code in hInstApp.
-std::string FailureReason(DWORD lastError, HINSTANCE instApp) {
-  if (lastError != 0) return SystemMessage(lastError);
-  return "shell error " + std::to_string(reinterpret_cast<INT_PTR>(instApp));
+// 0 when directory is one that a program can be started in (the launcher's
+// own when empty), else the system's error.
+DWORD DirectoryError(const std::wstring& directory) {
+  if (directory.empty()) return 0;
+  DWORD attributes = GetFileAttributesW(directory.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_DIRECTORY;
 }
 
 }  // namespace
 
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  // Text that is not UTF-8 has no UTF-16 form; an empty one in its place
+  // would start something else, or the program without its arguments.
+  if (!IsValidUtf8(file) || !IsValidUtf8(parameters) || !IsValidUtf8(directory)) {
+    return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  }
+  const std::wstring wideFile = WideFromUtf8(file);
+  const std::wstring wideParameters = WideFromUtf8(parameters);
+  const std::wstring wideDirectory = WideFromUtf8(directory);
+  if (DWORD error = DirectoryError(wideDirectory); error != 0) {
+    return {false, SystemMessage(error, file)};
+  }
 
-  SHELLEXECUTEINFOA info{};
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof(info);
   info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-  info.lpVerb = "open";
-  info.lpFile = file.c_str();
-  info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
-  info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+  info.lpVerb = L"open";
+  info.lpFile = wideFile.c_str();
+  info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
+  info.lpDirectory = wideDirectory.empty() ? nullptr : wideDirectory.c_str();
   info.nShow = SW_SHOWNORMAL;
-  BOOL done = ShellExecuteExA(&info);
-  DWORD lastError = done ? 0 : GetLastError();
-  bool started = done && reinterpret_cast<INT_PTR>(info.hInstApp) > kLastShellErrorCode;
-
+  BOOL started = ShellExecuteExW(&info);
+  // Read before anything else can overwrite it.
+  DWORD error = started ? 0 : GetLastError();
   if (SUCCEEDED(com)) CoUninitialize();
+
   if (started) return {true, ""};
-  return {false, FailureReason(lastError, info.hInstApp)};
+  return {false, SystemMessage(error, file)};
 }

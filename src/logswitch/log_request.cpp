@@ -1,8 +1,6 @@
 #include "logswitch/log_request.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "base/files.h"
 #include "base/globals.h"
 #include "tables/todo_rows.h"
 
@@ -17,10 +15,7 @@ int ActingLogFileRow(const RowTable& toDoTable, int rowCount) {
 
 bool NamesLogInUse(const std::string& name, const std::string& logPath) {
   if (name == DEBUGFILE) return true;
-  // equivalent compares file identity (device and inode, or volume and file
-  // index on Windows), which no spelling of a path can fool; it fails when
-  // either file is missing, and a missing file is no log in use.
-  std::error_code error;
-  bool same = std::filesystem::equivalent(name, logPath, error);
-  return same && !error;
+  // Identity, not spelling: no way of writing a path can fool it, and a
+  // missing file is no log in use.
+  return SameFile(name, logPath);
 }

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -51,12 +52,7 @@ TEST(ActingLogFileRow, FindsTheFirstLogFileRowThatNamesAFile) {
 class NamesLogInUseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Other builds may run the same test at the same time.
-    std::string unique = std::to_string(std::random_device()());
-    dir =
-        fs::temp_directory_path() / (std::string("zelkrun-logreq-") + info->name() + "-" + unique);
-    fs::remove_all(dir);
+    dir = MakeTempDir("zelkrun-logreq-");
     fs::create_directories(dir / "sub");
     logPath = (dir / "zelklog.txt").string();
     std::ofstream(logPath) << "log";

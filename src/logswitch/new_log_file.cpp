@@ -1,6 +1,5 @@
 #include "logswitch/new_log_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -26,13 +25,6 @@ bool CopyBytes(std::FILE* from, std::FILE* to) {
   return written && std::ferror(from) == 0 && std::fflush(to) == 0 && std::ferror(to) == 0;
 }
 
-// True when nothing is left at path afterwards. std::remove takes the path
-// the way fopen does, so it reaches the very file that main opened.
-bool RemoveFile(const std::string& path) {
-  errno = 0;
-  return std::remove(path.c_str()) == 0 || errno == ENOENT;
-}
-
 void DeleteDefaultLog(std::FILE* newLog) {
   std::string command = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for variable command in NewLogFile.");
@@ -46,25 +38,46 @@ void DeleteDefaultLog(std::FILE* newLog) {
   }
 }
 
+// Leaves the error indicator of log, open for writing only, set: a read from
+// a stream not open for reading is a read error (POSIX; the Windows runtime
+// does the same). The checked close of the log at the end of the run then
+// fails, and the run's status tells that a log write failed.
+void MarkLogWriteFailed(std::FILE* log) {
+  std::fflush(log);
+  (void)std::fgetc(log);
+}
+
+// Copies the default log into newLog once the current log is closed. False
+// when the close failed, or the default log cannot be read whole, or the copy
+// cannot be written: the default log then holds all there is of the trace.
+// Null in *defaultLogOpened when the default log could not be opened again.
+bool CopyDefaultLog(FileHandle oldLog, std::FILE* newLog, bool* defaultLogOpened) {
+  // The close hands the last buffered bytes to the file before it is read
+  // back; when it fails the file lacks some of them. A device that fails
+  // every write and reads as endless zeros (/dev/full) is not read at all.
+  bool closed = CloseChecked(std::move(oldLog));
+  FileHandle defaultLog = OpenFile(debugFilePath, "r");
+  *defaultLogOpened = defaultLog != nullptr;
+  return *defaultLogOpened && closed && CopyBytes(defaultLog.get(), newLog);
+}
+
 // The switch itself, once the new log is open and tracing is on.
 FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
-  // The close hands the last buffered bytes to the file before it is read back.
-  oldLog.reset();
-  FileHandle defaultLog = OpenFile(debugFilePath, "r");
-  if (!defaultLog) {
+  bool defaultLogOpened = false;
+  // Windows cannot delete a file that is still open: the default log is closed
+  // again before the deletion.
+  bool copied = CopyDefaultLog(std::move(oldLog), newLog.get(), &defaultLogOpened);
+  if (!defaultLogOpened) {
     std::printf(" Cannot open DEBUGFILE in NewLogFile for debugging.\n");
     logLevel = 0;
     return nullptr;
   }
-  bool copied = CopyBytes(defaultLog.get(), newLog.get());
-  // Windows cannot delete a file that is still open.
-  defaultLog.reset();
   if (copied) {
     DeleteDefaultLog(newLog.get());
   } else {
-    // The default log then holds the only whole trace. The new log's failed
-    // writes still make main's checked close of it fail the run's status.
+    // The default log then holds the only whole trace.
     std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+    MarkLogWriteFailed(newLog.get());
   }
   Trace(newLog.get(), " Outside NewLogFile.\n");
   return newLog;

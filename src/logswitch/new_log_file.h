@@ -6,8 +6,11 @@
 
 // Moves the debug log to the file that the first logfile row of toDoTable
 // names: copies the default log at debugFilePath into it byte for byte,
-// deletes the default log and returns the new log. When the copy fails the
-// default log is kept, as it then holds the only whole trace. log is the default log
+// deletes the default log and returns the new log. When the copy fails (the
+// close of the default log, the reading back or the writing) the default log
+// is kept, as it then holds the only whole trace, and the new log is left
+// marked as failed so that the run ends with the status of a failed log
+// write. log is the default log
 // (or none) and is never to be used again by the caller; the result is the
 // debug log from then on:
 // - log itself when there is no logfile row, when the row names the log in

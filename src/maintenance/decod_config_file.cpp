@@ -6,31 +6,36 @@
 #include "base/fatal.h"
 #include "base/files.h"
 #include "base/globals.h"
-#include "maintenance/config_text.h"
 #include "base/raw_lines.h"
+#include "base/replace_file.h"
+#include "maintenance/config_text.h"
 #include "tables/config_file.h"
 
 namespace {
 
-// Writes the copy of what source holds to newFilePath. A copy that could not
-// be written whole is removed: half a configuration would be read as all of it.
-void WriteDecodedCopy(std::FILE* log, std::FILE* source, const std::string& newFilePath) {
-  FileHandle target = OpenFile(newFilePath, "w");
-  if (!target) {
+// Replaces the copy at newFilePath by one holding text. An older copy is
+// replaced only by a whole new one: half a copy would pass for all of it.
+void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string& newFilePath) {
+  PendingFile target;
+  if (!BeginReplace(newFilePath, &target)) {
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
     return;
   }
-  // A read error ends the stored lines like the end of the data.
-  std::vector<std::string> storedLines;
-  ReadRawLines(source, &storedLines);
-  std::string text = DecodedConfigText(storedLines);
-  bool written = std::fwrite(text.data(), 1, text.size(), target.get()) == text.size();
-  if (!CloseChecked(std::move(target)) || !written) {
-    std::remove(newFilePath.c_str());
+  bool written = WritePending(&target, text);
+  if (!written) AbandonReplace(&target);
+  if (!written || !CommitReplace(&target)) {
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
   }
+}
+
+// The stored lines of the configuration file at path, read whole before any
+// copy is begun. False when it cannot be opened or read to its end: a copy of
+// what came before a read error would pass for the whole configuration.
+bool ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
+  FileHandle source = OpenFile(path, "r");
+  return source && ReadRawLines(source.get(), storedLines);
 }
 
 }  // namespace
@@ -43,10 +48,11 @@ void DecodConfigFile(std::FILE* log) {
   std::string newFilePath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for newFilePath in DecodConfigFile.");
   newFilePath.append(ZELKPATH).append(kDecodedConfigFileName);
-  // The copy is a view only: when it cannot be made the run goes on without it.
-  FileHandle source = OpenFile(configFilePath, "r");
-  if (source) {
-    WriteDecodedCopy(log, source.get(), newFilePath);
+  // The copy is a view only: when it cannot be made the run goes on without
+  // it, and an older copy stays as it was.
+  std::vector<std::string> storedLines;
+  if (ReadStoredLines(configFilePath, &storedLines)) {
+    WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath);
   } else {
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
     std::printf("%s\n", " Cannot open configFile in DecodConfigFile.");

@@ -7,11 +7,12 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
-#include "maintenance/config_text.h"
-#include "maintenance/configure_block.h"
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
+#include "maintenance/config_text.h"
+#include "maintenance/configure_block.h"
 #include "tables/config_file.h"
+#include "tables/todo_rows.h"
 
 namespace {
 
@@ -42,13 +43,23 @@ PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& config
   FatalExit("Insufficient memory available for read_line in Reconfig.");
 }
 
-// The raw lines of the to-do file, read again from its path. Ends the run,
-// the target untouched, when it cannot be read to its end: a block cut short
-// by a read error would pass for the whole configuration.
+// The lines of the to-do file, read again from its path, from the first
+// line that reads "configure" up to the first "ENDconfigure" after it: all
+// that the block is found in, and no line held that the rebuild has no use
+// for. Ends the run, the target untouched, when the to-do file cannot be read
+// so far: a block cut short by a read error would pass for the whole
+// configuration.
 std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, PendingFile* target) {
   std::vector<std::string> lines;
   FileHandle toDoFile = OpenFile(toDoPath, "r");
-  if (!toDoFile || !ReadRawLines(toDoFile.get(), &lines)) {
+  std::string line;
+  while (toDoFile && ReadRawLine(toDoFile.get(), &line)) {
+    bool opening = lines.empty() && line == kConfigureKeyword;
+    bool closing = !lines.empty() && line == kEndConfigureKeyword;
+    if (opening || !lines.empty()) lines.push_back(std::move(line));
+    if (closing) return lines;
+  }
+  if (!toDoFile || std::ferror(toDoFile.get()) != 0) {
     Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
     AbandonReplace(target);
     FatalExit(" Cannot open argFile in Reconfig2.");
@@ -56,14 +67,19 @@ std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, Pen
   return lines;
 }
 
-void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile* target) {
+// Stores the block and lets go of its lines as soon as their stored form is
+// made, before that is written.
+void StoreBlock(std::FILE* log, std::vector<std::string>* lines, PendingFile* target) {
+  std::span<const std::string> block = *FindConfigureBlock(*lines);
   int unstorable = FirstUnstorableLine(block);
   if (unstorable != 0) {
     Trace(log, "\n Line %d of the configure block cannot be stored.\n", unstorable);
     AbandonReplace(target);
     FatalExit(" Cannot rebuild configFile in Reconfig.");
   }
-  if (!WritePending(target, StoredConfigText(block))) {
+  std::string text = StoredConfigText(block);
+  std::vector<std::string>().swap(*lines);
+  if (!WritePending(target, text)) {
     AbandonReplace(target);
     FatalExit(" Cannot write configFile in Reconfig.");
   }
@@ -75,13 +91,11 @@ void StoreBlock(std::FILE* log, std::span<const std::string> block, PendingFile*
 void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, char* argv[]) {
   Trace(log, " Inside Reconfig.\n");
   PendingFile target = BeginTarget(log, configFilePath);
-  // The raw reading holds the whole to-do file and the scrambling a copy of
-  // the block: either can run out of memory.
+  // The block's lines and their scrambled copy can run out of memory.
   try {
     std::vector<std::string> lines = ReadToDoAgain(log, argv[1], &target);
-    std::optional<std::span<const std::string>> block = FindConfigureBlock(lines);
-    if (block.has_value()) {
-      StoreBlock(log, *block, &target);
+    if (!lines.empty()) {
+      StoreBlock(log, &lines, &target);
     } else {
       AbandonReplace(&target);
       Trace(log, "\n No configure block found; configuration file left unchanged.\n");

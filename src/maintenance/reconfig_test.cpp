@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "base/globals.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -36,14 +37,10 @@ void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
 // A to-do file that cannot be read again cannot be told from the outside
 // before the rebuild, since the start of the run read it.
 TEST(ReconfigDeathTest, ToDoFileGoneKeepsTheConfigurationAndEndsTheRun) {
-  // The same folder in a death test's child, which may run this body again.
-  fs::path install = fs::temp_directory_path() /
-                     ("zelkrun-reconfig-argfile-" +
-                      std::to_string(std::hash<std::string>{}(fs::current_path().string())));
-  std::error_code error;
-  fs::remove_all(install, error);
-  fs::create_directories(install);
-  std::ofstream(install / "zelkconf.txt", std::ios::binary) << "old\r\n";
+  DeathTestDir folder("ZELKRUN_RECONFIG_TEST_DIR", "zelkrun-reconfig-argfile-");
+  const fs::path& install = folder.path;
+  // A child that runs this body again finds the parent's files in place.
+  if (folder.made) std::ofstream(install / "zelkconf.txt", std::ios::binary) << "old\r\n";
   const std::string toDoPath = (install / "gone.txt").string();
 
   EXPECT_EXIT(ReconfigFrom(install, toDoPath), ::testing::ExitedWithCode(1), "");
@@ -63,7 +60,6 @@ TEST(ReconfigDeathTest, ToDoFileGoneKeepsTheConfigurationAndEndsTheRun) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"stdout.txt", "zelkconf.txt", "zelklog.txt"}));
-  fs::remove_all(install, error);
 }
 
 }  // namespace

@@ -8,23 +8,18 @@
 #include "base/globals.h"
 #include "tables/line_rule.h"
 #include "tables/scramble.h"
+#include "temp_dir.h"
 
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::filesystem::path TempFile(const std::string& bytes) {
-  auto path = std::filesystem::temp_directory_path() /
-              ("zelkrun-rows-" + std::to_string(reinterpret_cast<std::uintptr_t>(&bytes)) + ".txt");
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
 Rows ReadRows(const std::string& bytes, int scrambled = 0) {
-  std::filesystem::path path = TempFile(bytes);
+  TempDir dir("zelkrun-rows-");
+  std::filesystem::path path = dir.path / "rows.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
   RowTable table;
   int count = CreateTable(nullptr, OpenFile(path.string(), "r"), &table, scrambled);
-  std::filesystem::remove(path);
   EXPECT_EQ(count, static_cast<int>(table.size()));
   EXPECT_EQ(count, scrambled ? configRowCount : toDoRowCount);
   Rows rows;

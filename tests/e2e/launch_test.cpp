@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "e2e_fixture.h"
-#include "launch/shell.h"
 
 namespace {
 
@@ -351,18 +350,74 @@ TEST_F(Launching, ApplicationGetsASessionOfItsOwnAndNoDescriptorOfTheLauncher) {
 #endif
 }
 
-// A working directory that cannot be entered is a failed start, reported at
-// once; it cannot be reached through zelkrun, whose log shares the directory.
-TEST_F(Launching, ShellOpenReportsADirectoryThatCannotBeEntered) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the Windows shell decides what a missing directory means; "
-                  "Wine's starts the program in the launcher's own directory";
-#endif
-  ShellResult result = ShellOpen(InstallClient("video"), "a b", (root / "no-such-folder").string());
-  EXPECT_FALSE(result.started);
-  EXPECT_FALSE(result.reason.empty());
+// A program named without a folder is looked for in the install folder, the
+// working directory it gets, before the search path; one that is not there
+// is found on the search path.
+TEST_F(Launching, BareProgramNameIsFoundInTheInstallFolderFirstThenOnThePath) {
+  fs::path onPath = root / "on-path";
+  fs::create_directory(onPath);
+  pathFront = onPath;
+  const std::string installed = "zelkbare-installed" + ExeSuffix();
+  const std::string searched = "zelkbare-searched" + ExeSuffix();
+  const std::string both = "zelkbare-both" + ExeSuffix();
+  InstallClient("zelkbare-installed");
+  InstallClient("zelkbare-searched", onPath);
+  InstallClient("zelkbare-both");
+  // The copy on the path is no program: taking it would be a failed start.
+  WriteBytes(onPath / both, "no program\n");
+  fs::permissions(onPath / both, fs::perms::owner_exec, fs::perm_options::add);
+  WriteConfig({"Definition,a,variant,program,size", "a,default," + installed + ",-s",
+               "Definition,b,variant,program,size", "b,default," + searched + ",-s",
+               "Definition,c,variant,program,size", "c,default," + both + ",-s"});
+  ProcessResult result = Run({WriteToDo("start\na, b, c\n"
+                                        "a,default,size 1\nb,default,size 2\nc,default,size 3\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  ExpectStarted("zelkbare-installed", {"-s", "1"});
+  ExpectStarted("zelkbare-searched", {"-s", "2"});
+  ExpectStarted("zelkbare-both", {"-s", "3"});
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(DefaultConfigPath()) +
+                       Crlf(kApplicationsLine) + Launched("a", installed, " -s 1") +
+                       Launched("b", searched, " -s 2") + Launched("c", both, " -s 3") +
+                       EndLines());
+}
+
+TEST_F(Launching, BareProgramNameWithAnEmptyInstallDirectoryIsFoundInTheCurrentOne) {
+  const std::string bare = "zelkbare-current" + ExeSuffix();
+  InstallClient("zelkbare-current", work);
+  WriteConfig({"Definition,video,variant,program,size", "video,default," + bare + ",-s"},
+              work / "zelkconf.txt");
+  ProcessResult result =
+      RunAs("zelkrun", {WriteToDo("start\nvideo\nvideo,default,size 5\n")}, work);
+  EXPECT_EQ(result.exitStatus, 0);
+  ExpectStarted("zelkbare-current", {"-s", "5"}, work);
+  EXPECT_EQ(ReadBytes(work / "zelklog.txt"),
+            LogHead("zelklog.txt") + ToDoReadLines() + ConfigReadLines("zelkconf.txt") +
+                Crlf(kApplicationsLine) + LaunchBlock("video", LaunchLine(bare, "", " -s 5")) +
+                EndLines());
+}
+
+// An argv[0] whose folder is gone: no program may be started in some other
+// directory instead. The log, which would live in that folder, is off.
+TEST_F(Launching, InstallDirectoryThatIsGoneStartsNothing) {
+  const std::string video = InstallClient("video");
+  const std::string config = (work / "video.cfg").string();
+  WriteConfig({"Definition,video,variant,program", "video,default," + video}, config);
+  const std::string argv0 = (root / "gone" / ("zelkrun" + ExeSuffix())).string();
+  const std::string zelkpath = (root / "gone" / "").string();
+  ProcessResult result =
+      RunAs(argv0, {WriteToDo("configfile," + config + "\nstart\nvideo\nvideo,default\n")}, work);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out,
+            ConsoleText(" Cannot open default debug file '" + zelkpath +
+                        "zelklog.txt' for writting.\n argv[0] = '" + argv0 + "'.\n ZELKPATH = '" +
+                        zelkpath + "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
+  EXPECT_EQ(result.err, "");
   GiveAWrongStartTime();
   EXPECT_TRUE(Records("video").empty());
+  EXPECT_TRUE(Records("video", work).empty());
+  EXPECT_TRUE(Records("video", root).empty());
+  EXPECT_FALSE(fs::exists(root / "gone"));
 }
 
 }  // namespace

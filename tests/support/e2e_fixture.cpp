@@ -1,16 +1,9 @@
 #include "e2e_fixture.h"
 
-#include <sstream>
+#include <stdexcept>
 #include <thread>
 
-#include "tables/scramble.h"
-
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
+#include "temp_dir.h"
 
 namespace {
 
@@ -19,17 +12,35 @@ fs::path BuiltExecutable(const char* name) {
   return fs::absolute(fs::current_path() / name);
 }
 
-ClientRecord ParseRecord(const std::string& text) {
-  ClientRecord record;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("cwd=", 0) == 0) record.cwd = line.substr(4);
-    if (line.rfind("arg=", 0) == 0) record.args.push_back(line.substr(4));
-    if (line == "session=1") record.ownSession = true;
-    if (line.rfind("fd=", 0) == 0) record.fds.push_back(std::stoi(line.substr(3)));
+// What the program stores for a line: every byte moved by one offset. The
+// tests learn the offset from the program itself, once per test process: it
+// rebuilds its configuration from a known configure block, and the stored
+// bytes tell.
+unsigned char LearnStoredOffset() {
+  const std::string probe = "Definition,probe";
+  TempDir dir("zelkrun-e2e-offset-");
+  const fs::path program = dir.path / ("zelkrun" + ExeSuffix());
+  fs::copy_file(BuiltExecutable(ZELKRUN_EXE_NAME), program);
+  const fs::path todo = dir.path / "todo.txt";
+  WriteBytes(todo, "configure\n" + probe + "\nENDconfigure\n");
+  ProcessResult result = RunProcess(program, {program.string(), todo.string()}, dir.path, dir.path);
+  const std::string stored = ReadBytes(dir.path / "zelkconf.txt");
+  if (result.exitStatus != 0 || stored.size() != probe.size() + 2 ||
+      stored.compare(probe.size(), 2, "\r\n") != 0) {
+    throw std::runtime_error("zelkrun did not store the probe line: '" + stored + "'");
   }
-  return record;
+  const auto offset = static_cast<unsigned char>(stored[0] - probe[0]);
+  for (std::size_t i = 0; i < probe.size(); ++i) {
+    if (static_cast<unsigned char>(stored[i] - probe[i]) != offset) {
+      throw std::runtime_error("zelkrun stored the probe line with no one offset: '" + stored + "'");
+    }
+  }
+  return offset;
+}
+
+unsigned char StoredOffset() {
+  static const unsigned char offset = LearnStoredOffset();
+  return offset;
 }
 
 }  // namespace
@@ -61,9 +72,10 @@ std::string Crlf(const std::string& text) {
 
 std::string ScrambledConfig(const std::vector<std::string>& plainLines) {
   std::string bytes;
-  for (std::string line : plainLines) {
-    ScrambleLine(&line);
-    bytes += line + "\r\n";
+  const unsigned char offset = StoredOffset();
+  for (const std::string& line : plainLines) {
+    for (char c : line) bytes.push_back(static_cast<char>(static_cast<unsigned char>(c) + offset));
+    bytes += "\r\n";
   }
   return bytes;
 }
@@ -138,13 +150,7 @@ std::string ConsoleText(const std::string& text) {
 }
 
 void ZelkrunTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  root = fs::temp_directory_path() / ("zelkrun-e2e-" + std::to_string(getpid()) + "-" + name);
-  fs::remove_all(root);
+  root = MakeTempDir("zelkrun-e2e-");
   install = root / "install";
   work = root / "work";
   fs::create_directories(install);
@@ -179,7 +185,7 @@ ProcessResult ZelkrunTest::RunAs(const std::string& argv0, const std::vector<std
                                  const fs::path& directory) {
   std::vector<std::string> argv{argv0};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProcess(ZelkrunPath(), argv, directory, root, fileSizeLimit);
+  return RunProcess(ZelkrunPath(), argv, directory, root, fileSizeLimit, pathFront);
 }
 
 std::string ZelkrunTest::WriteToDo(const std::string& text, const std::string& name) {
@@ -202,26 +208,13 @@ std::string ZelkrunTest::InstallClient(const std::string& name, fs::path dir) {
 }
 
 std::vector<ClientRecord> ZelkrunTest::Records(const std::string& name, fs::path dir) const {
-  if (dir.empty()) dir = install;
-  std::vector<ClientRecord> records;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string file = entry.path().filename().string();
-    if (file.rfind(name + ".", 0) == 0 && entry.path().extension() == ".record") {
-      records.push_back(ParseRecord(ReadBytes(entry.path())));
-    }
-  }
-  return records;
+  return ClientRecords(name, dir.empty() ? install : dir);
 }
 
 std::vector<ClientRecord> ZelkrunTest::WaitForRecords(const std::string& name, std::size_t count,
                                                       fs::path dir, std::chrono::seconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::vector<ClientRecord> records = Records(name, dir);
-  while (records.size() < count && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    records = Records(name, dir);
-  }
-  EXPECT_EQ(records.size(), count)
-      << "records of client " << name << " in " << (dir.empty() ? install : dir);
+  if (dir.empty()) dir = install;
+  std::vector<ClientRecord> records = AwaitClientRecords(name, count, dir, timeout);
+  EXPECT_EQ(records.size(), count) << "records of client " << name << " in " << dir;
   return records;
 }

@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "client_records.h"
 #include "run_process.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
-
-// What one start of the test client recorded.
-struct ClientRecord {
-  std::string cwd;
-  std::vector<std::string> args;
-  bool ownSession = false;  // POSIX only: it leads a session of its own
-  std::vector<int> fds;     // POSIX only: its open file descriptors
-};
 
 // The file name suffix of executables on this platform.
 std::string ExeSuffix();
@@ -33,7 +26,7 @@ int PlatformStatus(int status);
 std::string Crlf(const std::string& text);
 
 // The lines of a configuration file as zelkrun stores them: each scrambled
-// by the project's own codec, followed by CR LF.
+// as zelkrun was seen to scramble a line, followed by CR LF.
 std::string ScrambledConfig(const std::vector<std::string>& plainLines);
 
 // The banner and the first lines of every log that opened at debugPath.
@@ -97,6 +90,8 @@ class ZelkrunTest : public ::testing::Test {
 
   // Caps the size of every file zelkrun writes in the next runs (POSIX only).
   std::uint64_t fileSizeLimit = 0;
+  // A folder put in front of PATH for the next runs.
+  fs::path pathFront;
 
   fs::path root;     // removed after the test
   fs::path install;  // holds zelkrun, its log and configuration, test clients

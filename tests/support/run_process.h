@@ -14,10 +14,13 @@ struct ProcessResult {
 };
 
 // Runs program with args as its argument vector (args[0] is the argv[0] the
-// program sees, whatever program is) in directory, standard input empty, and
+// program sees, whatever program is; all of them UTF-8) in directory, standard input empty, and
 // waits for it. captureDir receives the files that hold its output. A
 // fileSizeLimit above 0 caps the size of every file the program writes, so
-// that its writes fail beyond it (POSIX only; ignored on Windows).
+// that its writes fail beyond it (POSIX only; ignored on Windows). A
+// pathFront that is not empty is put in front of the program's PATH.
+// Throws when the program cannot be started or waited for.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit = 0);
+                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit = 0,
+                         const std::filesystem::path& pathFront = {});

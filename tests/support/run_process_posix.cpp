@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "run_process.h"
@@ -11,11 +13,49 @@
 
 extern char** environ;
 
-namespace {}  // namespace
+namespace {
+
+// This process's environment with pathFront put in front of PATH.
+std::vector<std::string> Environment(const std::filesystem::path& pathFront) {
+  std::vector<std::string> variables;
+  bool hasPath = false;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    std::string text = *variable;
+    if (!pathFront.empty() && text.rfind("PATH=", 0) == 0) {
+      text = "PATH=" + pathFront.string() + ":" + text.substr(5);
+      hasPath = true;
+    }
+    variables.push_back(text);
+  }
+  if (!pathFront.empty() && !hasPath) variables.push_back("PATH=" + pathFront.string());
+  return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Waits for the child; a wait that a signal interrupts is tried again.
+int WaitFor(pid_t pid, const std::filesystem::path& program) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      throw std::runtime_error("cannot wait for " + program.string() + ": " +
+                               std::strerror(errno));
+    }
+  }
+  return status;
+}
+
+}  // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit) {
+                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
+                         const std::filesystem::path& pathFront) {
   std::filesystem::path outPath = captureDir / "stdout.bin";
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
@@ -27,9 +67,10 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
                                    0644);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> argStrings = args;
+  std::vector<char*> argv = Pointers(argStrings);
+  std::vector<std::string> environment = Environment(pathFront);
+  std::vector<char*> envp = Pointers(environment);
 
   // The child inherits the limit and the ignored SIGXFSZ at the spawn, so a
   // write beyond the limit fails with EFBIG instead of killing it.
@@ -45,7 +86,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     sigaction(SIGXFSZ, &ignore, &savedAction);
   }
   pid_t pid = 0;
-  int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (fileSizeLimit > 0) {
     setrlimit(RLIMIT_FSIZE, &savedLimit);
@@ -53,9 +94,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   }
   if (error != 0) throw std::runtime_error("cannot start " + program.string());
 
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
+  int status = WaitFor(pid, program);
   ProcessResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadBytes(outPath);

@@ -53,41 +53,66 @@ std::string CommandLine(const std::vector<std::string>& args) {
 // An inheritable handle, closed when it goes out of scope.
 struct InheritedHandle {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  InheritedHandle(const std::string& path, DWORD access, DWORD creation) {
+  InheritedHandle(const std::filesystem::path& path, DWORD access, DWORD creation) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                          creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+    if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + U8String(path));
   }
   ~InheritedHandle() { CloseHandle(handle); }
   InheritedHandle(const InheritedHandle&) = delete;
   InheritedHandle& operator=(const InheritedHandle&) = delete;
 };
 
+// PATH with a folder put in front for as long as it is in scope; the child
+// takes this process's environment at its start.
+struct PathInFront {
+  std::wstring saved;
+  bool active = false;
+  bool hadPath = false;
+  explicit PathInFront(const std::filesystem::path& front) {
+    if (front.empty()) return;
+    DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    hadPath = size > 0;
+    if (hadPath) {
+      saved.resize(size);
+      saved.resize(GetEnvironmentVariableW(L"PATH", saved.data(), size));
+    }
+    std::wstring path = front.wstring() + (hadPath ? L";" + saved : L"");
+    active = SetEnvironmentVariableW(L"PATH", path.c_str()) != 0;
+  }
+  ~PathInFront() {
+    if (active) SetEnvironmentVariableW(L"PATH", hadPath ? saved.c_str() : nullptr);
+  }
+  PathInFront(const PathInFront&) = delete;
+  PathInFront& operator=(const PathInFront&) = delete;
+};
+
 }  // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir, std::uint64_t) {
+                         const std::filesystem::path& captureDir, std::uint64_t,
+                         const std::filesystem::path& pathFront) {
   std::filesystem::path outPath = captureDir / "stdout.bin";
   std::filesystem::path errPath = captureDir / "stderr.bin";
   PROCESS_INFORMATION process{};
   {
-    InheritedHandle input("NUL", GENERIC_READ, OPEN_EXISTING);
-    InheritedHandle output(outPath.string(), GENERIC_WRITE, CREATE_ALWAYS);
-    InheritedHandle error(errPath.string(), GENERIC_WRITE, CREATE_ALWAYS);
-    STARTUPINFOA startup{};
+    InheritedHandle input(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    InheritedHandle output(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    InheritedHandle error(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.handle;
     startup.hStdOutput = output.handle;
     startup.hStdError = error.handle;
-    std::string commandLine = CommandLine(args);
-    std::string programPath = program.string();
-    std::string directoryPath = directory.string();
-    if (!CreateProcessA(programPath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        directoryPath.c_str(), &startup, &process)) {
-      throw std::runtime_error("cannot start " + programPath);
+    PathInFront path(pathFront);
+    // The wide call, so that every name reaches the program as given.
+    std::wstring commandLine = U8Path(CommandLine(args)).native();
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        directory.c_str(), &startup, &process)) {
+      throw std::runtime_error("cannot start " + U8String(program));
     }
   }
   WaitForSingleObject(process.hProcess, INFINITE);

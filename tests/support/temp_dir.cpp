@@ -1,5 +1,7 @@
 #include "temp_dir.h"
 
+#include <cstdlib>
+#include <deque>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kAttempts = 100;
+
+// POSIX putenv keeps the very string it is given, so each setting lives on
+// to the end of the process (a deque never moves what it holds).
+void SetVariable(const std::string& variable, const std::string& value) {
+  static std::deque<std::string> settings;
+  settings.push_back(variable + "=" + value);
+  putenv(settings.back().data());
+}
 
 std::string RandomSuffix() {
   static constexpr char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -34,6 +44,24 @@ fs::path MakeTempDir(std::string_view prefix) {
 }
 
 TempDir::~TempDir() {
+  std::error_code error;
+  fs::remove_all(path, error);
+}
+
+DeathTestDir::DeathTestDir(const char* name, std::string_view prefix) : variable(name) {
+  const char* inherited = std::getenv(name);
+  if (inherited != nullptr && *inherited != '\0') {
+    path = inherited;
+    return;
+  }
+  path = MakeTempDir(prefix);
+  made = true;
+  SetVariable(variable, path.string());
+}
+
+DeathTestDir::~DeathTestDir() {
+  if (!made) return;
+  SetVariable(variable, "");
   std::error_code error;
   fs::remove_all(path, error);
 }

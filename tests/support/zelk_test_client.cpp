@@ -3,8 +3,9 @@
 //
 // The record goes into the working directory as NAME.PID.record, where NAME is
 // the stem of the program's own file name: one "cwd=" line, then one "arg="
-// line per argument after argv[0]. On POSIX it also holds "session=1" when
-// the client leads a session of its own and one "fd=" line per open file
+// line per argument after argv[0], all in UTF-8. On Windows it also holds
+// "acp=" and the ANSI code page the client ran under; on POSIX "session=1"
+// when the client leads a session of its own and one "fd=" line per open file
 // descriptor. It is written under a temporary name and renamed, so a reader
 // never sees half a record.
 //
@@ -17,8 +18,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
+#include <windows.h>
+// After windows.h, like every Windows header.
 #include <process.h>
 #define getpid _getpid
 #else
@@ -43,33 +47,41 @@ void WriteProcessFacts(std::ostream& out) {
   }
   closedir(fds);
 #else
-  (void)out;
+  out << "acp=" << GetACP() << "\n";
 #endif
+}
+
+std::string Utf8(const fs::path& path) {
+  std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 // Writes text to name through a temporary file, so it appears whole.
 bool WriteWhole(const std::string& name, const std::string& text) {
   {
-    std::ofstream out(name + ".part", std::ios::binary);
+    std::ofstream out(PathOf(name + ".part"), std::ios::binary);
     out << text;
   }
   std::error_code error;
-  fs::rename(name + ".part", name, error);
+  fs::rename(PathOf(name + ".part"), PathOf(name), error);
   return !error;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  std::string stem = fs::path(argc > 0 ? argv[0] : "client").stem().string();
+// args[0] is the program's name as it was started; all are UTF-8.
+int Record(const std::vector<std::string>& args) {
+  std::string stem = Utf8(PathOf(args.empty() ? "client" : args[0]).stem());
   // Windows hands argv[0] over as typed; strip a path the stem function kept.
   std::size_t slash = stem.find_last_of("\\/");
   if (slash != std::string::npos) stem = stem.substr(slash + 1);
   std::string base = stem + "." + std::to_string(getpid());
 
   std::ostringstream record;
-  record << "cwd=" << fs::current_path().string() << "\n";
-  for (int i = 1; i < argc; ++i) record << "arg=" << argv[i] << "\n";
+  record << "cwd=" << Utf8(fs::current_path()) << "\n";
+  for (std::size_t i = 1; i < args.size(); ++i) record << "arg=" << args[i] << "\n";
   WriteProcessFacts(record);
   if (!WriteWhole(base + ".record", record.str())) return 1;
 
@@ -79,3 +91,18 @@ int main(int argc, char* argv[]) {
   }
   return 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The wide entry: the narrow argv would be in the ANSI code page.
+int wmain(int argc, wchar_t* argv[]) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(Utf8(fs::path(argv[i])));
+  return Record(args);
+}
+#else
+int main(int argc, char* argv[]) {
+  return Record(std::vector<std::string>(argv, argv + argc));
+}
+#endif

@@ -1,3 +1,4 @@
+// The entry on POSIX: the arguments are already the bytes the program holds.
 #include "driver/run.h"
 
 int main(int argc, char* argv[]) {

@@ -1,0 +1,137 @@
+#include "base/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Test names hold é, Ж and € so that each path meets the system's own form
+// of names, not only ASCII.
+std::string Utf8(std::u8string_view text) {
+  return std::string(text.begin(), text.end());
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  std::string Path(std::u8string_view name) const { return dir + Utf8(name); }
+
+  void Write(const std::string& path, const std::string& text) const {
+    FileHandle file = OpenFile(path, "w");
+    ASSERT_TRUE(file != nullptr) << path;
+    ASSERT_TRUE(WriteText(file.get(), text));
+    ASSERT_TRUE(CloseChecked(std::move(file)));
+  }
+
+  std::string Read(const std::string& path) const {
+    FileHandle file = OpenFile(path, "r");
+    std::string text, line;
+    while (file && ReadTextLine(file.get(), 100, line)) text += line;
+    return text;
+  }
+
+  // The names in the folder, as the program holds names.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp.path))
+      names.push_back(Utf8FromPath(entry.path().filename()));
+    return names;
+  }
+
+  TempDir temp{"zelkrun-files-"};
+  std::string dir = Utf8FromPath(temp.path) + static_cast<char>(fs::path::preferred_separator);
+};
+
+TEST_F(FilesTest, NonAsciiNamesReachTheFileOfThatName) {
+  const std::string file = Path(u8"Zé Жelk €.txt");
+  Write(file, "line\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{Utf8(u8"Zé Жelk €.txt")});
+  EXPECT_EQ(Read(file), "line\n");
+  EXPECT_TRUE(fs::is_regular_file(PathFromUtf8(file)));
+  EXPECT_EQ(Utf8FromPath(PathFromUtf8(file)), file);
+  EXPECT_FALSE(IsDirectory(file));
+  EXPECT_EQ(OpenFile(Path(u8"Ze Zhelk E.txt"), "r"), nullptr);
+}
+
+TEST_F(FilesTest, FolderIsNoFile) {
+  const std::string folder = Path(u8"Жfolder€");
+  fs::create_directory(PathFromUtf8(folder));
+  EXPECT_TRUE(IsDirectory(folder));
+  EXPECT_EQ(OpenFile(folder, "r"), nullptr);
+  EXPECT_EQ(OpenFile(folder, "a"), nullptr);
+  EXPECT_FALSE(IsDirectory(Path(u8"missingé")));
+}
+
+TEST_F(FilesTest, RemoveFileLeavesNothingAndMissingCountsAsRemoved) {
+  const std::string file = Path(u8"é.log");
+  Write(file, "x");
+  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(RemoveFile(file));
+}
+
+TEST_F(FilesTest, RenameOverReplacesTheTargetAndFailsWithoutASource) {
+  const std::string from = Path(u8"Ж.tmp");
+  const std::string to = Path(u8"€.cfg");
+  Write(from, "new\n");
+  Write(to, "old\n");
+  EXPECT_TRUE(RenameOver(from, to));
+  EXPECT_EQ(Names(), std::vector<std::string>{Utf8(u8"€.cfg")});
+  EXPECT_EQ(Read(to), "new\n");
+  EXPECT_FALSE(RenameOver(from, to));
+  EXPECT_EQ(Read(to), "new\n");
+}
+
+TEST_F(FilesTest, SameFileGoesByIdentityNotSpelling) {
+  const std::string file = Path(u8"Жlog.txt");
+  Write(file, "log");
+  Write(Path(u8"Жother.txt"), "other");
+  fs::create_directory(PathFromUtf8(Path(u8"sub")));
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  EXPECT_TRUE(SameFile(file, file));
+  EXPECT_TRUE(SameFile(dir + "." + sep + Utf8(u8"Жlog.txt"), file));
+  EXPECT_TRUE(SameFile(dir + "sub" + sep + ".." + sep + Utf8(u8"Жlog.txt"), file));
+  EXPECT_FALSE(SameFile(Path(u8"Жother.txt"), file));
+  EXPECT_FALSE(SameFile(Path(u8"Жmissing.txt"), file));
+  EXPECT_FALSE(SameFile(Path(u8"Жmissing.txt"), Path(u8"Жmissing.txt")));
+}
+
+TEST_F(FilesTest, CopyPermissionsCarriesReadOnly) {
+  const std::string readOnly = Path(u8"read-only é");
+  const std::string other = Path(u8"other Ж");
+  Write(readOnly, "");
+  Write(other, "");
+  fs::permissions(PathFromUtf8(readOnly),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_TRUE(CopyPermissions(readOnly, other));
+  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions(),
+            fs::status(PathFromUtf8(readOnly)).permissions());
+  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions() & fs::perms::owner_write,
+            fs::perms::none);
+  EXPECT_FALSE(CopyPermissions(Path(u8"missing €"), other));
+  fs::permissions(PathFromUtf8(readOnly), fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(PathFromUtf8(other), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Not valid UTF-8: a Latin-1 é and a cut sequence. POSIX takes the bytes as
+// the name; Windows has no name of that form and must not make one up.
+TEST_F(FilesTest, NameThatIsNotUtf8IsNeverChangedIntoAnother) {
+  for (const std::string& name : {std::string("Z\xE9.cfg"), std::string("Z\xD0.cfg")}) {
+    const std::string path = dir + name;
+    bool created = OpenFile(path, "w") != nullptr;
+    EXPECT_EQ(Names(), created ? std::vector<std::string>{name} : std::vector<std::string>{});
+    EXPECT_EQ(OpenFile(path, "r") != nullptr, created);
+    EXPECT_EQ(SameFile(path, path), created);
+    EXPECT_TRUE(RemoveFile(path));
+    EXPECT_TRUE(Names().empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "launch/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+
+namespace {
+
+RowTable Table(const std::vector<std::vector<std::string>>& rows) {
+  RowTable table;
+  for (const auto& fields : rows) {
+    TableRow row;
+    row.params = fields;
+    row.paramCount = static_cast<std::int32_t>(fields.size());
+    table.push_back(row);
+  }
+  return table;
+}
+
+// The tables of the worked example, the application-list row at index 1.
+struct PlanLaunchTest : ::testing::Test {
+  void SetUp() override {
+    ZELKPATH = "/opt/zelk/";
+    toDoRowCount = static_cast<std::int32_t>(toDo.size());
+    configRowCount = static_cast<std::int32_t>(config.size());
+  }
+  void TearDown() override { ZELKPATH.clear(); }
+
+  const RowTable toDo = Table({
+      {"start"},
+      {"video fast", "video", "audio"},
+      {"video", "fast", "DelSpace", "size 2", "rate 30"},
+      {"video", "default", "size 2", "rate 30"},
+      {"audio", "default"},
+  });
+  const RowTable config = Table({
+      {"Definition", "video", "variant", "program", "size", "rate"},
+      {"video", "default", "D:\\Apps\\video.exe", "-s", "-r"},
+      {"video", "fast", "D:\\Apps\\video2.exe", "--size=", "--"},
+  });
+};
+
+TEST_F(PlanLaunchTest, StartablePlansCarryWhatTheShellGets) {
+  struct Case {
+    const char* appSpec;
+    const char* applictn;
+    const char* parameters;
+  };
+  const Case cases[] = {
+      {"video fast", "D:\\Apps\\video2.exe", "--size=2 30"},
+      {"video", "D:\\Apps\\video2.exe", "--size=2 30"},  // the upper request row
+      {"video default", "D:\\Apps\\video.exe", " -s 2 -r 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appSpec);
+    LaunchPlan plan = PlanLaunch(c.appSpec, 2, toDo, config);
+    EXPECT_TRUE(plan.startable);
+    EXPECT_EQ(plan.applictn, c.applictn);
+    EXPECT_EQ(plan.parameters, c.parameters);
+    EXPECT_EQ(plan.directory, "/opt/zelk/");
+    EXPECT_EQ(plan.whyNot, "");
+  }
+}
+
+TEST_F(PlanLaunchTest, UnstartablePlansSayWhyAsTheLogDoes) {
+  struct Case {
+    const char* appSpec;
+    int firstRequestRow;
+    const char* whyNot;
+  };
+  const Case cases[] = {
+      {"ghost", 2, "No request row in the to-do file."},
+      {"   ", 2, "No request row in the to-do file."},
+      {"video fast", 3, "No request row in the to-do file."},
+      {"audio", 2, "Application not found in config file."},
+      {"Video", 2, "No request row in the to-do file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appSpec);
+    LaunchPlan plan = PlanLaunch(c.appSpec, c.firstRequestRow, toDo, config);
+    EXPECT_FALSE(plan.startable);
+    EXPECT_EQ(plan.whyNot, c.whyNot);
+    EXPECT_EQ(plan.applictn, "");
+    EXPECT_EQ(plan.parameters, "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "launch/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "client_records.h"
+#include "temp_dir.h"
+#include "test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// A copy of the test client under a name of its own in dir, so that records
+// left elsewhere by other runs cannot be taken for its own.
+struct Client {
+  explicit Client(const fs::path& dir)
+      : name("client-" + dir.filename().string()),
+        path((dir / (name + fs::path(ZELK_CLIENT_EXE_NAME).extension().string())).string()) {
+    fs::copy_file(fs::current_path() / ZELK_CLIENT_EXE_NAME, path);
+  }
+  std::string name;
+  std::string path;
+};
+
+// A working directory that cannot be entered is a failed start, reported at
+// once, and the program is started nowhere else instead. It cannot be
+// reached through zelkrun with its log on, whose log shares the directory.
+TEST(ShellOpen, StartsOnlyInADirectoryThatCanBeEntered) {
+  TempDir dir("zelkrun-shell-");
+  Client client(dir.path);
+  const fs::path file = dir.path / "a file";
+  WriteBytes(file, "");
+  struct Case {
+    const char* what;
+    fs::path directory;
+    bool started;
+  };
+  const Case cases[] = {
+      {"missing folder", dir.path / "no-such-folder", false},
+      {"a file for a folder", file, false},
+      {"the folder", dir.path, true},
+  };
+  for (const Case& c : cases) {
+    ShellResult result = ShellOpen(client.path, "a \"b c\"", c.directory.string());
+    EXPECT_EQ(result.started, c.started) << c.what << ": " << result.reason;
+    EXPECT_EQ(result.reason.empty(), c.started) << c.what << ": " << result.reason;
+    EXPECT_EQ(result.reason.find("%1"), std::string::npos) << c.what << ": " << result.reason;
+  }
+  std::vector<ClientRecord> records =
+      AwaitClientRecords(client.name, 1, dir.path, std::chrono::seconds(20));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].args, (Args{"a", "b c"}));
+  EXPECT_TRUE(fs::equivalent(records[0].cwd, dir.path)) << records[0].cwd;
+  // Enough time for a wrong start to leave its record where the launcher is.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(ClientRecords(client.name, dir.path).size(), 1u);
+  EXPECT_TRUE(ClientRecords(client.name, fs::current_path()).empty());
+}
+
+// The reason is the system's text, with the file it names filled in.
+TEST(ShellOpen, FileThatIsNoProgramComesBackWithTheSystemsReason) {
+  TempDir dir("zelkrun-shell-");
+  const fs::path file = dir.path / ("noprogram" + fs::path(ZELK_CLIENT_EXE_NAME).extension().string());
+  WriteBytes(file, "no program\n");
+  fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
+  ShellResult result = ShellOpen(file.string(), "", dir.path.string());
+  EXPECT_FALSE(result.started);
+  EXPECT_FALSE(result.reason.empty());
+  EXPECT_EQ(result.reason.find("%1"), std::string::npos) << result.reason;
+}
+
+// Bytes that are not UTF-8 name no program on Windows, where names are
+// UTF-16; nothing else may be started in their place.
+TEST(ShellOpen, NameThatIsNotUtf8StartsNothing) {
+  TempDir dir("zelkrun-shell-");
+  ShellResult result = ShellOpen("\xff\xfe", "a", dir.path.string());
+  EXPECT_FALSE(result.started);
+  EXPECT_FALSE(result.reason.empty());
+}
+
+}  // namespace
