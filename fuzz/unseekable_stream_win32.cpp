@@ -16,8 +16,8 @@ FileHandle UnseekableStream(std::string_view bytes, std::size_t* kept) {
   int ends[2];
   if (_pipe(ends, static_cast<unsigned>(kPipeRoom) * 2, _O_BINARY) != 0) return nullptr;
   *kept = std::min(bytes.size(), kPipeRoom);
-  bool written = _write(ends[1], bytes.data(), static_cast<unsigned>(*kept)) ==
-                 static_cast<int>(*kept);
+  bool written =
+      _write(ends[1], bytes.data(), static_cast<unsigned>(*kept)) == static_cast<int>(*kept);
   _close(ends[1]);
   FileHandle stream(written ? _fdopen(ends[0], "rb") : nullptr);
   if (!stream) _close(ends[0]);
