@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZELKPATH = (WorkFolder() / "").string();
   FileHandle log = OpenFile((WorkFolder() / "zelklog.txt").string(), "w");
   ClearRecordedStarts();
-  const std::vector<std::string>& fields = toDoTable[listRow].params;
-  for (const std::string& appSpec : fields) {
+  for (std::string_view appSpec : toDoTable[listRow].params) {
     std::size_t before = recordedStarts.size();
     Launch(log.get(), appSpec, static_cast<int>(listRow) + 1, toDoTable, configTable);
     FuzzCheck(recordedStarts.size() <= before + 1, "one launch starts one program at most");

@@ -25,14 +25,14 @@ Rows CheckedRows(const RowTable& table, long long count, int scrambled) {
   for (const TableRow& row : table) {
     FuzzCheck(row.paramCount == static_cast<long long>(row.params.size()),
               "paramCount is the number of fields");
-    for (const std::string& field : row.params) {
-      FuzzCheck(field.find_first_of(std::string(",\n\0", 3)) == std::string::npos,
+    for (std::string_view field : row.params) {
+      FuzzCheck(field.find_first_of(std::string_view(",\n\0", 3)) == std::string_view::npos,
                 "no field holds a comma, a line feed or a NUL");
       FuzzCheck(field.empty() || field.front() != ' ', "no field begins with a blank");
       FuzzCheck(field.size() <= static_cast<std::size_t>(LINE_MAX_CHARS),
                 "no field is longer than a line");
     }
-    rows.push_back(row.params);
+    rows.emplace_back(row.params.begin(), row.params.end());
   }
   return rows;
 }

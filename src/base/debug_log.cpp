@@ -17,7 +17,12 @@ void WriteFormatted(std::FILE* log, const char* format, va_list args) {
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   std::vsnprintf(text.data(), text.size(), format, args);
   text.pop_back();
-  WriteText(log, text);
+  // A trace on the console (a dry run) takes the console's own line ends.
+  if (log == stdout) {
+    std::fwrite(text.data(), 1, text.size(), log);
+  } else {
+    WriteText(log, text);
+  }
   std::fflush(log);
 }
 

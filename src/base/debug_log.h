@@ -1,4 +1,5 @@
 // Writing to the debug log: formatted text, LF stored as CR LF, flushed at once.
+// A log that is standard output keeps the console's line ends.
 #pragma once
 
 #include <cstdio>

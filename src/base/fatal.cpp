@@ -14,5 +14,6 @@ void PrintUsage(const char* programName) {
                " application can be 'video', 'audio' or 'whiteboard'\n"
                " only alphanumeric and %s characters are allowed.\n",
                programName, ".-/:=#% \t_");
+  std::fputs("'zelkrun --help' shows how to use it.\n", stderr);
   std::exit(1);
 }

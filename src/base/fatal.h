@@ -12,7 +12,8 @@
 // status 1 through the normal exit, which flushes every open stream.
 [[noreturn]] void FatalExit(const char* message);
 
-// Prints the usage text for programName on standard error and ends the process
+// Prints the usage text for programName and a line pointing to --help on
+// standard error and ends the process
 // with status 1.
 [[noreturn]] void PrintUsage(const char* programName);
 

@@ -16,7 +16,8 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens path (UTF-8) in binary mode with "r", "w" or "a"; null when it cannot be opened.
-// A directory never counts as an opened file.
+// A directory never counts as an opened file. errno says why it failed
+// (EISDIR for a directory).
 FileHandle OpenFile(const std::string& path, const char* mode);
 
 // Flushes and closes file. False when any write to it failed, or the flush or

@@ -12,7 +12,10 @@
 
 FileHandle OpenFile(const std::string& path, const char* mode) {
   // On POSIX fopen opens a directory for reading and only the reads fail.
-  if (IsDirectory(path)) return nullptr;
+  if (IsDirectory(path)) {
+    errno = EISDIR;
+    return nullptr;
+  }
   std::string binaryMode = std::string(mode) + "b";
   return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
 }

@@ -24,7 +24,15 @@ std::string Utf8FromWide(std::wstring_view text) {
 }
 
 FileHandle OpenFile(const std::string& path, const char* mode) {
-  if (!IsValidUtf8(path) || IsDirectory(path)) return nullptr;
+  // The same codes as the POSIX twin gives, for the reason on the console.
+  if (!IsValidUtf8(path)) {
+    errno = EILSEQ;
+    return nullptr;
+  }
+  if (IsDirectory(path)) {
+    errno = EISDIR;
+    return nullptr;
+  }
   std::wstring wideMode = WideFromUtf8(std::string(mode) + "b");
   return FileHandle(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
 }

@@ -3,8 +3,8 @@
 int logLevel = 1;
 std::string ZELKPATH;
 std::string debugFilePath;
-std::int32_t toDoRowCount = 0;
-std::int32_t configRowCount = 0;
+std::int64_t toDoRowCount = 0;
+std::int64_t configRowCount = 0;
 
 void ResetRunValues() {
   logLevel = 1;

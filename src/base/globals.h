@@ -31,8 +31,8 @@ extern std::string ZELKPATH;
 extern std::string debugFilePath;
 
 // Row counts of the last to-do table and the last configuration table read.
-extern std::int32_t toDoRowCount;
-extern std::int32_t configRowCount;
+extern std::int64_t toDoRowCount;
+extern std::int64_t configRowCount;
 
 // Gives every value above the one it has before a run begins, so that a run
 // does not inherit what an earlier run in the same process left behind.

@@ -1,5 +1,6 @@
 #include "base/replace_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -114,9 +115,16 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
 
 bool BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::string replaced = FileBehind(targetPath);
-  if (!NamesAFile(replaced)) return false;
+  // errno for the refusals that no system call gave a code for.
+  if (!NamesAFile(replaced)) {
+    errno = EISDIR;
+    return false;
+  }
   FileKind kind = KindOfFile(replaced);
-  if (kind == FileKind::kOther) return false;
+  if (kind == FileKind::kOther) {
+    errno = IsDirectory(replaced) ? EISDIR : EINVAL;
+    return false;
+  }
   if (kind == FileKind::kNothing) return BeginWithTemporary(replaced, pending);
   // A read-only file would not be opened for writing in place, so it is not
   // replaced either.

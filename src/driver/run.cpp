@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -7,6 +8,8 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
+#include "driver/dry_run.h"
+#include "driver/options.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/new_log_file.h"
@@ -22,22 +25,35 @@ void DumpArguments(std::FILE* log, int argc, char* argv[]) {
 // The end of the run: the tables and strings released, the log closed. The
 // status is -1 when any write to the log failed, not only the last one.
 int EndRun(FileHandle log, RowTable* toDoTable, ScanResult* scan) {
-  FreeTableMemory(log.get(), toDoTable, toDoRowCount);
-  Trace(log.get(), "\n The memory allocated in toDoTable is now free.\n\n");
-  FreeTableMemory(log.get(), &scan->configTable, configRowCount);
-  Trace(log.get(), "\n The memory allocated in configTable is now free.\n\n");
-  debugFilePath.clear();
-  scan->configFilePath.reset();
-  ZELKPATH.clear();
+  ReleaseRun(log.get(), toDoTable, scan);
   if (logLevel == 0 || !log) return 0;
   Trace(log.get(), " Outside main.\n");
   return CloseChecked(std::move(log)) ? 0 : -1;
 }
 
+// --help, --version and an unknown option: answered before anything of a run,
+// so that no log is opened.
+int AnswerOption(const Options& options) {
+  if (options.action == OptionAction::kUnknown) {
+    std::fputs(UnknownOptionText(options.unknownOption).c_str(), stderr);
+    return 2;
+  }
+  std::string text = options.action == OptionAction::kHelp ? HelpText() : VersionText();
+  std::fputs(text.c_str(), stdout);
+  return 0;
+}
+
 int Run(int argc, char* argv[]) {
+  Options options = ParseOptions(argc, argv);
+  if (options.action != OptionAction::kRun) return AnswerOption(options);
+  if (options.verbose) logLevel = 2;
+  if (options.dryRun) return DryRun(argc, argv, options.toDoIndex);
+
   FileHandle log = StartUp(argc > 0 ? argv[0] : nullptr);
-  if (argc < 2) PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");
+  if (argc <= options.toDoIndex) PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");
   if (logLevel > 1) DumpArguments(log.get(), argc, argv);
+  // What follows finds the to-do path at [1], as in a run without options.
+  argv += options.toDoIndex - 1;
 
   FileHandle toDoFile = Open2DoFile(log.get(), argv);
   Trace(log.get(), "\n I'm going to create ToDoTable.\n\n");

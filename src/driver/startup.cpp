@@ -1,9 +1,11 @@
 #include "driver/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 
 namespace {
@@ -52,20 +54,25 @@ void ToDoFilePath(std::string* files_path) {
   files_path->assign(directory);
 }
 
-FileHandle StartUp(const char* argv0) {
+void SetInstallPaths(const char* argv0) {
   ZELKPATH = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for ZELKPATH in main.");
   ZELKPATH.assign(argv0 != nullptr ? argv0 : "");
   ToDoFilePath(&ZELKPATH);
   debugFilePath =
       AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in main.");
   debugFilePath.append(ZELKPATH).append(DEBUGFILE);
+}
 
+FileHandle StartUp(const char* argv0) {
+  SetInstallPaths(argv0);
   FileHandle log = OpenFile(debugFilePath, "w");
   if (!log) {
+    int error = errno;
     std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
     std::printf(" argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
     std::printf(" ZELKPATH = '%s'.\n", ZELKPATH.c_str());
     std::printf(" DEBUGFILE = '%s'.\n", DEBUGFILE);
+    ReportFileFailure("opening the debug log", debugFilePath, error);
     logLevel = 0;
     return log;
   }
@@ -73,4 +80,12 @@ FileHandle StartUp(const char* argv0) {
   LogAlways(log.get(), " Inside main.\n");
   LogAlways(log.get(), "\n Using debug file = '%s'.\n\n", debugFilePath.c_str());
   return log;
+}
+
+void StartConsoleTrace(std::FILE* console) {
+  WriteBanner(console);
+  LogAlways(console, " Inside main.\n");
+  LogAlways(console,
+            "\n Dry run: the debug file '%s' is left as it is; the trace follows here.\n\n",
+            debugFilePath.c_str());
 }

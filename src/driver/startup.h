@@ -1,6 +1,7 @@
 // Start-up: the install directory, the default debug log and its banner.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,14 @@ std::string InstallDirectory(std::string_view invocationName);
 // Replaces *files_path by its directory part.
 void ToDoFilePath(std::string* files_path);
 
+// Sets ZELKPATH and debugFilePath from argv[0].
+void SetInstallPaths(const char* argv0);
+
 // Sets ZELKPATH and debugFilePath from argv[0] and opens the default debug log
 // with its banner; reports on standard output and sets logLevel to 0 when the
 // log cannot be opened.
 FileHandle StartUp(const char* argv0);
+
+// Writes the banner and the first lines of a run's trace to console, for a
+// run that opens no log.
+void StartConsoleTrace(std::FILE* console);

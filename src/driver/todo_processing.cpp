@@ -1,7 +1,10 @@
 #include "driver/todo_processing.h"
 
+#include <cerrno>
+
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
@@ -36,8 +39,8 @@ void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanRes
   Trace(log, "\n We want to start some applications:\n");
   // A start row as the last row has no application-list row below it.
   if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
-    for (const std::string& appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
-      Trace(log, "\n We want to start '%s'.\n\n", appSpec.c_str());
+    for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
+      Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
       Launch(log, appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
     }
   }
@@ -49,7 +52,10 @@ void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanRes
 FileHandle Open2DoFile(std::FILE* log, char* argv[]) {
   Trace(log, " Inside Open2DoFile.\n");
   FileHandle file = argv[1] != nullptr ? OpenFile(argv[1], "r") : nullptr;
-  if (!file) FatalExit(" Cannot open file in Open2DoFile.");
+  if (!file) {
+    if (argv[1] != nullptr) ReportFileFailure("opening the to-do file", argv[1], errno);
+    FatalExit(" Cannot open file in Open2DoFile.");
+  }
   Trace(log, " Outside Open2DoFile.\n");
   return file;
 }
@@ -58,7 +64,7 @@ void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     Trace(log, "\n");
     for (std::size_t j = 0; j < table[i].params.size(); ++j) {
-      Trace(log, lineFormat, static_cast<int>(i), static_cast<int>(j), table[i].params[j].c_str());
+      Trace(log, lineFormat, static_cast<int>(i), static_cast<int>(j), std::string(table[i].params[j]).c_str());
     }
   }
 }
@@ -97,4 +103,14 @@ void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanRes
     Trace(log, "\n We want to see the Version of the Zelkrun application:\n");
     Trace(log, " %s\n\n", kVersionText);
   }
+}
+
+void ReleaseRun(std::FILE* log, RowTable* toDoTable, ScanResult* scan) {
+  FreeTableMemory(log, toDoTable, toDoRowCount);
+  Trace(log, "\n The memory allocated in toDoTable is now free.\n\n");
+  FreeTableMemory(log, &scan->configTable, configRowCount);
+  Trace(log, "\n The memory allocated in configTable is now free.\n\n");
+  debugFilePath.clear();
+  scan->configFilePath.reset();
+  ZELKPATH.clear();
 }

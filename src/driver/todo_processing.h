@@ -29,3 +29,6 @@ void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanRes
 
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat);
+
+// Releases both tables and the run's strings, with their log lines.
+void ReleaseRun(std::FILE* log, RowTable* toDoTable, ScanResult* scan);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
@@ -24,22 +25,74 @@ struct LaunchRows {
   const TableRow* application = nullptr;
 };
 
+// What the searches learnt about the tables at hand, kept across the Launch
+// calls of one run so that each table is scanned once, not once per request.
+struct RequestCache {
+  std::uint64_t serial = 0;
+  std::size_t rowCount = 0;
+  std::size_t first = 0;
+  RequestIndex index;
+};
+struct ConfigCache {
+  std::uint64_t serial = 0;
+  std::size_t rowCount = 0;
+  ConfigIndex index;
+};
+
+// The requests of the application-list row above first, where there is one,
+// and request: what the driver's calls of one run ask for.
+std::vector<AppRequest> WantedRequests(std::span<const TableRow> rows, std::size_t first,
+                                       const AppRequest& request) {
+  std::vector<AppRequest> wanted{request};
+  if (first == 0 || first > rows.size()) return wanted;
+  for (std::string_view appSpec : rows[first - 1].params) {
+    if (std::optional<AppRequest> listed = ParseAppSpec(appSpec)) wanted.push_back(*listed);
+  }
+  return wanted;
+}
+
+const RequestIndex& RequestRows(std::span<const TableRow> rows, std::size_t first,
+                                std::uint64_t serial, const AppRequest& request) {
+  static RequestCache cache;
+  bool same = serial != 0 && cache.serial == serial && cache.rowCount == rows.size() &&
+              cache.first == first;
+  if (!same || !IndexCovers(cache.index, request)) {
+    cache.index = IndexRequestRows(rows, first, WantedRequests(rows, first, request));
+    cache.serial = serial;
+    cache.rowCount = rows.size();
+    cache.first = first;
+  }
+  return cache.index;
+}
+
+const ConfigIndex& ConfigRows(std::span<const TableRow> rows, std::uint64_t serial) {
+  static ConfigCache cache;
+  if (serial == 0 || cache.serial != serial || cache.rowCount != rows.size()) {
+    cache.index = IndexConfigRows(rows);
+    cache.serial = serial;
+    cache.rowCount = rows.size();
+  }
+  return cache.index;
+}
+
 const TableRow* RequestRow(const std::optional<AppRequest>& request, int firstRequestRow,
                            const RowTable& toDoTable) {
   if (!request) return nullptr;
   std::span<const TableRow> rows = CountedRows(toDoTable, toDoRowCount);
   std::size_t first = firstRequestRow > 0 ? static_cast<std::size_t>(firstRequestRow) : 0;
-  std::optional<std::size_t> index = FindRequestRow(rows, first, *request);
-  return index ? &rows[*index] : nullptr;
+  const RequestIndex& index = RequestRows(rows, first, toDoTable.serial, *request);
+  std::optional<std::size_t> found = IndexedRequestRow(index, *request);
+  return found ? &rows[*found] : nullptr;
 }
 
 void FindConfigRows(std::string_view kind_app, const RowTable& configTable, LaunchRows* rows) {
   std::span<const TableRow> config = CountedRows(configTable, configRowCount);
-  std::optional<std::size_t> definition = FindDefinitionRow(config, kind_app);
+  const ConfigIndex& index = ConfigRows(config, configTable.serial);
+  std::optional<std::size_t> definition = IndexedDefinitionRow(index, kind_app);
   if (!definition) return;
   rows->definition = &config[*definition];
   std::optional<std::size_t> application =
-      FindApplicationRow(config, *definition, Field(*rows->request, 1));
+      IndexedApplicationRow(index, *definition, Field(*rows->request, 1));
   if (application) rows->application = &config[*application];
 }
 

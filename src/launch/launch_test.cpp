@@ -10,14 +10,7 @@
 namespace {
 
 RowTable Table(const std::vector<std::vector<std::string>>& rows) {
-  RowTable table;
-  for (const auto& fields : rows) {
-    TableRow row;
-    row.params = fields;
-    row.paramCount = static_cast<std::int32_t>(fields.size());
-    table.push_back(row);
-  }
-  return table;
+  return TableOfFields(rows);
 }
 
 // The tables of the worked example, the application-list row at index 1.
@@ -85,6 +78,35 @@ TEST_F(PlanLaunchTest, UnstartablePlansSayWhyAsTheLogDoes) {
     EXPECT_EQ(plan.whyNot, c.whyNot);
     EXPECT_EQ(plan.applictn, "");
     EXPECT_EQ(plan.parameters, "");
+  }
+}
+
+TEST_F(PlanLaunchTest, WhatIsLearntOfOneTableIsNeverTakenForAnother) {
+  // Plans for requests the application-list row does not hold are still found.
+  EXPECT_EQ(PlanLaunch("video default", 2, toDo, config).parameters, " -s 2 -r 30");
+  EXPECT_EQ(PlanLaunch("audio", 2, toDo, config).whyNot, "Application not found in config file.");
+  // Tables of the same shape but other rows, one after the other, as a later
+  // run would have them.
+  for (bool later : {false, true}) {
+    SCOPED_TRACE(later);
+    std::vector<std::vector<std::string>> toDoRows = {
+        {"start"}, {"video"}, {"video", "default", "size 5"}, {"other"}};
+    std::vector<std::vector<std::string>> configRows = {
+        {"Definition", "video", "variant", "program", "size"},
+        {"video", "default", "/first/video", "-z"},
+        {"other"}};
+    if (later) {
+      std::swap(toDoRows[2], toDoRows[3]);
+      configRows = {{"other"}, configRows[0], {"video", "default", "/later/video", "-y"}};
+    }
+    const RowTable otherToDo = Table(toDoRows);
+    const RowTable otherConfig = Table(configRows);
+    toDoRowCount = 4;
+    configRowCount = 3;
+    LaunchPlan plan = PlanLaunch("video", 2, otherToDo, otherConfig);
+    EXPECT_TRUE(plan.startable);
+    EXPECT_EQ(plan.applictn, later ? "/later/video" : "/first/video");
+    EXPECT_EQ(plan.parameters, later ? " -y 5" : " -z 5");
   }
 }
 

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace {
 
+// One row of a table of its own, kept for the whole test run.
 TableRow Row(std::vector<std::string> fields) {
-  TableRow row;
-  row.paramCount = static_cast<std::int32_t>(fields.size());
-  row.params = std::move(fields);
-  return row;
+  static std::deque<RowTable> tables;
+  tables.push_back(TableOfFields({std::move(fields)}));
+  return tables.back()[0];
 }
 
 std::string Assemble(const TableRow& definition, const TableRow& application,

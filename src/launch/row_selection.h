@@ -4,11 +4,17 @@
 // through Field(), so no row is read beyond its last field.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "base/globals.h"
 #include "tables/row_table.h"
 
 // One field of the application-list row: the application kind and, when the
@@ -37,3 +43,54 @@ std::optional<std::size_t> FindDefinitionRow(std::span<const TableRow> configRow
 // past later Definition rows. An empty variant finds nothing.
 std::optional<std::size_t> FindApplicationRow(std::span<const TableRow> configRows,
                                               std::size_t definitionRow, std::string_view variant);
+
+// Hashes std::string keys and looks them up by std::string_view alike.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <typename Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+// The request rows that a set of requests asks for, found in one scan from
+// the first request row down that stops once every one is found: for each
+// wanted kind the first row whose field 0 is the kind, and for each wanted
+// kind and variant the first whose field 1 is the variant as well.
+struct RequestIndex {
+  struct KindRows {
+    std::optional<std::size_t> first;            // the first row of the kind
+    TextMap<std::optional<std::size_t>> byVariant;  // the first row of each wanted variant
+  };
+  TextMap<KindRows> kinds;
+  // The lengths and first bytes of the wanted kinds: most rows fail one of
+  // these tests and are passed over without a hash.
+  std::bitset<LINE_MAX_CHARS + 1> kindLengths;
+  std::bitset<256> kindFirstBytes;
+};
+
+RequestIndex IndexRequestRows(std::span<const TableRow> toDoRows, std::size_t first,
+                              std::span<const AppRequest> wanted);
+
+// Whether request was among the requests the index was built for.
+bool IndexCovers(const RequestIndex& index, const AppRequest& request);
+
+// The request row of request, which the index must cover: the row that
+// FindRequestRow gives.
+std::optional<std::size_t> IndexedRequestRow(const RequestIndex& index, const AppRequest& request);
+
+// The rows of a configuration table by what the searches look for, from one
+// scan: the first Definition row of each kind, and for each variant name the
+// rows whose field 1 is it, in table order.
+struct ConfigIndex {
+  std::size_t rowCount = 0;
+  TextMap<std::size_t> definitions;
+  TextMap<std::vector<std::size_t>> variants;
+};
+
+ConfigIndex IndexConfigRows(std::span<const TableRow> configRows);
+
+// What FindDefinitionRow and FindApplicationRow give, from the index.
+std::optional<std::size_t> IndexedDefinitionRow(const ConfigIndex& index, std::string_view kind_app);
+std::optional<std::size_t> IndexedApplicationRow(const ConfigIndex& index,
+                                                 std::size_t definitionRow,
+                                                 std::string_view variant);

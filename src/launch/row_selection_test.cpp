@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 RowTable Table(const std::vector<std::vector<std::string>>& rows) {
-  RowTable table;
-  for (const auto& fields : rows) {
-    TableRow row;
-    row.params = fields;
-    row.paramCount = static_cast<std::int32_t>(fields.size());
-    table.push_back(row);
-  }
-  return table;
+  return TableOfFields(rows);
 }
 
 constexpr std::optional<std::size_t> kNone = std::nullopt;
@@ -138,6 +132,77 @@ TEST(RowSelection, EmptyTablesFindNothing) {
   const RowTable empty;
   EXPECT_EQ(FindRequestRow(empty, 0, {"video", std::nullopt}), kNone);
   EXPECT_EQ(FindDefinitionRow(empty, "video"), kNone);
+}
+
+// The searches as one request at a time would run them, row by row.
+std::optional<std::size_t> FirstRequestRow(const RowTable& rows, std::size_t first,
+                                           const AppRequest& request) {
+  for (std::size_t i = first; i < rows.size(); ++i) {
+    if (Field(rows[i], 0) == request.kind_app &&
+        (!request.spec_app || Field(rows[i], 1) == *request.spec_app))
+      return i;
+  }
+  return std::nullopt;
+}
+
+// Tables drawn from a few look-alike names, so that matches, near misses and
+// repeats are all common.
+std::vector<std::vector<std::string>> RandomRows(std::mt19937* random, std::size_t count) {
+  const std::vector<std::string> names = {"video", "video ", "Video", "fast", "default",
+                                          "Definition", "", "audio"};
+  std::vector<std::vector<std::string>> rows(count);
+  for (auto& row : rows) {
+    std::size_t fields = (*random)() % 4;
+    for (std::size_t f = 0; f < fields; ++f) row.push_back(names[(*random)() % names.size()]);
+  }
+  return rows;
+}
+
+TEST(RowSelection, OneScanForManyRequestsFindsWhatEachSearchAloneFinds) {
+  std::mt19937 random(12345);
+  const std::vector<std::string_view> words = {"video", "audio", "Video", "fast", "default",
+                                               "Definition", "ghost"};
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const RowTable toDo = Table(RandomRows(&random, random() % 40));
+    std::vector<AppRequest> wanted(random() % 6);
+    for (AppRequest& request : wanted) {
+      request.kind_app = words[random() % words.size()];
+      if (random() % 2) request.spec_app = words[random() % words.size()];
+    }
+    std::size_t first = random() % 45;
+    RequestIndex index = IndexRequestRows(toDo.rows, first, wanted);
+    for (const AppRequest& request : wanted) {
+      ASSERT_TRUE(IndexCovers(index, request));
+      EXPECT_EQ(IndexedRequestRow(index, request), FirstRequestRow(toDo, first, request));
+    }
+    EXPECT_FALSE(IndexCovers(index, {"unlisted", std::nullopt}));
+  }
+}
+
+TEST(RowSelection, ConfigIndexFindsWhatTheRowByRowSearchesFind) {
+  std::mt19937 random(54321);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const RowTable config = Table(RandomRows(&random, random() % 30));
+    ConfigIndex index = IndexConfigRows(config.rows);
+    for (std::string_view kind : {"video", "audio", "Video", "fast", ""}) {
+      std::optional<std::size_t> definition;
+      for (std::size_t i = 0; i < config.size() && !definition; ++i) {
+        if (Field(config[i], 0) == "Definition" && Field(config[i], 1) == kind) definition = i;
+      }
+      EXPECT_EQ(IndexedDefinitionRow(index, kind), definition) << kind;
+    }
+    for (std::size_t row = 0; row < config.size() + 2; ++row) {
+      for (std::string_view variant : {"fast", "video", "Definition", "video "}) {
+        std::optional<std::size_t> application;
+        for (std::size_t i = row; i < config.size() && !application; ++i) {
+          if (Field(config[i], 1) == variant) application = i;
+        }
+        EXPECT_EQ(IndexedApplicationRow(index, row, variant), application) << row << variant;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -13,17 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TableRow Row(std::vector<std::string> params) {
-  TableRow row;
-  row.params = std::move(params);
-  row.paramCount = static_cast<std::int32_t>(row.params.size());
-  return row;
+std::vector<std::string> Row(std::vector<std::string> params) {
+  return params;
 }
 
 TEST(ActingLogFileRow, FindsTheFirstLogFileRowThatNamesAFile) {
   struct Case {
     const char* what;
-    RowTable table;
+    std::vector<std::vector<std::string>> table;
     int rowCount;
     int expected;
   };
@@ -45,7 +42,7 @@ TEST(ActingLogFileRow, FindsTheFirstLogFileRowThatNamesAFile) {
       {"rows beyond the count", {Row({"start"}), Row({"logfile", "a"})}, 1, -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ActingLogFileRow(c.table, c.rowCount), c.expected) << c.what;
+    EXPECT_EQ(ActingLogFileRow(TableOfFields(c.table), c.rowCount), c.expected) << c.what;
   }
 }
 

@@ -1,10 +1,12 @@
 #include "logswitch/new_log_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 #include "logswitch/log_request.h"
 
@@ -34,6 +36,7 @@ void DeleteDefaultLog(std::FILE* newLog) {
   if (RemoveFile(debugFilePath)) {
     Trace(newLog, " DEBUGFILE deleted\n");
   } else {
+    ReportFileFailure("deleting the debug log", debugFilePath, errno);
     Trace(newLog, " Cannot delete DEBUGFILE '%s'.\n", debugFilePath.c_str());
   }
 }
@@ -67,7 +70,9 @@ FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
   // Windows cannot delete a file that is still open: the default log is closed
   // again before the deletion.
   bool copied = CopyDefaultLog(std::move(oldLog), newLog.get(), &defaultLogOpened);
+  int copyError = errno;
   if (!defaultLogOpened) {
+    ReportFileFailure("reading the debug log back", debugFilePath, copyError);
     std::printf(" Cannot open DEBUGFILE in NewLogFile for debugging.\n");
     logLevel = 0;
     return nullptr;
@@ -77,6 +82,7 @@ FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
   } else {
     // The default log then holds the only whole trace.
     std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+    ReportFileFailure("copying the debug log", debugFilePath, copyError);
     MarkLogWriteFailed(newLog.get());
   }
   Trace(newLog.get(), " Outside NewLogFile.\n");
@@ -100,7 +106,7 @@ FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCoun
   int row = ActingLogFileRow(toDoTable, toDoRowCount);
   if (row < 0) return KeepLog(std::move(log), tracingAtEntry);
 
-  const std::string& name = toDoTable[static_cast<std::size_t>(row)].params[1];
+  const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   // Opening the log in use for writing would empty it.
   if (NamesLogInUse(name, debugFilePath)) {
     Trace(log.get(), " Outside NewLogFile. (it's the one I was using)\n");
@@ -113,6 +119,7 @@ FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCoun
   // named empty, not holding the trace of an earlier run.
   FileHandle newLog = OpenFile(logFile, "w");
   if (!newLog) {
+    ReportFileFailure("opening the log file", logFile, errno);
     std::printf(" Cannot open log file in NewLogFile for debugging.\n");
     logLevel = 0;
   }

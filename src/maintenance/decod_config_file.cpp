@@ -1,9 +1,11 @@
 #include "maintenance/decod_config_file.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/files.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
@@ -18,13 +20,21 @@ namespace {
 void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string& newFilePath) {
   PendingFile target;
   if (!BeginReplace(newFilePath, &target)) {
+    ReportFileFailure("writing the decoded copy", newFilePath, errno);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
     return;
   }
-  bool written = WritePending(&target, text);
-  if (!written) AbandonReplace(&target);
-  if (!written || !CommitReplace(&target)) {
+  bool replaced = WritePending(&target, text);
+  int error = errno;
+  if (replaced) {
+    replaced = CommitReplace(&target);
+    error = errno;
+  } else {
+    AbandonReplace(&target);
+  }
+  if (!replaced) {
+    ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
   }
@@ -54,6 +64,7 @@ void DecodConfigFile(std::FILE* log) {
   if (ReadStoredLines(configFilePath, &storedLines)) {
     WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath);
   } else {
+    ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, errno);
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
     std::printf("%s\n", " Cannot open configFile in DecodConfigFile.");
   }

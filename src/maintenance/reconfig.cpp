@@ -1,11 +1,13 @@
 #include "maintenance/reconfig.h"
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
@@ -23,12 +25,14 @@ PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& config
   PendingFile target;
   if (configFilePath.has_value()) {
     if (BeginReplace(*configFilePath, &target)) return target;
+    ReportFileFailure("replacing the configuration file", *configFilePath, errno);
     Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", configFilePath->c_str());
   }
   std::string defaultPath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in Reconfig.");
   defaultPath.append(DefaultConfigPath());
   if (!BeginReplace(defaultPath, &target)) {
+    ReportFileFailure("replacing the configuration file", defaultPath, errno);
     Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", defaultPath.c_str());
     FatalExit(" Cannot open configFile in Reconfig.");
   }
@@ -60,6 +64,7 @@ std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, Pen
     if (closing) return lines;
   }
   if (!toDoFile || std::ferror(toDoFile.get()) != 0) {
+    ReportFileFailure("reading the to-do file again", toDoPath, errno);
     Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
     AbandonReplace(target);
     FatalExit(" Cannot open argFile in Reconfig2.");
@@ -80,10 +85,14 @@ void StoreBlock(std::FILE* log, std::vector<std::string>* lines, PendingFile* ta
   std::string text = StoredConfigText(block);
   std::vector<std::string>().swap(*lines);
   if (!WritePending(target, text)) {
+    ReportFileFailure("writing the configuration file", target->targetPath, errno);
     AbandonReplace(target);
     FatalExit(" Cannot write configFile in Reconfig.");
   }
-  if (!CommitReplace(target)) FatalExit(" Cannot write configFile in Reconfig.");
+  if (!CommitReplace(target)) {
+    ReportFileFailure("writing the configuration file", target->targetPath, errno);
+    FatalExit(" Cannot write configFile in Reconfig.");
+  }
 }
 
 }  // namespace

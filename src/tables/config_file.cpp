@@ -1,7 +1,10 @@
 #include "tables/config_file.h"
 
+#include <cerrno>
+
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_failure.h"
 #include "base/globals.h"
 
 std::string DefaultConfigPath() {
@@ -21,6 +24,7 @@ FileHandle OpenConfigFile(std::FILE* log, std::optional<std::string>* configFile
   Trace(log, "\n Using config file path: '%s'.\n\n", path.c_str());
   FileHandle file = OpenFile(path, "r");
   if (!file) {
+    ReportFileFailure("reading the configuration file", path, errno);
     Trace(log, "\n Unable to open configFile = '%s' in OpenConfigFile.\n", path.c_str());
     FatalExit(" Cannot open configFile in OpenConfigFile.");
   }

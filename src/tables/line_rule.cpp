@@ -1,28 +1,29 @@
 #include "tables/line_rule.h"
 
+#include <cstring>
+
 #include "tables/scramble.h"
 
 namespace {
 
-// The pieces of text between runs of sep, as strtok hands them out.
-std::vector<std::string_view> Tokens(std::string_view text, char sep) {
-  std::vector<std::string_view> pieces;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t start = text.find_first_not_of(sep, pos);
-    if (start == std::string_view::npos) break;
-    std::size_t end = text.find(sep, start);
-    if (end == std::string_view::npos) end = text.size();
-    pieces.push_back(text.substr(start, end - start));
-    pos = end;
-  }
-  return pieces;
+// C string functions see a line only up to its first NUL.
+std::span<char> CutAtNul(std::span<char> text) {
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  if (nul == nullptr) return text;
+  return text.first(static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
 }
 
-// C string functions see a line only up to its first NUL.
-void CutAtNul(std::string* text) {
-  std::size_t nul = text->find('\0');
-  if (nul != std::string::npos) text->resize(nul);
+// The piece of text between runs of sep that starts at or after *pos.
+std::optional<std::string_view> NextToken(std::string_view text, char sep, std::size_t* pos) {
+  std::size_t start = text.find_first_not_of(sep, *pos);
+  if (start == std::string_view::npos) {
+    *pos = text.size();
+    return std::nullopt;
+  }
+  std::size_t end = text.find(sep, start);
+  if (end == std::string_view::npos) end = text.size();
+  *pos = end;
+  return text.substr(start, end - start);
 }
 
 }  // namespace
@@ -32,28 +33,36 @@ void SkipBlanks(std::string_view* text) {
   text->remove_prefix(start == std::string_view::npos ? text->size() : start);
 }
 
-std::optional<std::string> DataLineText(std::string line, int scrambled) {
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  CutAtNul(&line);
+std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled) {
   if (scrambled == 1) {
-    UnscrambleLine(&line);
-    CutAtNul(&line);
+    UnscrambleBytes(line);
+    line = CutAtNul(line);
   }
-  std::string_view rest = line;
+  std::string_view rest(line.data(), line.size());
   SkipBlanks(&rest);
   if (rest.empty() || rest.front() == '#') return std::nullopt;
-  return std::string(rest);
+  return rest;
 }
 
-std::vector<std::string> SplitFields(std::string_view text) {
-  std::vector<std::string> fields;
-  for (std::string_view piece : Tokens(text, ',')) {
-    SkipBlanks(&piece);
-    fields.emplace_back(piece);
+std::optional<std::string_view> NextField(std::string_view text, std::size_t* pos) {
+  // Fields are short: a loop over the bytes beats a library search per field.
+  std::size_t i = *pos;
+  const std::size_t size = text.size();
+  while (i < size && text[i] == ',') ++i;
+  if (i == size) {
+    *pos = size;
+    return std::nullopt;
   }
-  return fields;
+  while (i < size && text[i] == ' ') ++i;
+  std::size_t start = i;
+  while (i < size && text[i] != ',') ++i;
+  *pos = i;
+  return text.substr(start, i - start);
 }
 
 std::vector<std::string_view> SplitWords(std::string_view text) {
-  return Tokens(text, ' ');
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (std::optional<std::string_view> word = NextToken(text, ' ', &pos)) words.push_back(*word);
+  return words;
 }

@@ -2,24 +2,31 @@
 // data lines, and how a data line splits into fields. Pure functions.
 #pragma once
 
+#include <cstddef>
 #include <optional>
-#include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
 // Advances text past leading space characters (a tab is no blank).
 void SkipBlanks(std::string_view* text);
 
-// The text of a line as read (line feed included, if any) reduced by the line
-// rule: the line feed removed, the text cut at a NUL, unscrambled when
-// scrambled is 1, leading blanks skipped. Nothing when the line is no data
-// line: nothing remains, or the first character left is "#".
-std::optional<std::string> DataLineText(std::string line, int scrambled);
+// A line as NextLine gives it (without its line feed, cut at a NUL) reduced
+// by the line rule: unscrambled in place when scrambled is 1 and cut again at
+// a NUL that this makes, leading blanks skipped. Nothing when the line is no data line: nothing remains, or the
+// first character left is "#".
+std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled);
 
-// Splits a data line at commas as strtok does (runs of commas separate like
-// one, no empty pieces); each field loses its leading blanks and keeps its
-// trailing ones, so a piece of blanks only is an empty field.
-std::vector<std::string> SplitFields(std::string_view text);
+// The next field of a data line from *pos on, splitting at commas as strtok
+// does (runs of commas separate like one, no empty pieces): the piece without
+// its leading blanks, trailing ones kept, so a piece of blanks only is an
+// empty field. Nothing when no field is left.
+std::optional<std::string_view> NextField(std::string_view text, std::size_t* pos);
+
+// The most fields a data line of size characters can hold.
+inline std::size_t MaxFields(std::size_t size) {
+  return (size + 1) / 2;
+}
 
 // The words of text, separated by blanks only, as strtok with " " gives them.
 std::vector<std::string_view> SplitWords(std::string_view text);

@@ -1,113 +1,191 @@
 #include "tables/row_table.h"
 
 #include <algorithm>
-#include <string>
+#include <new>
+#include <optional>
+#include <stdexcept>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
+#include "tables/line_reader.h"
 #include "tables/line_rule.h"
 
 namespace {
 
-// Reads lines from source by the line rule until one is a data line; its text
-// goes into text. False when the data ends first.
-bool NextDataLine(std::FILE* source, int scrambled, std::string& readLine, std::string& text) {
-  while (ReadTextLine(source, LINE_MAX_CHARS, readLine)) {
-    std::optional<std::string> data = DataLineText(readLine, scrambled);
-    if (data) {
-      text = std::move(*data);
-      return true;
+// What the counting pass learns: the rows, and the room their text and their
+// fields take, so that the filling pass allocates nothing more.
+struct TableSize {
+  std::int64_t rows = 0;
+  std::size_t textBytes = 0;
+  std::size_t maxFields = 0;
+};
+
+std::uint64_t NewSerial() {
+  static std::uint64_t lastSerial = 0;
+  return ++lastSerial;
+}
+
+// The text of the next data line by the line rule; nothing when the data ends first.
+std::optional<std::string_view> NextDataLine(LineReader* reader, int scrambled) {
+  while (std::optional<std::span<char>> line = NextLine(reader)) {
+    if (std::optional<std::string_view> text = DataLineText(*line, scrambled)) return text;
+  }
+  return std::nullopt;
+}
+
+LineReader StartReading(std::FILE* source) {
+  return StartLineReader(source, "Insufficient memory available for read_line in NumOfLines");
+}
+
+// The counting pass and the rewind. Counting stops one row past the most a
+// table may have: such a file is refused whatever its length.
+TableSize CountDataLines(LineReader* reader, std::FILE* log, int scrambled) {
+  Trace(log, " Inside NumOfLines.\n");
+  TableSize size;
+  while (size.rows <= kMaxTableRows) {
+    std::optional<std::string_view> text = NextDataLine(reader, scrambled);
+    if (!text) break;
+    ++size.rows;
+    size.textBytes += text->size();
+    size.maxFields += MaxFields(text->size());
+  }
+  if (std::fseek(reader->source, 0, SEEK_SET) != 0) {
+    std::printf(" Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
+    logLevel = 0;
+    return size;
+  }
+  RestartLineReader(reader);
+  Trace(log, " Outside NumOfLines.\n");
+  return size;
+}
+
+// All the room the table of size takes, or the end of the run.
+RowTable AllocTable(std::FILE* log, const TableSize& size) {
+  RowTable table;
+  table.serial = NewSerial();
+  AllocRows(log, size.rows, &table);
+  ReserveOrFatal(&table.spans, size.maxFields,
+                 "Insufficient memory available for toDoTable[seek]->params in CreateTable");
+  ReserveOrFatal(
+      &table.text, size.textBytes,
+      "Insufficient memory available for toDoTable[seek]->params[numparam] in CreateTable");
+  return table;
+}
+
+// Adds the data line text as the table's next row, within the room already
+// allocated: false, and the table as it was, when it does not fit, which only
+// a file that grew between the passes can cause.
+bool AppendRow(RowTable* table, std::string_view text) {
+  std::vector<char>& store = table->text;
+  std::vector<FieldSpan>& spans = table->spans;
+  if (text.size() > store.capacity() - store.size()) return false;
+  std::size_t firstSpan = spans.size();
+  std::size_t pos = 0;
+  while (std::optional<std::string_view> field = NextField(text, &pos)) {
+    if (spans.size() == spans.capacity()) {
+      spans.resize(firstSpan);
+      return false;
     }
+    spans.push_back({static_cast<std::uint16_t>(field->data() - text.data()),
+                     static_cast<std::uint16_t>(field->size())});
   }
-  return false;
-}
-
-void FillRow(const std::string& text, TableRow* row) {
-  std::vector<std::string> pieces = SplitFields(text);
-  row->params = AllocPointerArray<std::string>(
-      pieces.size(), "Insufficient memory available for toDoTable[seek]->params in CreateTable");
-  for (std::string& piece : pieces) {
-    // Every field has room for TOKEN_MAX_CHARS characters; a longer one is kept whole.
-    std::string field = AllocString(
-        std::max<std::size_t>(piece.size(), TOKEN_MAX_CHARS) + 1,
-        "Insufficient memory available for toDoTable[seek]->params[numparam] in CreateTable");
-    field.assign(piece);
-    row->params.push_back(std::move(field));
-  }
-  row->paramCount = static_cast<std::int32_t>(row->params.size());
-}
-
-// Room for count rows; the records themselves then need no further allocation.
-RowTable AllocRows(std::FILE* log, int count) {
-  RowTable rows;
-  try {
-    rows.reserve(static_cast<std::size_t>(count));
-  } catch (const std::bad_alloc&) {
-    Trace(log, " Unable to allocate memory for toDoTable in CreateTable.\n");
-    FatalExit(" Unable to allocate memory for toDoTable.");
-  }
-  return rows;
+  std::size_t offset = store.size();
+  store.insert(store.end(), text.begin(), text.end());
+  TableRow row;
+  row.params.text = store.data() + offset;
+  row.params.spans = spans.data() + firstSpan;
+  row.params.count = static_cast<std::uint32_t>(spans.size() - firstSpan);
+  row.paramCount = static_cast<std::int32_t>(row.params.count);
+  table->rows.push_back(row);
+  return true;
 }
 
 }  // namespace
 
-const std::string& Field(const TableRow& row, int k) {
-  static const std::string kAbsent;
-  if (k < 0 || static_cast<std::size_t>(k) >= row.params.size()) return kAbsent;
+void AllocRows(std::FILE* log, std::int64_t count, RowTable* table) {
+  try {
+    // Where rows are counted in 32 bits, so many could never be allocated.
+    if (count > kMaxTableRows) throw std::length_error("too many rows");
+    table->rows.reserve(static_cast<std::size_t>(count));
+  } catch (const std::exception&) {
+    Trace(log, " Unable to allocate memory for toDoTable in CreateTable.\n");
+    FatalExit(" Unable to allocate memory for toDoTable.");
+  }
+}
+
+std::string_view Field(const TableRow& row, int k) {
+  if (k < 0 || static_cast<std::size_t>(k) >= row.params.size()) return {};
   return row.params[static_cast<std::size_t>(k)];
 }
 
-std::span<const TableRow> CountedRows(const RowTable& table, int count) {
-  std::size_t rows = count > 0 ? std::min(static_cast<std::size_t>(count), table.size()) : 0;
-  return std::span<const TableRow>(table).first(rows);
+std::span<const TableRow> CountedRows(const RowTable& table, std::int64_t count) {
+  std::size_t rows =
+      count > 0 ? std::min(static_cast<std::size_t>(count), table.rows.size()) : 0;
+  return std::span<const TableRow>(table.rows).first(rows);
 }
 
-int NumOfLines(std::FILE* source, std::FILE* log, int scrambled) {
-  std::string readLine =
-      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for read_line in NumOfLines");
-  Trace(log, " Inside NumOfLines.\n");
-  int count = 0;
-  std::string text;
-  while (NextDataLine(source, scrambled, readLine, text)) ++count;
-  if (std::fseek(source, 0, SEEK_SET) != 0) {
-    std::printf(" Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
-    logLevel = 0;
-    return count;
+RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
+  TableSize size;
+  for (const std::vector<std::string>& fields : rows) {
+    std::size_t rowBytes = 0;
+    for (const std::string& field : fields) rowBytes += field.size();
+    if (rowBytes > UINT16_MAX) throw std::length_error("a row of more than 65535 characters");
+    size.textBytes += rowBytes;
+    size.maxFields += fields.size();
   }
-  Trace(log, " Outside NumOfLines.\n");
-  return count;
+  RowTable table;
+  table.serial = NewSerial();
+  table.rows.reserve(rows.size());
+  table.text.reserve(size.textBytes);
+  table.spans.reserve(size.maxFields);
+  for (const std::vector<std::string>& fields : rows) {
+    TableRow row;
+    row.params.text = table.text.data() + table.text.size();
+    row.params.spans = table.spans.data() + table.spans.size();
+    std::size_t start = 0;
+    for (const std::string& field : fields) {
+      table.text.insert(table.text.end(), field.begin(), field.end());
+      table.spans.push_back(
+          {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(field.size())});
+      start += field.size();
+    }
+    row.params.count = static_cast<std::uint32_t>(fields.size());
+    row.paramCount = static_cast<std::int32_t>(fields.size());
+    table.rows.push_back(row);
+  }
+  return table;
 }
 
-int CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled) {
+std::int64_t NumOfLines(std::FILE* source, std::FILE* log, int scrambled) {
+  LineReader reader = StartReading(source);
+  return CountDataLines(&reader, log, scrambled).rows;
+}
+
+std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled) {
   Trace(log, " Inside CreateTable.\n");
-  int count = NumOfLines(source.get(), log, scrambled);
-  RowTable rows = AllocRows(log, count);
-  std::string readLine = AllocString(LINE_MAX_CHARS + 1,
-                                     "Insufficient memory available for read_line in CreateTable.");
-  std::string rl =
-      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for rl in CreateTable.");
-  // The filling pass stops at count rows, and also where the data ends early
-  // (after a failed rewind, or a file changed between the passes): the count
-  // published is then the number of rows actually filled.
-  while (static_cast<int>(rows.size()) < count &&
-         NextDataLine(source.get(), scrambled, readLine, rl)) {
-    rows.emplace_back();
-    FillRow(rl, &rows.back());
+  LineReader reader = StartReading(source.get());
+  TableSize size = CountDataLines(&reader, log, scrambled);
+  RowTable filled = AllocTable(log, size);
+  // The filling pass stops at the rows counted, and also where the data ends
+  // early (after a failed rewind, or a file changed between the passes): the
+  // count published is then the number of rows actually filled.
+  while (static_cast<std::int64_t>(filled.rows.size()) < size.rows) {
+    std::optional<std::string_view> text = NextDataLine(&reader, scrambled);
+    if (!text || !AppendRow(&filled, *text)) break;
   }
-  count = static_cast<int>(rows.size());
+  std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
   (scrambled == 1 ? configRowCount : toDoRowCount) = count;
   source.reset();
-  *table = std::move(rows);
+  *table = std::move(filled);
   Trace(log, " Outside CreateTable.\n");
   return count;
 }
 
-void FreeTableMemory(std::FILE* log, RowTable* table, int count) {
+void FreeTableMemory(std::FILE* log, RowTable* table, std::int64_t count) {
   Trace(log, " Inside FreeTableMemory.\n");
   // The count is the one CreateTable returned, so it never exceeds the rows held.
   (void)count;
-  table->clear();
-  table->shrink_to_fit();
+  *table = RowTable();
   Trace(log, " Outside FreeTableMemory.\n");
 }

@@ -2,39 +2,124 @@
 // row per data line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files.h"
 
+// Where one field lies in its row's text. A row is at most one line, so 16
+// bits hold both; a field costs four bytes, not a string of its own.
+struct FieldSpan {
+  std::uint16_t start = 0;
+  std::uint16_t size = 0;
+};
+
+// Walks the fields of a row, giving each as a view.
+struct FieldIterator {
+  using iterator_category = std::input_iterator_tag;
+  using value_type = std::string_view;
+  using difference_type = std::ptrdiff_t;
+  using pointer = void;
+  using reference = std::string_view;
+
+  const char* text = nullptr;
+  const FieldSpan* span = nullptr;
+
+  std::string_view operator*() const { return {text + span->start, span->size}; }
+  FieldIterator& operator++() {
+    ++span;
+    return *this;
+  }
+  FieldIterator operator++(int) {
+    FieldIterator before = *this;
+    ++span;
+    return before;
+  }
+  bool operator==(const FieldIterator& other) const { return span == other.span; }
+};
+
+// The fields of one row in line order, as views into the text that its table
+// holds; valid as long as the table is.
+struct FieldList {
+  const char* text = nullptr;
+  const FieldSpan* spans = nullptr;
+  std::uint32_t count = 0;
+
+  std::string_view operator[](std::size_t k) const { return *FieldIterator{text, spans + k}; }
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  FieldIterator begin() const { return {text, spans}; }
+  FieldIterator end() const { return {text, spans + count}; }
+};
+
 // One data line: its fields in line order. paramCount is params.size().
 struct TableRow {
-  std::vector<std::string> params;
+  FieldList params;
   std::int32_t paramCount = 0;
 };
 
-// The rows of one file, in file order.
-using RowTable = std::vector<TableRow>;
+// The rows of one file, in file order. The text of every row is held once, in
+// text, and the places of its fields in spans; the rows point into both, so a
+// table moves but is never copied.
+struct RowTable {
+  std::vector<TableRow> rows;
+  std::vector<char> text;
+  std::vector<FieldSpan> spans;
+  // Tells this table from every other one built in the process (0 for none
+  // built), so that what is learnt about a table is never taken for another.
+  std::uint64_t serial = 0;
+
+  RowTable() = default;
+  RowTable(RowTable&&) = default;
+  RowTable& operator=(RowTable&&) = default;
+  RowTable(const RowTable&) = delete;
+  RowTable& operator=(const RowTable&) = delete;
+
+  std::size_t size() const { return rows.size(); }
+  bool empty() const { return rows.empty(); }
+  const TableRow& operator[](std::size_t i) const { return rows[i]; }
+  std::vector<TableRow>::const_iterator begin() const { return rows.begin(); }
+  std::vector<TableRow>::const_iterator end() const { return rows.end(); }
+};
+
+// The most rows a table may have: a row index and a row count are signed
+// 32-bit numbers wherever a table is used.
+inline constexpr std::int64_t kMaxTableRows = INT32_MAX;
+
+// Room in *table for count rows. When memory cannot be had, or count is more
+// than kMaxTableRows, logs it and ends the run (the texts name toDoTable for
+// either table).
+void AllocRows(std::FILE* log, std::int64_t count, RowTable* table);
 
 // Field k of row, or the empty string when the row has no such field, so that
 // an absent field equals no keyword or word.
-const std::string& Field(const TableRow& row, int k);
+std::string_view Field(const TableRow& row, int k);
 
 // The first count rows of table, never more than it holds: the rows that a
 // published row count covers.
-std::span<const TableRow> CountedRows(const RowTable& table, int count);
+std::span<const TableRow> CountedRows(const RowTable& table, std::int64_t count);
+
+// A table of the given rows and fields, as a file of them would give (each
+// field without a comma or a leading blank, a row of at most 65535
+// characters); for building tables in memory.
+RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows);
 
 // Reads source (positioned at its start) into *table, unscrambling every line
 // first when scrambled is 1, closes source, publishes the row count into
 // configRowCount (scrambled 1) or toDoRowCount (scrambled 0) and returns it.
-int CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled);
+// A file of more than kMaxTableRows data lines ends the run as a table that
+// cannot be allocated does.
+std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled);
 
 // Counts the data lines of source and rewinds it. On a failed rewind reports it
 // on standard output and sets logLevel to 0.
-int NumOfLines(std::FILE* source, std::FILE* log, int scrambled);
+std::int64_t NumOfLines(std::FILE* source, std::FILE* log, int scrambled);
 
 // Releases every row of *table; count is what CreateTable returned for it.
-void FreeTableMemory(std::FILE* log, RowTable* table, int count);
+void FreeTableMemory(std::FILE* log, RowTable* table, std::int64_t count);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "base/globals.h"
 #include "tables/line_rule.h"
@@ -25,7 +26,7 @@ Rows ReadRows(const std::string& bytes, int scrambled = 0) {
   Rows rows;
   for (const TableRow& row : table) {
     EXPECT_EQ(row.paramCount, static_cast<int>(row.params.size()));
-    rows.push_back(row.params);
+    rows.emplace_back(row.params.begin(), row.params.end());
   }
   FreeTableMemory(nullptr, &table, count);
   EXPECT_TRUE(table.empty());
@@ -88,10 +89,67 @@ TEST(RowTable, ScrambledLinesAreDecodedBeforeTheLineRule) {
             (Rows{{"Definition", "video", "size"}, {"video", "default", "v.exe", "-s"}}));
 }
 
+// The rows of bytes as a reader of one character at a time gives them.
+Rows RowsCharByChar(const std::string& bytes, int scrambled) {
+  TempDir dir("zelkrun-rows-");
+  std::filesystem::path path = dir.path / "rows.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  FileHandle file = OpenFile(path.string(), "r");
+  Rows rows;
+  std::string line;
+  while (ReadTextLine(file.get(), LINE_MAX_CHARS, line)) {
+    if (line.back() == '\n') line.pop_back();
+    line.resize(std::min(line.size(), line.find('\0')));
+    std::optional<std::string_view> text = DataLineText(line, scrambled);
+    if (!text) continue;
+    rows.emplace_back();
+    std::size_t pos = 0;
+    while (std::optional<std::string_view> field = NextField(*text, &pos))
+      rows.back().emplace_back(*field);
+  }
+  return rows;
+}
+
+TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
+  // Files of several read blocks, of lines from empty to longer than a line
+  // may be, full of the bytes the line rule treats apart.
+  std::mt19937 random(2024);
+  const std::string alphabet = std::string("aab ,#\r\r\n\t") + std::string(1, '\0');
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::string bytes;
+    while (bytes.size() < 700000) {
+      std::size_t length = random() % 4 == 0 ? 780 + random() % 60 : random() % 60;
+      for (std::size_t i = 0; i < length; ++i) bytes.push_back(alphabet[random() % alphabet.size()]);
+      bytes += random() % 3 == 0 ? "\r\n" : "\n";
+    }
+    // A Ctrl-Z somewhere in the second half of the later rounds' files.
+    if (round >= 4) bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
+    int scrambled = round % 2;
+    Rows expected = RowsCharByChar(bytes, scrambled);
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_EQ(ReadRows(bytes, scrambled), expected);
+  }
+}
+
 TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
   RowTable never;
   FreeTableMemory(nullptr, &never, 0);
   EXPECT_TRUE(never.empty());
+}
+
+TEST(RowTableDeathTest, MoreRowsThanASigned32BitCountHoldsEndTheRun) {
+  // 2^32 + 3 rows must not pass as the 3 that a 32-bit count would keep.
+  for (std::int64_t count : {kMaxTableRows + 1, (std::int64_t{1} << 32) + 3}) {
+    SCOPED_TRACE(count);
+    RowTable table;
+    // The log line goes to standard error, where the death test can see it.
+    EXPECT_EXIT(AllocRows(stderr, count, &table), ::testing::ExitedWithCode(1),
+                "Unable to allocate memory for toDoTable in CreateTable\\.");
+  }
+  RowTable small;
+  AllocRows(stderr, 3, &small);
+  EXPECT_GE(small.rows.capacity(), 3u);
 }
 
 TEST(LineRule, SplitWordsSeparatesAtBlanksOnly) {

@@ -9,8 +9,8 @@ const unsigned char scrambleOffset = 7;
 
 namespace {
 
-void AddToEveryByte(std::string* line, unsigned char offset) {
-  for (char& c : *line) {
+void AddToEveryByte(std::span<char> line, unsigned char offset) {
+  for (char& c : line) {
     c = static_cast<char>(static_cast<unsigned char>(c) + offset);
   }
 }
@@ -18,10 +18,14 @@ void AddToEveryByte(std::string* line, unsigned char offset) {
 }  // namespace
 
 void ScrambleLine(std::string* line) {
-  AddToEveryByte(line, scrambleOffset);
+  AddToEveryByte(*line, scrambleOffset);
 }
 
 void UnscrambleLine(std::string* line) {
+  UnscrambleBytes(*line);
+}
+
+void UnscrambleBytes(std::span<char> line) {
   AddToEveryByte(line, static_cast<unsigned char>(256 - scrambleOffset));
 }
 

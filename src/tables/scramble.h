@@ -1,6 +1,7 @@
 // The line codec of the configuration file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@ void ScrambleLine(std::string* line);
 
 // Subtracts scrambleOffset from every byte of line, in place.
 void UnscrambleLine(std::string* line);
+void UnscrambleBytes(std::span<char> line);
 
 // Whether plain can be stored scrambled and read back as it was: no byte of it
 // becomes NUL, LF, CR or Ctrl-Z on the way.

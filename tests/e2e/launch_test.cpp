@@ -1,6 +1,8 @@
 // Starting the requested applications, seen from outside: what each started
 // test client recorded (its arguments and working directory) and the log.
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "e2e_fixture.h"
@@ -412,7 +414,8 @@ TEST_F(Launching, InstallDirectoryThatIsGoneStartsNothing) {
             ConsoleText(" Cannot open default debug file '" + zelkpath +
                         "zelklog.txt' for writting.\n argv[0] = '" + argv0 + "'.\n ZELKPATH = '" +
                         zelkpath + "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + zelkpath +
+                                    "zelklog.txt': " + std::strerror(ENOENT) + "\n"));
   GiveAWrongStartTime();
   EXPECT_TRUE(Records("video").empty());
   EXPECT_TRUE(Records("video", work).empty());

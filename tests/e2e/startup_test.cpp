@@ -1,4 +1,6 @@
 // Start-up, the debug log and the exit status, seen from outside.
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "e2e_fixture.h"
@@ -61,7 +63,8 @@ TEST_F(StartUp, LogThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
             ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
                         " argv[0] = '" + ZelkrunPath().string() + "'.\n" + " ZELKPATH = '" +
                         InstallPrefix() + "'.\n" + " DEBUGFILE = 'zelklog.txt'.\n"));
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + DebugPath() +
+                                    "': " + std::strerror(EISDIR) + "\n"));
 }
 
 TEST_F(StartUp, ToDoFileThatCannotBeOpenedEndsTheRun) {
@@ -78,11 +81,11 @@ TEST_F(StartUp, MissingToDoArgumentShowsTheUsage) {
   ProcessResult result = Run({});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            ConsoleText("Usage: " + ZelkrunPath().string() +
-                        " action application hostname/port\n action can be 'start' \n"
-                        " application can be 'video', 'audio' or 'whiteboard'\n"
-                        " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"));
+  EXPECT_EQ(result.err, ConsoleText("Usage: " + ZelkrunPath().string() +
+                                    " action application hostname/port\n action can be 'start' \n"
+                                    " application can be 'video', 'audio' or 'whiteboard'\n"
+                                    " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"
+                                    "'zelkrun --help' shows how to use it.\n"));
   EXPECT_EQ(Log(), LogHead(DebugPath()));
 }
 

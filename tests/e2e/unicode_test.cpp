@@ -151,7 +151,8 @@ TEST_F(Unicode, ConsoleMessagesCarryTheNamesInUtf8AsTheLogDoes) {
             ConsoleText("Usage: " + zelkrun +
                         " action application hostname/port\n action can be 'start' \n"
                         " application can be 'video', 'audio' or 'whiteboard'\n"
-                        " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"));
+                        " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"
+                        "'zelkrun --help' shows how to use it.\n"));
   EXPECT_EQ(ReadBytes(home / "zelklog.txt"), LogHead(homePrefix + "zelklog.txt"));
 
   fs::remove(home / "zelklog.txt");

@@ -1,0 +1,15 @@
+#include "base/file_failure.h"
+
+#include <cstdio>
+#include <cstring>
+
+std::string SystemReason(int error) {
+  // A failure that the system gave no code for, such as a path it refused
+  // before any call was made.
+  if (error == 0) return "the system gave no reason";
+  return std::strerror(error);
+}
+
+void ReportFileFailure(const char* doing, const std::string& path, int error) {
+  std::fprintf(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), SystemReason(error).c_str());
+}

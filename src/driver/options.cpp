@@ -1,0 +1,101 @@
+#include "driver/options.h"
+
+#include <string_view>
+
+#ifndef ZELKRUN_VERSION
+#error "the build defines ZELKRUN_VERSION"
+#endif
+#ifndef ZELKRUN_PLATFORM
+#error "the build defines ZELKRUN_PLATFORM"
+#endif
+
+namespace {
+
+struct KnownOption {
+  std::string_view shortName;
+  std::string_view longName;
+  OptionAction action;
+  bool verbose;
+  bool dryRun;
+};
+
+constexpr KnownOption kKnownOptions[] = {
+    {"-h", "--help", OptionAction::kHelp, false, false},
+    {"", "--version", OptionAction::kVersion, false, false},
+    {"-v", "--verbose", OptionAction::kRun, true, false},
+    {"-n", "--dry-run", OptionAction::kRun, false, true},
+    {"", "--", OptionAction::kRun, false, false},
+};
+
+}  // namespace
+
+Options ParseOptions(int argc, const char* const argv[]) {
+  Options options;
+  if (argc < 2 || argv[1] == nullptr) return options;
+  std::string_view first = argv[1];
+  if (first.size() < 2 || first[0] != '-') return options;
+  for (const KnownOption& known : kKnownOptions) {
+    if (first == known.longName || (!known.shortName.empty() && first == known.shortName)) {
+      options.action = known.action;
+      options.verbose = known.verbose;
+      options.dryRun = known.dryRun;
+      options.toDoIndex = 2;
+      return options;
+    }
+  }
+  options.action = OptionAction::kUnknown;
+  options.unknownOption = first;
+  return options;
+}
+
+std::string HelpText() {
+  return "Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n"
+         "\n"
+         "Starts the ZELK client applications that the to-do file TODO-FILE asks for,\n"
+         "with the parameters that the configuration file gives their requests, and\n"
+         "carries out the maintenance rows of the to-do file: a configure block that\n"
+         "rebuilds the configuration, a decoded copy, another configuration or log file.\n"
+         "Every step is traced into the debug log. zelkrun does not wait for the\n"
+         "applications it starts.\n"
+         "\n"
+         "Options (only as the first argument):\n"
+         "  -n, --dry-run  check TODO-FILE and show what a run would do: the program,\n"
+         "                 parameters and directory of each application, or why it\n"
+         "                 would not start; writes, starts and moves nothing, and\n"
+         "                 traces to standard output instead of the debug log\n"
+         "  -v, --verbose  a run that also writes the arguments and both tables\n"
+         "                 into the debug log\n"
+         "  -h, --help     show this text\n"
+         "      --version  show the version and the platform of this build\n"
+         "  --             end of options: the next argument is TODO-FILE, even when\n"
+         "                 it begins with '-'\n"
+         "\n"
+         "Files, beside the zelkrun executable (in the current directory when zelkrun\n"
+         "is started by its bare name):\n"
+         "  zelkconf.txt       the configuration, stored scrambled; read at each start\n"
+         "                     row, rewritten from a configure block\n"
+         "  zelklog.txt        the debug log, emptied at every start\n"
+         "  zelkconfDECOD.txt  the decoded copy of the configuration, when asked for\n"
+         "A configfile row names another configuration file and a logfile row another\n"
+         "debug log; both are relative to the current directory.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  the run ended normally (a dry run: every check passed)\n"
+         "  1  the run could not go on: a file that cannot be opened, a configuration\n"
+         "     that cannot be rebuilt, no TODO-FILE, no memory\n"
+         "  2  an unknown option\n"
+         "  3  a dry run found an application that would not start or a configure\n"
+         "     block line that cannot be stored\n"
+         "  -1 (255) the debug log could not be written completely\n"
+         "\n"
+         "The formats of the to-do and configuration files: docs/formats.md and\n"
+         "zelkrun(1).\n";
+}
+
+std::string VersionText() {
+  return "zelkrun " ZELKRUN_VERSION "\nBuilt for " ZELKRUN_PLATFORM ".\n";
+}
+
+std::string UnknownOptionText(const std::string& option) {
+  return "zelkrun: unknown option '" + option + "'; 'zelkrun --help' shows the options.\n";
+}

@@ -1,0 +1,74 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ParseOptions, RecognisesOptionsOnlyAsTheWholeFirstArgument) {
+  struct Case {
+    std::vector<const char*> argv;
+    OptionAction action;
+    bool verbose;
+    bool dryRun;
+    int toDoIndex;
+    std::string unknown;
+  };
+  const Case cases[] = {
+      {{"zelkrun"}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", "todo.txt"}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", "todo.txt", "--help"}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", "-"}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", ""}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", "-h"}, OptionAction::kHelp, false, false, 2, ""},
+      {{"zelkrun", "--help", "todo.txt"}, OptionAction::kHelp, false, false, 2, ""},
+      {{"zelkrun", "--version"}, OptionAction::kVersion, false, false, 2, ""},
+      {{"zelkrun", "-v", "todo.txt"}, OptionAction::kRun, true, false, 2, ""},
+      {{"zelkrun", "--verbose", "todo.txt"}, OptionAction::kRun, true, false, 2, ""},
+      {{"zelkrun", "--verbose"}, OptionAction::kRun, true, false, 2, ""},
+      {{"zelkrun", "-n", "todo.txt"}, OptionAction::kRun, false, true, 2, ""},
+      {{"zelkrun", "--dry-run", "todo.txt"}, OptionAction::kRun, false, true, 2, ""},
+      {{"zelkrun", "--", "-todo.txt"}, OptionAction::kRun, false, false, 2, ""},
+      {{"zelkrun", "--", "--help"}, OptionAction::kRun, false, false, 2, ""},
+      {{"zelkrun", "-v", "--"}, OptionAction::kRun, true, false, 2, ""},
+      {{"zelkrun", "-x"}, OptionAction::kUnknown, false, false, 1, "-x"},
+      {{"zelkrun", "--dry-run=yes", "todo.txt"},
+       OptionAction::kUnknown,
+       false,
+       false,
+       1,
+       "--dry-run=yes"},
+      {{"zelkrun", "-nv", "todo.txt"}, OptionAction::kUnknown, false, false, 1, "-nv"},
+      {{"zelkrun", "-H"}, OptionAction::kUnknown, false, false, 1, "-H"},
+      {{"zelkrun", "---"}, OptionAction::kUnknown, false, false, 1, "---"},
+      {{"zelkrun", "-V"}, OptionAction::kUnknown, false, false, 1, "-V"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* arg : c.argv) line += std::string(" [") + arg + "]";
+    Options options = ParseOptions(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(options.action, c.action) << line;
+    EXPECT_EQ(options.verbose, c.verbose) << line;
+    EXPECT_EQ(options.dryRun, c.dryRun) << line;
+    EXPECT_EQ(options.toDoIndex, c.toDoIndex) << line;
+    EXPECT_EQ(options.unknownOption, c.unknown) << line;
+  }
+}
+
+TEST(ParseOptions, NoArgumentVectorAtAllIsARunWithoutToDoFile) {
+  const char* const* none = nullptr;
+  Options options = ParseOptions(0, none);
+  EXPECT_EQ(options.action, OptionAction::kRun);
+  EXPECT_EQ(options.toDoIndex, 1);
+}
+
+TEST(OptionTexts, NameTheVersionTheUsageAndTheUnknownOption) {
+  EXPECT_EQ(VersionText().rfind("zelkrun 2.1\n", 0), 0u) << VersionText();
+  EXPECT_EQ(HelpText().rfind("Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n", 0), 0u);
+  EXPECT_EQ(UnknownOptionText("-x"),
+            "zelkrun: unknown option '-x'; 'zelkrun --help' shows the options.\n");
+}
+
+}  // namespace

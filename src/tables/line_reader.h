@@ -1,0 +1,35 @@
+// Reading a table file as Windows text in large blocks: the lines of the
+// line rule, each at most LINE_MAX_CHARS characters, found in place in the
+// block without a copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
+
+struct LineReader {
+  std::FILE* source = nullptr;
+  // Left uninitialised: only the pages that data is read into are ever touched.
+  std::unique_ptr<char[]> block;
+  std::size_t blockSize = 0;
+  std::size_t pos = 0;     // start of the next line in block
+  std::size_t end = 0;     // end of the data read into block
+  std::size_t nul = 0;     // the first NUL in block at or after the line last given, or end
+  bool finished = false;   // no data after end: the end of the file, a read error or a Ctrl-Z
+};
+
+// A reader of source from its current position, with its block allocated;
+// FatalExit(message) when memory cannot be had.
+LineReader StartLineReader(std::FILE* source, const char* message);
+
+// Starts over at the beginning of the file, after source was rewound.
+void RestartLineReader(LineReader* reader);
+
+// The next line: the characters up to and including the next line feed, a CR
+// directly before it counting as part of it, but at most LINE_MAX_CHARS
+// characters. Given back without its line feed and that CR and cut at its
+// first NUL, as a span of the block that the caller may change in place until
+// the next call. Nothing when the data has ended.
+std::optional<std::span<char>> NextLine(LineReader* reader);

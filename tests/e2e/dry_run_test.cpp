@@ -1,0 +1,202 @@
+// The dry run, seen from outside: what it shows, its exit status, and that it
+// leaves every file as it was and starts nothing.
+#include <map>
+
+#include "e2e_fixture.h"
+
+namespace {
+
+using DryRun = ZelkrunTest;
+
+// Every file under dir with its bytes, by relative path.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    std::string name = fs::relative(entry.path(), dir).generic_string();
+    files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(folder)";
+  }
+  return files;
+}
+
+std::string ConsoleHead(const std::string& debugPath) {
+  return "\n ------------------------------------------------------------------------\n"
+         " Zelkrun. Version 2.1\n"
+         " Zelkrun is a program designed to launch the ZELK clients/applications.\n"
+         " Released December 2026, maintained by the ZELK client team.\n"
+         " ------------------------------------------------------------------------\n\n"
+         " Inside main.\n"
+         "\n Dry run: the debug file '" +
+         debugPath +
+         "' is left as it is; the trace follows here.\n\n"
+         " Inside Open2DoFile.\n"
+         " Outside Open2DoFile.\n"
+         "\n I'm going to create ToDoTable.\n\n"
+         " Inside CreateTable.\n"
+         " Inside NumOfLines.\n"
+         " Outside NumOfLines.\n"
+         " Outside CreateTable.\n";
+}
+
+std::string ConsoleEnd() {
+  return " Inside FreeTableMemory.\n"
+         " Outside FreeTableMemory.\n"
+         "\n The memory allocated in toDoTable is now free.\n\n"
+         " Inside FreeTableMemory.\n"
+         " Outside FreeTableMemory.\n"
+         "\n The memory allocated in configTable is now free.\n\n"
+         " Outside main.\n";
+}
+
+const std::vector<std::string> kConfig = {
+    "Definition,video,variant,program,size,rate",
+    "video,default,client,-s,-r",
+    "video,fast,client,--size=,--",
+};
+
+TEST_F(DryRun, ShowsTheTraceAndEachApplicationOnTheConsole) {
+  InstallClient("client");
+  WriteConfig(kConfig);
+  std::string todo = WriteToDo(
+      "start\nvideo, video fast\nvideo,default,size 2,rate 30\n"
+      "video,fast,DelSpace,size 2,rate 30\nversion\n");
+  for (std::string option : {"-n", "--dry-run"}) {
+    ProcessResult result = Run({option, todo});
+    EXPECT_EQ(result.exitStatus, 0) << option;
+    EXPECT_EQ(result.err, "") << option;
+    EXPECT_EQ(result.out, ConsoleText(ConsoleHead(DebugPath()) +
+                                      " Inside OpenConfigFile.\n"
+                                      "\n Using config file path: '" +
+                                      InstallPrefix() +
+                                      "zelkconf.txt'.\n\n"
+                                      " Outside OpenConfigFile.\n"
+                                      " Inside CreateTable.\n"
+                                      " Inside NumOfLines.\n"
+                                      " Outside NumOfLines.\n"
+                                      " Outside CreateTable.\n"
+                                      "\n We want to start some applications:\n"
+                                      "\n We want to start 'video'.\n\n"
+                                      " Would start 'client' from directory '" +
+                                      InstallPrefix() +
+                                      "' with these parameters: ' -s 2 -r 30'.\n"
+                                      "\n We want to start 'video fast'.\n\n"
+                                      " Would start 'client' from directory '" +
+                                      InstallPrefix() +
+                                      "' with these parameters: '--size=2 30'.\n"
+                                      "\n We want to see the Version of the Zelkrun application:\n"
+                                      " Zelkrun. Version 2.1\n\n" +
+                                      ConsoleEnd() + "2 of 2 applications would start\n"))
+        << option;
+    EXPECT_FALSE(fs::exists(DebugPath())) << option;
+  }
+  EXPECT_TRUE(Records("client").empty());
+}
+
+TEST_F(DryRun, LeavesEveryFileAsItWasAndReportsWhatItWouldDo) {
+  InstallClient("client");
+  WriteConfig(kConfig);
+  WriteBytes(install / "zelklog.txt", "the log of an earlier run\r\n");
+  WriteBytes(install / "zelkconfDECOD.txt", "an earlier copy\r\n");
+  WriteBytes(work / "other.cfg", "not scrambled\r\n");
+  std::string todo = WriteToDo(
+      "logfile,moved-log.txt\n"
+      "configfile,other.cfg\n"
+      "decryptConfigurationFile\n"
+      "configure\n"
+      "Definition,audio,variant,program\n"
+      "# a comment is stored too\n"
+      "ENDconfigure\n"
+      "configfile,\n"
+      "version\n");
+  // The start row reads the default configuration: the configfile row
+  // stands below it.
+  std::string launching = WriteToDo(
+      "start\nvideo slow, audio, video\nvideo,default,size 2\nvideo,slow\n"
+      "logfile,zelklog.txt\n",
+      "launching.txt");
+  std::map<std::string, std::string> installBefore = Snapshot(install);
+  std::map<std::string, std::string> workBefore = Snapshot(work);
+
+  ProcessResult result = Run({"--dry-run", todo});
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  std::string out = result.out;
+  for (std::string line : {
+           std::string(" Would move the debug log to 'moved-log.txt'.\n"),
+           " Would write the decoded copy '" + InstallPrefix() + "zelkconfDECOD.txt' of '" +
+               InstallPrefix() + "zelkconf.txt'.\n",
+           std::string(" Would store the 2 lines of the configure block in 'other.cfg'.\n"),
+           std::string("0 of 0 applications would start\n"),
+       }) {
+    EXPECT_NE(out.find(ConsoleText(line)), std::string::npos) << line << "not in\n" << out;
+  }
+
+  result = Run({"-n", launching});
+  EXPECT_EQ(result.exitStatus, 3) << result.out;
+  out = result.out;
+  for (std::string line : {
+           std::string(" The logfile row names the debug file in use, 'zelklog.txt': it would "
+                       "stay.\n"),
+           std::string(" Would not start 'video slow': Application not found in config file.\n"),
+           std::string(" Would not start 'audio': No request row in the to-do file.\n"),
+           " Would start 'client' from directory '" + InstallPrefix() +
+               "' with these parameters: ' -s 2'.\n",
+       }) {
+    EXPECT_NE(out.find(ConsoleText(line)), std::string::npos) << line << "not in\n" << out;
+  }
+  EXPECT_EQ(out.substr(out.size() - ConsoleText("1 of 3 applications would start\n").size()),
+            ConsoleText("1 of 3 applications would start\n"));
+
+  EXPECT_EQ(Snapshot(install), installBefore);
+  EXPECT_EQ(Snapshot(work), workBefore);
+  EXPECT_TRUE(Records("client").empty());
+}
+
+TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
+  WriteConfig(kConfig);
+  std::string before = ReadBytes(install / "zelkconf.txt");
+  struct Case {
+    std::string block;
+    int status;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"configure\nDefinition,video\n" + std::string(800, 'x') + "\nENDconfigure\n", 0,
+       " Would store the 2 lines of the configure block in '" + InstallPrefix() +
+           "zelkconf.txt'.\n"},
+      {"configure\nDefinition,video\n" + std::string(801, 'x') + "\nENDconfigure\n", 3,
+       " Line 2 of the configure block cannot be stored: it is longer than 800 characters.\n"},
+      // \x03 is a byte that the scrambling turns into a line feed.
+      {"configure\nok\nx\x03\nENDconfigure\n", 3,
+       " Line 2 of the configure block cannot be stored: a character of it cannot be stored "
+       "scrambled.\n"},
+      {" configure\nDefinition,video\nENDconfigure\n", 0,
+       " No configure block: the configuration file would stay as it is.\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Run({"--dry-run", WriteToDo(c.block)});
+    EXPECT_EQ(result.exitStatus, c.status) << c.shown;
+    EXPECT_NE(result.out.find(ConsoleText(c.shown)), std::string::npos) << result.out;
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), before) << c.shown;
+    EXPECT_FALSE(fs::exists(DebugPath())) << c.shown;
+  }
+}
+
+TEST_F(DryRun, EndsWhereARunWouldEnd) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-n", (work / "missing.txt").string()}, " Cannot open file in Open2DoFile.\n"},
+      {{"-n", WriteToDo("start\nvideo\n")}, " Cannot open configFile in OpenConfigFile.\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, 1) << c.message;
+    std::string tail = ConsoleText(c.message);
+    ASSERT_GE(result.out.size(), tail.size()) << c.message;
+    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail) << result.out;
+    EXPECT_FALSE(fs::exists(DebugPath())) << c.message;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Failures that say what and why: wherever a run ends or skips an action
+// because a file cannot be opened, read, written or replaced, standard error
+// holds one line naming what zelkrun was doing, the file and the system's
+// reason, besides the messages of standard output and the log.
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "e2e_fixture.h"
+
+namespace {
+
+using FailureMessages = ZelkrunTest;
+
+TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
+  const std::vector<std::string> config = {"Definition,video,variant,program",
+                                           "video,default,video"};
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    std::string todo;  // a to-do file's text, or the path to run on after "@"
+    int status;
+    std::string out;  // what standard output holds, as today
+    std::string err;
+  };
+  const std::string missingToDo = (work / "missing.txt").string();
+  const std::string folderToDo = (work / "folder").string();
+  const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
+  const std::string decodedCopy = InstallPrefix() + "zelkconfDECOD.txt";
+  const std::string noSuch = std::strerror(ENOENT);
+  const std::string isFolder = std::strerror(EISDIR);
+  const Case cases[] = {
+      {"to-do file missing", [] {}, "@" + missingToDo, 1, " Cannot open file in Open2DoFile.\n",
+       "zelkrun: opening the to-do file: '" + missingToDo + "': " + noSuch},
+      {"to-do file a folder", [&] { fs::create_directory(folderToDo); }, "@" + folderToDo, 1,
+       " Cannot open file in Open2DoFile.\n",
+       "zelkrun: opening the to-do file: '" + folderToDo + "': " + isFolder},
+      {"default log a folder", [&] { fs::create_directory(DebugPath()); }, "version\n", 0,
+       " DEBUGFILE = 'zelklog.txt'.\n",
+       "zelkrun: opening the debug log: '" + DebugPath() + "': " + isFolder},
+      {"configuration missing", [] {}, "start\nvideo\nvideo,default\n", 1,
+       " Cannot open configFile in OpenConfigFile.\n",
+       "zelkrun: reading the configuration file: '" + defaultConfig + "': " + noSuch},
+      {"configfile row naming a missing file", [] {},
+       "configfile,missing.cfg\nstart\nvideo\nvideo,default\n", 1,
+       " Cannot open configFile in OpenConfigFile.\n",
+       "zelkrun: reading the configuration file: 'missing.cfg': " + noSuch},
+      {"logfile row in a missing folder", [] {}, "logfile,nofolder/log.txt\n", 0,
+       " Cannot open log file in NewLogFile for debugging.\n",
+       "zelkrun: opening the log file: 'nofolder/log.txt': " + noSuch},
+      {"decoded copy without configuration", [] {}, "decryptConfigurationFile\n", 0,
+       " Cannot open configFile in DecodConfigFile.\n",
+       "zelkrun: reading the configuration file for the decoded copy: '" + defaultConfig +
+           "': " + noSuch},
+      {"decoded copy onto a folder",
+       [&] {
+         WriteConfig(config);
+         fs::create_directory(decodedCopy);
+       },
+       "decryptConfigurationFile\n", 0, " Cannot open newFile in DecodConfigFile.\n",
+       "zelkrun: writing the decoded copy: '" + decodedCopy + "': " + isFolder},
+      {"rebuild of a configfile in a missing folder", [] {},
+       "configfile,nofolder/zelk.cfg\nconfigure\nDefinition,video\nENDconfigure\n", 0, "",
+       "zelkrun: replacing the configuration file: 'nofolder/zelk.cfg': " + noSuch},
+      {"rebuild onto a folder", [&] { fs::create_directory(defaultConfig); },
+       "configure\nDefinition,video\nENDconfigure\n", 1, " Cannot open configFile in Reconfig.\n",
+       "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + isFolder},
+  };
+  for (const Case& c : cases) {
+    for (const fs::path& dir : {install, work}) {
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path() != ZelkrunPath()) fs::remove_all(entry.path());
+      }
+    }
+    c.setUp();
+    std::string todo = c.todo.rfind('@', 0) == 0 ? c.todo.substr(1) : WriteToDo(c.todo);
+    ProcessResult result = Run({todo});
+    EXPECT_EQ(result.exitStatus, c.status) << c.what;
+    EXPECT_NE(result.out.find(ConsoleText(c.out)), std::string::npos)
+        << c.what << ": " << result.out;
+    EXPECT_EQ(result.err, ConsoleText(c.err + "\n")) << c.what;
+  }
+}
+
+TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the runner can cap the size of written files on POSIX only";
+#else
+  // About 80 KB of configuration against a cap of 64 KiB; the log stays far
+  // below it.
+  std::vector<std::string> bigConfig;
+  std::string block = "configure\n";
+  for (int i = 0; i < 100; ++i) {
+    bigConfig.push_back(std::string(790, static_cast<char>('a' + i % 26)));
+    block += bigConfig.back() + "\n";
+  }
+  const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
+  const std::string tooLarge = std::strerror(EFBIG);
+  struct Case {
+    const char* what;
+    bool storeBigConfig;
+    std::string todo;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"rebuild beyond the cap", false, block + "ENDconfigure\n", 1,
+       " Cannot write configFile in Reconfig.\n",
+       "zelkrun: writing the configuration file: '" + defaultConfig + "': " + tooLarge},
+      {"decoded copy beyond the cap", true, "decryptConfigurationFile\n", 0,
+       " Cannot write newFile in DecodConfigFile.\n",
+       "zelkrun: writing the decoded copy: '" + InstallPrefix() +
+           "zelkconfDECOD.txt': " + tooLarge},
+  };
+  for (const Case& c : cases) {
+    fs::remove(install / "zelkconf.txt");
+    if (c.storeBigConfig) WriteConfig(bigConfig);
+    fileSizeLimit = 64 * 1024;
+    ProcessResult result = Run({WriteToDo(c.todo)});
+    fileSizeLimit = 0;
+    EXPECT_EQ(result.exitStatus, c.status) << c.what;
+    EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(result.err, c.err + "\n") << c.what;
+  }
+#endif
+}
+
+}  // namespace

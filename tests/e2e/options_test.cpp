@@ -1,0 +1,136 @@
+// The command line's options, seen from outside: what each prints, its exit
+// status, and that only a run writes a log.
+#include <algorithm>
+
+#include "e2e_fixture.h"
+
+namespace {
+
+using Options = ZelkrunTest;
+
+std::string UsageText(const std::string& programName) {
+  return "Usage: " + programName +
+         " action application hostname/port\n action can be 'start' \n"
+         " application can be 'video', 'audio' or 'whiteboard'\n"
+         " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"
+         "'zelkrun --help' shows how to use it.\n";
+}
+
+TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
+#ifdef _WIN32
+  const std::string platform = "Built for Windows ";
+#else
+  const std::string platform = "Built for Linux ";
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string outStart;  // what standard output begins with
+    std::vector<std::string> outHolds;
+    std::string err;
+  };
+  const std::vector<std::string> helpHolds = {
+      "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",     "zelkconf.txt",
+      "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run"};
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n\n", helpHolds, ""},
+      {{"-h", "todo.txt"}, 0, "Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n\n", helpHolds, ""},
+      {{"--version"}, 0, "zelkrun 2.1\n" + platform, {}, ""},
+      {{"-x"}, 2, "", {}, "zelkrun: unknown option '-x'; 'zelkrun --help' shows the options.\n"},
+      {{"--dry-run=1", "todo.txt"},
+       2,
+       "",
+       {},
+       "zelkrun: unknown option '--dry-run=1'; 'zelkrun --help' shows the options.\n"},
+      {{"-todo.txt"},
+       2,
+       "",
+       {},
+       "zelkrun: unknown option '-todo.txt'; 'zelkrun --help' shows the options.\n"},
+  };
+  WriteToDo("version\n", "-todo.txt");
+  for (const Case& c : cases) {
+    ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, c.status) << c.args[0];
+    std::string out = result.out;
+    // The console's text mode on Windows.
+    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    EXPECT_EQ(out.substr(0, c.outStart.size()), c.outStart) << c.args[0];
+    if (c.outStart.empty()) {
+      EXPECT_EQ(out, "") << c.args[0];
+    }
+    for (const std::string& part : c.outHolds) {
+      EXPECT_NE(out.find(part), std::string::npos) << c.args[0] << " lacks " << part;
+    }
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << c.args[0];
+    EXPECT_FALSE(fs::exists(DebugPath())) << c.args[0];
+  }
+}
+
+TEST_F(Options, NoToDoFileShowsTheUsageAndWhereHelpIs) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, std::vector<std::string>{"--verbose"},
+        std::vector<std::string>{"--"}}) {
+    std::string shown = args.empty() ? "(none)" : args[0];
+    ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 1) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(result.err, ConsoleText(UsageText(ZelkrunPath().string()))) << shown;
+  }
+}
+
+TEST_F(Options, LaterArgumentsAndPathsAfterTheEndOfOptionsAreToDoFiles) {
+  const std::string version = Crlf(
+      "\n We want to see the Version of the Zelkrun application:\n"
+      " Zelkrun. Version 2.1\n\n");
+  std::string todo = WriteToDo("version\n");
+  WriteToDo("version\n", "-todo.txt");
+  WriteToDo("version\n", "--help");
+  const std::vector<std::string> cases[] = {
+      {todo, "--help"},
+      {"--", "-todo.txt"},
+      {"--", "--help"},
+      {"--", todo, "-x"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    fs::remove(DebugPath());
+    ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 0) << args[0] << " " << args[1];
+    EXPECT_EQ(result.out, "") << args[0] << " " << args[1];
+    EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + version + EndLines())
+        << args[0] << " " << args[1];
+  }
+}
+
+TEST_F(Options, VerboseRunDumpsTheArgumentsAndBothTables) {
+  WriteConfig({"Definition,video,variant,program,size"});
+  // The rebuild reads the to-do file again: by its path after the option.
+  std::string todo =
+      WriteToDo("configure\nDefinition,audio\nENDconfigure\nstart\nvideo\n", "verbose.todo");
+  for (std::string option : {"-v", "--verbose"}) {
+    ProcessResult result = Run({option, todo});
+    EXPECT_EQ(result.exitStatus, 0) << option;
+    EXPECT_EQ(result.out, "") << option;
+    std::string log = Log();
+    std::string arguments = Crlf(" argv[0] = '" + ZelkrunPath().string() + "'\n argv[1] = '" +
+                                 option + "'\n argv[2] = '" + todo + "'\n");
+    EXPECT_EQ(log.substr(0, LogHead(DebugPath()).size() + arguments.size()),
+              LogHead(DebugPath()) + arguments)
+        << option;
+    EXPECT_NE(log.find(Crlf(" Outside NewLogFile.\n\n"
+                            " After CreateToDoTable, toDoTable[0]->params[0] = 'configure'\n\n"
+                            " After CreateToDoTable, toDoTable[1]->params[0] = 'Definition'\n"
+                            " After CreateToDoTable, toDoTable[1]->params[1] = 'audio'\n")),
+              std::string::npos)
+        << option << log;
+    EXPECT_NE(log.find(Crlf(" Outside CreateTable.\n\n"
+                            " After CreateConfigTable, configTable[0]->params[0] = 'Definition'\n"
+                            " After CreateConfigTable, configTable[0]->params[1] = 'video'\n")),
+              std::string::npos)
+        << option << log;
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,audio"})) << option;
+    WriteConfig({"Definition,video,variant,program,size"});
+  }
+}
+
+}  // namespace
