@@ -3,6 +3,8 @@
 #   installed zelkrun on the installed example with the demo client CLIENT;
 # - MODE deb: makes the DEB, checks what `dpkg-deb -c` lists and, when
 #   LINTIAN names it, that lintian reports no error.
+include(${CMAKE_CURRENT_LIST_DIR}/wait_for_lines.cmake)
+
 set(work ${BINARY_DIR}/package-test-${MODE})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -47,16 +49,7 @@ if(MODE STREQUAL "tgz")
   run_checked(${zelkrun} ${examples}/meeting.todo WORKING_DIRECTORY ${work})
   # zelkrun does not wait for the clients it starts.
   set(record ${top}/bin/demo-client.txt)
-  foreach(attempt RANGE 100)
-    if(EXISTS ${record})
-      file(STRINGS ${record} lines)
-      list(LENGTH lines count)
-      if(count EQUAL 2)
-        break()
-      endif()
-    endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
-  endforeach()
+  wait_for_lines(${record} 2)
   # The two clients run side by side, so either may record first.
   file(STRINGS ${record} started)
   list(SORT started)

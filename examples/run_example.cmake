@@ -1,5 +1,7 @@
 # Runs zelkrun in a fresh install folder: first on a to-do file that builds
 # the configuration, then on meeting.todo, which starts the demo client.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/wait_for_lines.cmake)
+
 file(REMOVE_RECURSE ${OUT_DIR})
 set(install ${OUT_DIR}/install)
 file(MAKE_DIRECTORY ${install})
@@ -22,16 +24,7 @@ endif()
 
 # zelkrun does not wait for the clients it starts.
 set(output ${install}/demo-client.txt)
-foreach(attempt RANGE 50)
-  if(EXISTS ${output})
-    file(STRINGS ${output} lines)
-    list(LENGTH lines count)
-    if(count GREATER_EQUAL 2)
-      break()
-    endif()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
-endforeach()
+wait_for_lines(${output} 2)
 
 file(READ ${output} started)
 message("The demo client recorded:\n${started}")

@@ -33,3 +33,7 @@ extern std::string debugFilePath;
 // Row counts of the last to-do table and the last configuration table read.
 extern std::int64_t toDoRowCount;
 extern std::int64_t configRowCount;
+
+// Gives every value above the one it has before a run begins, so that a run
+// does not inherit what an earlier run in the same process left behind.
+void ResetRunValues();

@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -73,10 +74,18 @@ int Run(int argc, char* argv[]) {
 }  // namespace
 
 int RunZelkrun(int argc, char* argv[]) {
+  ResetRunValues();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     // Every named buffer has its own message; this covers the rest.
     FatalExit("Insufficient memory available in main.");
+  } catch (const std::exception& error) {
+    // Nothing may end a run past the fatal exit: it flushes the log and
+    // says why, where an uncaught exception would abort without either.
+    std::string message = std::string(" Unexpected failure in main: ") + error.what() + ".";
+    FatalExit(message.c_str());
+  } catch (...) {
+    FatalExit(" Unexpected failure in main.");
   }
 }

@@ -19,32 +19,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 }
 
 std::string ConsoleHead(const std::string& debugPath) {
-  return "\n ------------------------------------------------------------------------\n"
-         " Zelkrun. Version 2.1\n"
-         " Zelkrun is a program designed to launch the ZELK clients/applications.\n"
-         " Released December 2026, maintained by the ZELK client team.\n"
-         " ------------------------------------------------------------------------\n\n"
-         " Inside main.\n"
-         "\n Dry run: the debug file '" +
-         debugPath +
-         "' is left as it is; the trace follows here.\n\n"
-         " Inside Open2DoFile.\n"
-         " Outside Open2DoFile.\n"
-         "\n I'm going to create ToDoTable.\n\n"
-         " Inside CreateTable.\n"
-         " Inside NumOfLines.\n"
-         " Outside NumOfLines.\n"
-         " Outside CreateTable.\n";
-}
-
-std::string ConsoleEnd() {
-  return " Inside FreeTableMemory.\n"
-         " Outside FreeTableMemory.\n"
-         "\n The memory allocated in toDoTable is now free.\n\n"
-         " Inside FreeTableMemory.\n"
-         " Outside FreeTableMemory.\n"
-         "\n The memory allocated in configTable is now free.\n\n"
-         " Outside main.\n";
+  return BannerText() + "\n Dry run: the debug file '" + debugPath +
+         "' is left as it is; the trace follows here.\n\n" + ToDoTableText();
 }
 
 const std::vector<std::string> kConfig = {
@@ -84,7 +60,7 @@ TEST_F(DryRun, ShowsTheTraceAndEachApplicationOnTheConsole) {
                                       "' with these parameters: '--size=2 30'.\n"
                                       "\n We want to see the Version of the Zelkrun application:\n"
                                       " Zelkrun. Version 2.1\n\n" +
-                                      ConsoleEnd() + "2 of 2 applications would start\n"))
+                                      EndText() + "2 of 2 applications would start\n"))
         << option;
     EXPECT_FALSE(fs::exists(DebugPath())) << option;
   }

@@ -292,18 +292,28 @@ TEST_F(Launching, RelativeProgramPathIsTakenFromTheInstallDirectory) {
   }
 }
 
+// With an empty install directory the current one stands in for it: as the
+// working directory, and as the first place a bare program name is looked for.
 TEST_F(Launching, EmptyInstallDirectoryStartsTheProgramInTheCurrentDirectory) {
-  std::string video = InstallClient("video");
-  WriteConfig({"Definition,video,variant,program,size", "video,default," + video + ",-s"},
-              work / "zelkconf.txt");
-  ProcessResult result =
-      RunAs("zelkrun", {WriteToDo("start\nvideo\nvideo,default,size 5\n")}, work);
-  EXPECT_EQ(result.exitStatus, 0);
-  ExpectStarted("video", {"-s", "5"}, work);
-  EXPECT_EQ(ReadBytes(work / "zelklog.txt"),
-            LogHead("zelklog.txt") + ToDoReadLines() + ConfigReadLines("zelkconf.txt") +
-                Crlf(kApplicationsLine) + LaunchBlock("video", LaunchLine(video, "", " -s 5")) +
-                EndLines());
+  struct Case {
+    const char* client;
+    bool bareName;
+  };
+  for (const Case& c : {Case{"video", false}, Case{"zelkbare-current", true}}) {
+    SCOPED_TRACE(c.client);
+    const std::string path = InstallClient(c.client, c.bareName ? work : fs::path{});
+    const std::string program = c.bareName ? c.client + ExeSuffix() : path;
+    WriteConfig({"Definition,video,variant,program,size", "video,default," + program + ",-s"},
+                work / "zelkconf.txt");
+    ProcessResult result =
+        RunAs("zelkrun", {WriteToDo("start\nvideo\nvideo,default,size 5\n")}, work);
+    EXPECT_EQ(result.exitStatus, 0);
+    ExpectStarted(c.client, {"-s", "5"}, work);
+    EXPECT_EQ(ReadBytes(work / "zelklog.txt"),
+              LogHead("zelklog.txt") + ToDoReadLines() + ConfigReadLines("zelkconf.txt") +
+                  Crlf(kApplicationsLine) + LaunchBlock("video", LaunchLine(program, "", " -s 5")) +
+                  EndLines());
+  }
 }
 
 TEST_F(Launching, ProgramIsStartedWithTheLogOff) {
@@ -371,8 +381,9 @@ TEST_F(Launching, BareProgramNameIsFoundInTheInstallFolderFirstThenOnThePath) {
   WriteConfig({"Definition,a,variant,program,size", "a,default," + installed + ",-s",
                "Definition,b,variant,program,size", "b,default," + searched + ",-s",
                "Definition,c,variant,program,size", "c,default," + both + ",-s"});
-  ProcessResult result = Run({WriteToDo("start\na, b, c\n"
-                                        "a,default,size 1\nb,default,size 2\nc,default,size 3\n")});
+  ProcessResult result =
+      Run({WriteToDo("start\na, b, c\n"
+                     "a,default,size 1\nb,default,size 2\nc,default,size 3\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
   ExpectStarted("zelkbare-installed", {"-s", "1"});
@@ -382,21 +393,6 @@ TEST_F(Launching, BareProgramNameIsFoundInTheInstallFolderFirstThenOnThePath) {
                        Crlf(kApplicationsLine) + Launched("a", installed, " -s 1") +
                        Launched("b", searched, " -s 2") + Launched("c", both, " -s 3") +
                        EndLines());
-}
-
-TEST_F(Launching, BareProgramNameWithAnEmptyInstallDirectoryIsFoundInTheCurrentOne) {
-  const std::string bare = "zelkbare-current" + ExeSuffix();
-  InstallClient("zelkbare-current", work);
-  WriteConfig({"Definition,video,variant,program,size", "video,default," + bare + ",-s"},
-              work / "zelkconf.txt");
-  ProcessResult result =
-      RunAs("zelkrun", {WriteToDo("start\nvideo\nvideo,default,size 5\n")}, work);
-  EXPECT_EQ(result.exitStatus, 0);
-  ExpectStarted("zelkbare-current", {"-s", "5"}, work);
-  EXPECT_EQ(ReadBytes(work / "zelklog.txt"),
-            LogHead("zelklog.txt") + ToDoReadLines() + ConfigReadLines("zelkconf.txt") +
-                Crlf(kApplicationsLine) + LaunchBlock("video", LaunchLine(bare, "", " -s 5")) +
-                EndLines());
 }
 
 // An argv[0] whose folder is gone: no program may be started in some other

@@ -32,7 +32,8 @@ unsigned char LearnStoredOffset() {
   const auto offset = static_cast<unsigned char>(stored[0] - probe[0]);
   for (std::size_t i = 0; i < probe.size(); ++i) {
     if (static_cast<unsigned char>(stored[i] - probe[i]) != offset) {
-      throw std::runtime_error("zelkrun stored the probe line with no one offset: '" + stored + "'");
+      throw std::runtime_error("zelkrun stored the probe line with no one offset: '" + stored +
+                               "'");
     }
   }
   return offset;
@@ -80,28 +81,41 @@ std::string ScrambledConfig(const std::vector<std::string>& plainLines) {
   return bytes;
 }
 
+std::string BannerText() {
+  return "\n ------------------------------------------------------------------------\n"
+         " Zelkrun. Version 2.1\n"
+         " Zelkrun is a program designed to launch the ZELK clients/applications.\n"
+         " Released December 2026, maintained by the ZELK client team.\n"
+         " ------------------------------------------------------------------------\n\n"
+         " Inside main.\n";
+}
+
+std::string ToDoTableText() {
+  return " Inside Open2DoFile.\n"
+         " Outside Open2DoFile.\n"
+         "\n I'm going to create ToDoTable.\n\n"
+         " Inside CreateTable.\n"
+         " Inside NumOfLines.\n"
+         " Outside NumOfLines.\n"
+         " Outside CreateTable.\n";
+}
+
+std::string EndText() {
+  return " Inside FreeTableMemory.\n"
+         " Outside FreeTableMemory.\n"
+         "\n The memory allocated in toDoTable is now free.\n\n"
+         " Inside FreeTableMemory.\n"
+         " Outside FreeTableMemory.\n"
+         "\n The memory allocated in configTable is now free.\n\n"
+         " Outside main.\n";
+}
+
 std::string LogHead(const std::string& debugPath) {
-  return Crlf(
-      "\n ------------------------------------------------------------------------\n"
-      " Zelkrun. Version 2.1\n"
-      " Zelkrun is a program designed to launch the ZELK clients/applications.\n"
-      " Released December 2026, maintained by the ZELK client team.\n"
-      " ------------------------------------------------------------------------\n\n"
-      " Inside main.\n"
-      "\n Using debug file = '" +
-      debugPath + "'.\n\n");
+  return Crlf(BannerText() + "\n Using debug file = '" + debugPath + "'.\n\n");
 }
 
 std::string LinesToLogSwitch() {
-  return Crlf(
-      " Inside Open2DoFile.\n"
-      " Outside Open2DoFile.\n"
-      "\n I'm going to create ToDoTable.\n\n"
-      " Inside CreateTable.\n"
-      " Inside NumOfLines.\n"
-      " Outside NumOfLines.\n"
-      " Outside CreateTable.\n"
-      " Inside NewLogFile.\n");
+  return Crlf(ToDoTableText() + " Inside NewLogFile.\n");
 }
 
 std::string ToDoReadLines() {
@@ -109,14 +123,7 @@ std::string ToDoReadLines() {
 }
 
 std::string EndLines() {
-  return Crlf(
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in toDoTable is now free.\n\n"
-      " Inside FreeTableMemory.\n"
-      " Outside FreeTableMemory.\n"
-      "\n The memory allocated in configTable is now free.\n\n"
-      " Outside main.\n");
+  return Crlf(EndText());
 }
 
 std::string ConfigReadLines(const std::string& path) {

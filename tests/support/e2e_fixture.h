@@ -29,6 +29,13 @@ std::string Crlf(const std::string& text);
 // as zelkrun was seen to scramble a line, followed by CR LF.
 std::string ScrambledConfig(const std::vector<std::string>& plainLines);
 
+// With LF line ends, as a dry run shows them: the banner and " Inside main.";
+// the lines of reading the to-do file into a table; the last lines of a run
+// that ends normally.
+std::string BannerText();
+std::string ToDoTableText();
+std::string EndText();
+
 // The banner and the first lines of every log that opened at debugPath.
 std::string LogHead(const std::string& debugPath);
 

@@ -112,7 +112,8 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     std::wstring commandLine = U8Path(CommandLine(args)).native();
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         directory.c_str(), &startup, &process)) {
-      throw std::runtime_error("cannot start " + U8String(program));
+      throw std::runtime_error("cannot start " + U8String(program) + ": error " +
+                               std::to_string(GetLastError()));
     }
   }
   WaitForSingleObject(process.hProcess, INFINITE);
