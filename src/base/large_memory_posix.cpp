@@ -1,10 +1,10 @@
 // Large blocks on POSIX: aligned to the huge page size and marked for huge
 // pages, which Linux grants when its transparent huge pages allow it.
-#include "base/large_memory.h"
-
 #include <sys/mman.h>
 
 #include <cstdlib>
+
+#include "base/large_memory.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void* AllocLarge(std::size_t bytes) {
 
 void FreeLarge(void* block, std::size_t bytes) {
   if (bytes < kHugePage) {
-    ::operator delete(block, bytes);
+    ::operator delete(block);
   } else {
     std::free(block);
   }

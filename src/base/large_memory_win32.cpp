@@ -6,6 +6,6 @@ void* AllocLarge(std::size_t bytes) {
   return ::operator new(bytes);
 }
 
-void FreeLarge(void* block, std::size_t bytes) {
-  ::operator delete(block, bytes);
+void FreeLarge(void* block, std::size_t /*bytes*/) {
+  ::operator delete(block);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -252,11 +253,16 @@ TEST_F(ReplaceFile, CreateExclusiveNeverOpensALinkThatWinsTheRace) {
     while (!done) {
       fs::create_symlink(victim, name, error);
       if (fs::is_symlink(fs::symlink_status(name, error))) fs::remove(name, error);
+      // Leaves the name free for a moment, so that a creation can win too.
+      std::this_thread::yield();
     }
   });
   int created = 0;
   int refused = 0;
-  for (int i = 0; i < 20000 && (created < 100 || refused < 100); ++i) {
+  // Bounded by time rather than by tries: on a loaded machine one side can
+  // win thousands of rounds in a row.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((created < 100 || refused < 100) && std::chrono::steady_clock::now() < deadline) {
     FileHandle file = CreateExclusive(name.string());
     if (!file) {
       ++refused;

@@ -2,34 +2,11 @@
 
 #include <stdexcept>
 
+#include "quoted_argument.h"
 #include "run_process.h"
 #include "test_files.h"
 
 namespace {
-
-// One argument as the C runtime's parser gives it back: quoted only when it
-// must be, and backslashes doubled only where they precede a quote.
-std::string QuotedArgument(const std::string& arg) {
-  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
-  std::string quoted = "\"";
-  std::size_t backslashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == '"') {
-      quoted.append(2 * backslashes + 1, '\\');
-    } else {
-      quoted.append(backslashes, '\\');
-    }
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(2 * backslashes, '\\');
-  quoted.push_back('"');
-  return quoted;
-}
 
 // The runtime takes the program token up to the first blank, or between
 // quotes, with no escapes: argv[0] arrives exactly as written here.
