@@ -15,3 +15,10 @@ struct ShellResult {
 // platform's own words for why.
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory);
+
+// Why ShellOpen(file, ..., directory) would fail, as far as can be told
+// without starting anything: the directory cannot be started in, or the file
+// is not found where the start looks for it (or, on POSIX, may not be
+// executed). Empty when the start would be attempted with a file found; a
+// file that is found can still fail to start, for one that is no program.
+std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory);

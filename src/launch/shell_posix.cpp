@@ -9,12 +9,14 @@
 //   lpDirectory before its search path; a configuration that works there
 //   works here. Only a name that is not in the working directory at all goes
 //   on to PATH: one that stands there but cannot be started is the one that
-//   fails, as it would on Windows. Any other name is a path, and a relative
-//   one is taken from the working directory the child gets, as ShellExecute
-//   takes it from lpDirectory. glibc runs the file actions, the change of
-//   directory among them, before it looks for the file, so the working
-//   directory's copy is "./" and the name, whether that directory was given
-//   relative to the launcher's or not.
+//   fails, as it would on Windows: whether the name stands there is decided
+//   before the start, as a failed start of a file that is there (its "#!"
+//   interpreter or loader missing) reports ENOENT too. Any other name is a
+//   path, and a relative one is taken from the working directory the child
+//   gets, as ShellExecute takes it from lpDirectory. glibc runs the file
+//   actions, the change of directory among them, before it looks for the
+//   file, so the working directory's copy is "./" and the name, whether that
+//   directory was given relative to the launcher's or not.
 // - glibc's posix_spawn reports a failed exec (missing file, no execute
 //   permission, no valid program, a directory that cannot be entered) as its
 //   result, so a start that fails is known before the call returns. Neither
@@ -33,11 +35,15 @@
 //   setup is none of a start's business.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launch/command_line.h"
@@ -101,25 +107,75 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& args) {
   return argv;
 }
 
-int SpawnPath(const std::string& path, std::vector<char*>& argv, SpawnSetup& setup) {
-  pid_t child = 0;
-  return posix_spawn(&child, path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+// The file that a start of file in directory runs: a path as it is; a bare
+// name as "./" and the name when a file of that name stands in the
+// directory; else the name, to be looked for in PATH.
+struct Program {
+  std::string path;
+  bool inSearchPath = false;
+};
+
+// directory/name as the launcher reaches it, the launcher's own directory
+// standing for an empty one.
+std::string InDirectory(const std::string& directory, const std::string& name) {
+  return directory.empty() ? name : directory + "/" + name;
 }
 
-int SpawnFromPath(const std::string& name, std::vector<char*>& argv, SpawnSetup& setup) {
-  pid_t child = 0;
-  return posix_spawnp(&child, name.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                      environ);
-}
-
-int Spawn(const std::string& file, std::vector<char*>& argv, SpawnSetup& setup) {
-  if (file.find('/') != std::string::npos) return SpawnPath(file, argv, setup);
+Program ResolveProgram(const std::string& file, const std::string& directory) {
+  if (file.find('/') != std::string::npos) return {file, false};
+  struct stat info {};
   // An empty name names nothing in the working directory but the directory.
-  if (!file.empty()) {
-    int error = SpawnPath("./" + file, argv, setup);
-    if (error != ENOENT) return error;
+  if (!file.empty() && stat(InDirectory(directory, file).c_str(), &info) == 0) {
+    return {"./" + file, false};
   }
-  return SpawnFromPath(file, argv, setup);
+  return {file, true};
+}
+
+int Spawn(const Program& program, std::vector<char*>& argv, SpawnSetup& setup) {
+  pid_t child = 0;
+  if (program.inSearchPath) {
+    return posix_spawnp(&child, program.path.c_str(), &setup.actions, &setup.attributes,
+                        argv.data(), environ);
+  }
+  return posix_spawn(&child, program.path.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                     environ);
+}
+
+// 0 when path (relative to the child's working directory) could be executed,
+// else the error a start would give.
+int ExecutableError(const std::string& path, const std::string& directory) {
+  std::string reached = !path.empty() && path.front() == '/' ? path : InDirectory(directory, path);
+  struct stat info {};
+  if (stat(reached.c_str(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EACCES;
+  return access(reached.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+// As posix_spawnp looks: each entry of PATH (glibc's default when unset; an
+// empty entry is the working directory); a file found but not executable is
+// passed over and reported when nothing else is found.
+int SearchPathError(const std::string& name, const std::string& directory) {
+  if (name.empty()) return ENOENT;
+  const char* variable = std::getenv("PATH");
+  std::string_view entries = variable != nullptr ? variable : "/bin:/usr/bin";
+  int error = ENOENT;
+  while (true) {
+    std::size_t end = entries.find(':');
+    std::string entry(entries.substr(0, end));
+    int found = ExecutableError(entry.empty() ? name : entry + "/" + name, directory);
+    if (found == 0) return 0;
+    if (found == EACCES) error = EACCES;
+    if (end == std::string_view::npos) return error;
+    entries.remove_prefix(end + 1);
+  }
+}
+
+int DirectoryError(const std::string& directory) {
+  if (directory.empty()) return 0;
+  struct stat info {};
+  if (stat(directory.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  return access(directory.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -134,7 +190,17 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   int error = setup.error;
   if (error == 0) error = AddFileActions(&setup.actions, directory);
   if (error == 0) error = SetAttributes(&setup.attributes);
-  if (error == 0) error = Spawn(file, argv, setup);
+  if (error == 0) error = Spawn(ResolveProgram(file, directory), argv, setup);
   if (error != 0) return {false, std::strerror(error)};
   return {true, ""};
+}
+
+std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
+  int error = DirectoryError(directory);
+  if (error == 0) {
+    Program program = ResolveProgram(file, directory);
+    error = program.inSearchPath ? SearchPathError(program.path, directory)
+                                 : ExecutableError(program.path, directory);
+  }
+  return error == 0 ? "" : std::strerror(error);
 }

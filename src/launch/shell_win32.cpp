@@ -52,6 +52,33 @@ DWORD DirectoryError(const std::wstring& directory) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_DIRECTORY;
 }
 
+// Whether SearchPathW finds name in path (the search path when null), ".exe"
+// tried for a name without an extension, as the shell tries it; a folder is
+// no find.
+bool SearchFinds(const wchar_t* path, const std::wstring& name) {
+  std::wstring found(MAX_PATH, L'\0');
+  DWORD length = SearchPathW(path, name.c_str(), L".exe", static_cast<DWORD>(found.size()),
+                             found.data(), nullptr);
+  if (length == 0) return false;
+  // Too long for the buffer: something of that name is there all the same.
+  if (length >= found.size()) return true;
+  return (GetFileAttributesW(found.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Whether the shell would find file: a name with a separator is taken from
+// directory when relative; a bare name is looked for in directory, then in
+// the search path.
+bool FindsFile(const std::wstring& file, const std::wstring& directory) {
+  bool hasSeparator = file.find_first_of(L"/\\:") != std::wstring::npos;
+  bool absolute = file.size() > 1 && (file[1] == L':' || file[0] == L'\\' || file[0] == L'/');
+  if (hasSeparator) {
+    bool relative = !absolute && !directory.empty();
+    return SearchFinds(nullptr, relative ? directory + L"\\" + file : file);
+  }
+  if (!directory.empty() && SearchFinds(directory.c_str(), file)) return true;
+  return SearchFinds(nullptr, file);
+}
+
 }  // namespace
 
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
@@ -84,4 +111,16 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
 
   if (started) return {true, ""};
   return {false, SystemMessage(error, file)};
+}
+
+std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
+  if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
+    return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
+  }
+  const std::wstring wideDirectory = WideFromUtf8(directory);
+  if (DWORD error = DirectoryError(wideDirectory); error != 0) return SystemMessage(error, file);
+  if (!FindsFile(WideFromUtf8(file), wideDirectory)) {
+    return SystemMessage(ERROR_FILE_NOT_FOUND, file);
+  }
+  return "";
 }

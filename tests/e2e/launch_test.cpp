@@ -395,6 +395,28 @@ TEST_F(Launching, BareProgramNameIsFoundInTheInstallFolderFirstThenOnThePath) {
                        EndLines());
 }
 
+// A file of the name in the install folder that fails to start (its "#!"
+// interpreter is missing, which reports a missing file) is the one that
+// fails: another program of that name on the path is never started instead.
+TEST_F(Launching, BareNameInTheInstallFolderThatCannotStartIsNotTakenFromThePath) {
+  fs::path onPath = root / "on-path";
+  fs::create_directory(onPath);
+  pathFront = onPath;
+  const std::string broken = "zelkbare-broken" + ExeSuffix();
+  InstallClient("zelkbare-broken", onPath);
+  WriteBytes(install / broken, "#!/no/such/interpreter\n");
+  fs::permissions(install / broken, fs::perms::owner_exec, fs::perm_options::add);
+  WriteConfig({"Definition,a,variant,program,size", "a,default," + broken + ",-s"});
+  ProcessResult result = Run({WriteToDo("start\na\na,default,size 1\n")});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(Log().find(Crlf("\n Unable to launch '" + broken + "': ")), std::string::npos)
+      << Log();
+  // Enough time for a wrong start to leave its record.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(Records("zelkbare-broken").empty());
+  EXPECT_TRUE(Records("zelkbare-broken", onPath).empty());
+}
+
 // An argv[0] whose folder is gone: no program may be started in some other
 // directory instead. The log, which would live in that folder, is off.
 TEST_F(Launching, InstallDirectoryThatIsGoneStartsNothing) {
