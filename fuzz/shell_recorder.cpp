@@ -15,3 +15,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   if (recordedStarts.size() % 2 == 0) return {false, "recorded, not started\r\n"};
   return {true, ""};
 }
+
+// A dry run takes every recorded program as found.
+std::string WhyShellOpenWouldFail(const std::string&, const std::string&) {
+  return "";
+}

@@ -48,6 +48,8 @@ void PlanApplications(std::FILE* log, const RowTable& toDoTable, const ScanResul
   for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
     Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
     LaunchPlan plan = PlanLaunch(appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
+    if (plan.startable) plan.whyNot = WhyStartWouldFail(plan);
+    plan.startable = plan.startable && plan.whyNot.empty();
     ++tally->applications;
     if (plan.startable) {
       ++tally->startable;

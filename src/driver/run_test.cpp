@@ -1,5 +1,5 @@
 // Whole runs inside the test process: the fatal exit and the platform's
-// start are replaced at link time (fatal_exit_double.cpp, ShellOpen below),
+// start are replaced at link time (fatal_exit_double.cpp, ShellOpen and its check below),
 // so a run that ends early comes back as a throw.
 #include "driver/run.h"
 
@@ -18,6 +18,9 @@
 
 // Stands for a platform call that fails in a way the program never expects.
 ShellResult ShellOpen(const std::string&, const std::string&, const std::string&) {
+  throw std::runtime_error("the shell broke down");
+}
+std::string WhyShellOpenWouldFail(const std::string&, const std::string&) {
   throw std::runtime_error("the shell broke down");
 }
 

@@ -150,6 +150,12 @@ LaunchPlan PlanLaunch(std::string_view appSpec, int firstRequestRow, const RowTa
   return plan;
 }
 
+std::string WhyStartWouldFail(const LaunchPlan& plan) {
+  std::string reason = WhyShellOpenWouldFail(plan.applictn, plan.directory);
+  if (reason.empty()) return "";
+  return "Unable to launch '" + plan.applictn + "': " + std::string(TrimmedReason(reason)) + ".";
+}
+
 void Launch(std::FILE* log, std::string_view appSpec, int firstRequestRow,
             const RowTable& toDoTable, const RowTable& configTable) {
   LaunchPlan plan = EmptyPlan();

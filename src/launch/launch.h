@@ -23,6 +23,11 @@ struct LaunchPlan {
 LaunchPlan PlanLaunch(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
                       const RowTable& configTable);
 
+// Why the shell would not start the startable plan, worded as the log words
+// a failed start ("Unable to launch '<program>': <reason>."); empty when the
+// start would be attempted with the program found.
+std::string WhyStartWouldFail(const LaunchPlan& plan);
+
 // Finds the request row of appSpec ("kind" or "kind variant") from row
 // firstRequestRow of toDoTable down, the kind's Definition row and the
 // variant's application row in configTable, assembles the parameter string and

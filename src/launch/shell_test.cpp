@@ -84,4 +84,39 @@ TEST(ShellOpen, NameThatIsNotUtf8StartsNothing) {
   EXPECT_FALSE(result.reason.empty());
 }
 
+// The check without a start looks where the start looks: a bare name in the
+// directory first, a relative path from the directory; and it refuses what
+// the start would refuse.
+TEST(WhyShellOpenWouldFail, FindsWhatTheStartWouldFindAndNothingElse) {
+  TempDir dir("zelkrun-shell-");
+  Client client(dir.path);
+  const bool posix = fs::path::preferred_separator == '/';
+  const fs::path plain = dir.path / ("plain" + fs::path(ZELK_CLIENT_EXE_NAME).extension().string());
+  WriteBytes(plain, "");
+  const std::string folder = dir.path.string();
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string directory;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"full path", client.path, folder, false},
+      {"bare name in the directory", client.name, folder, false},
+      {"relative path from the directory", "./" + client.name, folder, false},
+      {"bare name found nowhere", "zelk-no-such-program", folder, true},
+      {"missing directory", client.path, (dir.path / "no-such-folder").string(), true},
+      {"a folder for the program", folder, folder, true},
+      {"empty name", "", folder, true},
+      // Windows has no execute permission to lack.
+      {"file that may not be executed", plain.string(), folder, posix},
+  };
+  for (const Case& c : cases) {
+    std::string reason = WhyShellOpenWouldFail(c.file, c.directory);
+    EXPECT_EQ(!reason.empty(), c.fails) << c.what << ": " << reason;
+    EXPECT_EQ(reason.find("%1"), std::string::npos) << c.what << ": " << reason;
+  }
+  EXPECT_TRUE(ClientRecords(client.name, dir.path).empty());
+}
+
 }  // namespace

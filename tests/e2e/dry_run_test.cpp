@@ -126,6 +126,57 @@ TEST_F(DryRun, LeavesEveryFileAsItWasAndReportsWhatItWouldDo) {
   EXPECT_TRUE(Records("client").empty());
 }
 
+// A program that the start would not find, may not execute, or whose working
+// directory is gone would not start, and says why as the log would; one
+// found on the path would.
+TEST_F(DryRun, ApplicationThatTheShellWouldNotStartIsCountedSo) {
+  const bool posix = fs::path::preferred_separator == '/';
+  fs::path onPath = root / "on-path";
+  fs::create_directory(onPath);
+  pathFront = onPath;
+  const std::string searched = "zelkdry-searched" + ExeSuffix();
+  InstallClient("zelkdry-searched", onPath);
+  const std::string missing = "zelkdry-missing" + ExeSuffix();
+  const std::string plain = (install / ("plain" + ExeSuffix())).string();
+  WriteBytes(plain, "");
+  const std::string client = InstallClient("client");
+  const std::string config = (work / "dry.cfg").string();
+  WriteConfig({"Definition,a,variant,program", "a,searched," + searched, "a,missing," + missing,
+               "a,plain," + plain, "a,client," + client},
+              config);
+  const std::string argv0 = ZelkrunPath().string();
+  const std::string goneArgv0 = (root / "gone" / ("zelkrun" + ExeSuffix())).string();
+  struct Case {
+    std::string argv0;
+    std::string variant;
+    std::string program;  // empty: it would start
+  };
+  const Case cases[] = {
+      {argv0, "searched", ""},
+      {argv0, "missing", missing},
+      // Windows has no execute permission to lack.
+      {argv0, "plain", posix ? plain : ""},
+      {goneArgv0, "client", client},
+  };
+  for (const Case& c : cases) {
+    std::string todo =
+        WriteToDo("configfile," + config + "\nstart\na " + c.variant + "\na," + c.variant + "\n");
+    ProcessResult result = RunAs(c.argv0, {"--dry-run", todo}, work);
+    std::string summary = c.program.empty() ? "1 of 1" : "0 of 1";
+    EXPECT_EQ(result.exitStatus, c.program.empty() ? 0 : 3) << c.variant << "\n" << result.out;
+    EXPECT_NE(result.out.find(ConsoleText(summary + " applications would start\n")),
+              std::string::npos)
+        << c.variant << "\n" << result.out;
+    std::string refusal = " Would not start 'a " + c.variant + "': Unable to launch '" +
+                          c.program + "': ";
+    EXPECT_EQ(result.out.find(refusal) != std::string::npos, !c.program.empty())
+        << c.variant << "\n" << result.out;
+  }
+  EXPECT_TRUE(Records("zelkdry-searched", onPath).empty());
+  EXPECT_TRUE(Records("zelkdry-searched").empty());
+  EXPECT_TRUE(Records("client").empty());
+}
+
 TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
   WriteConfig(kConfig);
   std::string before = ReadBytes(install / "zelkconf.txt");
