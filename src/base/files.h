@@ -101,3 +101,9 @@ unsigned LinkCount(const std::string& path);
 // Whether the existing regular file at path could be opened for writing. It is
 // opened for appending without waiting, which neither empties nor creates it.
 bool CanOpenForWriting(const std::string& path);
+
+// Whether the existing folder at path (the current one when empty) would take
+// a new file, told without creating one: on POSIX the write and search
+// permission the process has there; on Windows only that it is a folder, its
+// access list untried. False with errno saying why.
+bool FolderTakesNewFile(const std::string& path);

@@ -83,3 +83,7 @@ bool CanOpenForWriting(const std::string& path) {
   close(fd);
   return true;
 }
+
+bool FolderTakesNewFile(const std::string& path) {
+  return access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0;
+}

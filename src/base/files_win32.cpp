@@ -124,3 +124,9 @@ bool CanOpenForWriting(const std::string& path) {
   CloseHandle(handle);
   return true;
 }
+
+bool FolderTakesNewFile(const std::string& path) {
+  if (IsDirectory(path.empty() ? "." : path)) return true;
+  errno = ENOENT;
+  return false;
+}

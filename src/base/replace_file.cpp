@@ -43,6 +43,30 @@ bool NamesAFile(const std::string& path) {
   return !path.empty() && std::string_view(kSeparators).find(path.back()) == std::string::npos;
 }
 
+// The folder part of path, its separator kept; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  std::size_t folderEnd = path.find_last_of(kSeparators);
+  return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
+}
+
+// What stands at replaced, the file behind a target, in *kind; false, with
+// errno saying why, when a replacement of it is refused from the start.
+bool PassesRefusals(const std::string& replaced, FileKind* kind) {
+  // errno for the refusals that no system call gave a code for.
+  if (!NamesAFile(replaced)) {
+    errno = EISDIR;
+    return false;
+  }
+  *kind = KindOfFile(replaced);
+  if (*kind == FileKind::kOther) {
+    errno = IsDirectory(replaced) ? EISDIR : EINVAL;
+    return false;
+  }
+  // A read-only file would not be opened for writing in place, so it is not
+  // replaced either.
+  return *kind == FileKind::kNothing || CanOpenForWriting(replaced);
+}
+
 // The whole of the file at path; false when it could not be read to its end.
 bool ReadWhole(const std::string& path, std::string* bytes) {
   FileHandle file = OpenFile(path, "r");
@@ -108,29 +132,24 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
   std::string hex(16, '0');
   for (int i = 15; i >= 0; --i, token >>= 4)
     hex[static_cast<std::size_t>(i)] = kHexDigits[token & 0xF];
-  std::size_t folderEnd = targetPath.find_last_of(kSeparators);
-  std::string folder = folderEnd == std::string::npos ? "" : targetPath.substr(0, folderEnd + 1);
-  return folder + "zelk-" + hex + ".tmp";
+  return FolderOf(targetPath) + "zelk-" + hex + ".tmp";
 }
 
 bool BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::string replaced = FileBehind(targetPath);
-  // errno for the refusals that no system call gave a code for.
-  if (!NamesAFile(replaced)) {
-    errno = EISDIR;
-    return false;
-  }
-  FileKind kind = KindOfFile(replaced);
-  if (kind == FileKind::kOther) {
-    errno = IsDirectory(replaced) ? EISDIR : EINVAL;
-    return false;
-  }
+  FileKind kind = FileKind::kNothing;
+  if (!PassesRefusals(replaced, &kind)) return false;
   if (kind == FileKind::kNothing) return BeginWithTemporary(replaced, pending);
-  // A read-only file would not be opened for writing in place, so it is not
-  // replaced either.
-  if (!CanOpenForWriting(replaced)) return false;
   if (LinkCount(replaced) > 1) return BeginInPlace(replaced, pending);
   return BeginWithTemporary(replaced, pending) || BeginInPlace(replaced, pending);
+}
+
+bool CanReplace(const std::string& targetPath) {
+  std::string replaced = FileBehind(targetPath);
+  FileKind kind = FileKind::kNothing;
+  if (!PassesRefusals(replaced, &kind)) return false;
+  // An existing file is written in place where its folder takes no new file.
+  return kind != FileKind::kNothing || FolderTakesNewFile(FolderOf(replaced));
 }
 
 bool WritePending(PendingFile* pending, const std::string& bytes) {

@@ -40,6 +40,12 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 // goes through a temporary file.
 bool BeginReplace(const std::string& targetPath, PendingFile* pending);
 
+// Whether BeginReplace(targetPath) would begin, told without creating or
+// changing anything: none of its refusals applies, and the folder of a target
+// that does not exist yet would take the temporary file. False with errno
+// saying why.
+bool CanReplace(const std::string& targetPath);
+
 // Writes bytes to the replacement. False when the write failed.
 bool WritePending(PendingFile* pending, const std::string& bytes);
 

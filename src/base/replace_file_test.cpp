@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -140,6 +141,51 @@ TEST_F(ReplaceFile, TargetsThatCannotBeReplacedAreRefusedUpFront) {
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
   EXPECT_TRUE(fs::is_empty(dir() / "folder"));
+}
+
+// The check without creating: the answer BeginReplace would give, with
+// nothing created, opened for writing in place or changed on the way.
+TEST_F(ReplaceFile, CanReplaceAnswersAsBeginReplaceWouldAndCreatesNothing) {
+  const char separator = static_cast<char>(fs::path::preferred_separator);
+  fs::create_directories(dir() / "folder");
+  fs::create_directories(dir() / "closed");
+  Write(dir() / "existing.txt", "old");
+  Write(dir() / "read-only.txt", "old");
+  fs::permissions(dir() / "read-only.txt", fs::perms::owner_write, fs::perm_options::remove);
+  Write(dir() / "closed" / "existing.txt", "old");
+  // A folder that takes no new file; what stands in it is written in place.
+  fs::permissions(dir() / "closed", fs::perms::owner_write, fs::perm_options::remove);
+  struct Case {
+    std::string path;
+    std::optional<bool> replaceable;  // none: as the process's rights have it
+  };
+  const Case cases[] = {
+      {target, true},
+      {(dir() / "existing.txt").string(), true},
+      {"", false},
+      {(dir() / "folder").string(), false},
+      {(dir() / "folder").string() + separator, false},
+      {(dir() / "missing" / "zelkconf.txt").string(), false},
+      {(dir() / "read-only.txt").string(), std::nullopt},
+      {(dir() / "closed" / "new.txt").string(), std::nullopt},
+      {(dir() / "closed" / "existing.txt").string(), true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> before = Names();
+    bool can = CanReplace(c.path);
+    EXPECT_EQ(Names(), before) << c.path;
+    if (c.replaceable.has_value()) {
+      EXPECT_EQ(can, *c.replaceable) << c.path;
+    }
+    PendingFile pending;
+    EXPECT_EQ(BeginReplace(c.path, &pending), can) << c.path;
+    AbandonReplace(&pending);
+  }
+  EXPECT_EQ(Read(dir() / "existing.txt"), "old");
+  EXPECT_EQ(Read(dir() / "closed" / "existing.txt"), "old");
+  fs::permissions(dir() / "closed", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(NamesIn(dir() / "closed"), std::vector<std::string>{"existing.txt"});
+  fs::permissions(dir() / "read-only.txt", fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(ReplaceFile, AFailedRenameKeepsTheTargetAndRemovesTheTemporaryFile) {
