@@ -12,12 +12,12 @@
 #include "base/file_failure.h"
 #include "base/files.h"
 #include "base/globals.h"
-#include "base/raw_lines.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "launch/launch.h"
 #include "logswitch/log_request.h"
 #include "maintenance/configure_block.h"
+#include "maintenance/reconfig.h"
 #include "tables/config_file.h"
 
 namespace {
@@ -61,33 +61,54 @@ void PlanApplications(std::FILE* log, const RowTable& toDoTable, const ScanResul
   }
 }
 
+// Why a line of the configure block cannot be stored, for the report.
+std::string LineFaultText(LineFault fault) {
+  switch (fault) {
+    case LineFault::kTooLong:
+      return "it is longer than " + std::to_string(LINE_MAX_CHARS) + " characters";
+    case LineFault::kHoldsNul:
+      return "it holds a NUL byte, at which the reading of a stored line ends";
+    case LineFault::kScrambledBreaks:
+      return "a character of it cannot be stored scrambled";
+    case LineFault::kNone:
+      break;
+  }
+  return "";
+}
+
+// The target the rebuild would replace, chosen as it chooses; ends as it ends
+// when neither the given file nor the default one could be replaced.
+std::string CheckRebuildTarget(const std::optional<std::string>& configFilePath) {
+  RebuildTarget target = ChooseRebuildTarget(configFilePath, nullptr);
+  ReportRebuildTarget(stdout, target);
+  if (target.refused.has_value()) {
+    std::printf(" '%s' cannot be replaced: the rebuild would use '%s'.\n",
+                target.refused->c_str(), target.path.c_str());
+  }
+  return target.path;
+}
+
 // The configure block as the rebuild would take it, line by line.
 void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>& configFilePath,
                          DryRunTally* tally) {
+  std::string target = CheckRebuildTarget(configFilePath);
   std::vector<std::string> lines;
-  FileHandle toDoFile = OpenFile(toDoPath, "r");
-  if (!toDoFile || !ReadRawLines(toDoFile.get(), &lines)) {
-    ReportFileFailure("reading the to-do file again", toDoPath, errno);
-    FatalExit(" Cannot open argFile in Reconfig2.");
-  }
-  std::optional<std::span<const std::string>> block = FindConfigureBlock(lines);
-  if (!block.has_value()) {
+  if (!ReadConfigureBlock(toDoPath, &lines)) EndForUnreadableToDo(stdout, toDoPath, errno);
+  if (lines.empty()) {
     std::printf(" No configure block: the configuration file would stay as it is.\n");
     return;
   }
-  for (std::size_t i = 0; i < block->size(); ++i) {
-    const std::string& line = (*block)[i];
-    if (CanStoreConfigLine(line)) continue;
+  std::span<const std::string> block = *FindConfigureBlock(lines);
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    LineFault fault = ConfigLineFault(block[i]);
+    if (fault == LineFault::kNone) continue;
     ++tally->unstorableLines;
     std::printf(" Line %d of the configure block cannot be stored: %s.\n", static_cast<int>(i) + 1,
-                line.size() > static_cast<std::size_t>(LINE_MAX_CHARS)
-                    ? "it is longer than 800 characters"
-                    : "a character of it cannot be stored scrambled");
+                LineFaultText(fault).c_str());
   }
-  std::string target = configFilePath.value_or(DefaultConfigPath());
   if (tally->unstorableLines == 0) {
     std::printf(" Would store the %d lines of the configure block in '%s'.\n",
-                static_cast<int>(block->size()), target.c_str());
+                static_cast<int>(block.size()), target.c_str());
   } else {
     std::printf(" Would not rebuild '%s'.\n", target.c_str());
   }

@@ -16,12 +16,17 @@ std::optional<std::span<const std::string>> FindConfigureBlock(
 }
 
 bool CanStoreConfigLine(std::string_view line) {
+  return ConfigLineFault(line) == LineFault::kNone;
+}
+
+LineFault ConfigLineFault(std::string_view line) {
   // The table reader takes LINE_MAX_CHARS characters at a time, line end
   // included: a line of exactly that length reads as itself followed by an
   // empty line, which is no row, while one character more splits it in two.
+  if (line.size() > static_cast<std::size_t>(LINE_MAX_CHARS)) return LineFault::kTooLong;
   // The reader also ends a line at a NUL, so a plain NUL would cut it short.
-  return line.size() <= static_cast<std::size_t>(LINE_MAX_CHARS) &&
-         line.find('\0') == std::string_view::npos && CanStoreScrambled(line);
+  if (line.find('\0') != std::string_view::npos) return LineFault::kHoldsNul;
+  return CanStoreScrambled(line) ? LineFault::kNone : LineFault::kScrambledBreaks;
 }
 
 int FirstUnstorableLine(std::span<const std::string> block) {

@@ -22,6 +22,10 @@ std::optional<std::span<const std::string>> FindConfigureBlock(
 // would end it at.
 bool CanStoreConfigLine(std::string_view line);
 
+// Why line cannot be stored, by the rules of CanStoreConfigLine.
+enum class LineFault { kNone, kTooLong, kHoldsNul, kScrambledBreaks };
+LineFault ConfigLineFault(std::string_view line);
+
 // The number, counted from 1, of the first line of block that cannot be
 // stored; 0 when every line can.
 int FirstUnstorableLine(std::span<const std::string> block);

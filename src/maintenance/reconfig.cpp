@@ -18,25 +18,18 @@
 
 namespace {
 
+// Begins the replacement of path in *pending, or, without pending, tells
+// whether it could; errno says why not.
+bool TryTarget(const std::string& path, PendingFile* pending) {
+  return pending != nullptr ? BeginReplace(path, pending) : CanReplace(path);
+}
+
 // The replacement of the configuration file: of configFilePath when it is
 // given and can be written, of the default location otherwise. Ends the run
 // when neither can.
 PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& configFilePath) {
   PendingFile target;
-  if (configFilePath.has_value()) {
-    if (BeginReplace(*configFilePath, &target)) return target;
-    ReportFileFailure("replacing the configuration file", *configFilePath, errno);
-    Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", configFilePath->c_str());
-  }
-  std::string defaultPath = AllocString(
-      LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in Reconfig.");
-  defaultPath.append(DefaultConfigPath());
-  if (!BeginReplace(defaultPath, &target)) {
-    ReportFileFailure("replacing the configuration file", defaultPath, errno);
-    Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", defaultPath.c_str());
-    FatalExit(" Cannot open configFile in Reconfig.");
-  }
-  LogAlways(log, "\n Using configFile = '%s' in Reconfig.\n", defaultPath.c_str());
+  ReportRebuildTarget(log, ChooseRebuildTarget(configFilePath, &target));
   return target;
 }
 
@@ -47,27 +40,15 @@ PendingFile BeginTarget(std::FILE* log, const std::optional<std::string>& config
   FatalExit("Insufficient memory available for read_line in Reconfig.");
 }
 
-// The lines of the to-do file, read again from its path, from the first
-// line that reads "configure" up to the first "ENDconfigure" after it: all
-// that the block is found in, and no line held that the rebuild has no use
-// for. Ends the run, the target untouched, when the to-do file cannot be read
-// so far: a block cut short by a read error would pass for the whole
-// configuration.
+// The configure block's lines of the to-do file, read again from its path.
+// Ends the run, the target untouched, when the to-do file cannot be read so
+// far.
 std::vector<std::string> ReadToDoAgain(std::FILE* log, const char* toDoPath, PendingFile* target) {
   std::vector<std::string> lines;
-  FileHandle toDoFile = OpenFile(toDoPath, "r");
-  std::string line;
-  while (toDoFile && ReadRawLine(toDoFile.get(), &line)) {
-    bool opening = lines.empty() && line == kConfigureKeyword;
-    bool closing = !lines.empty() && line == kEndConfigureKeyword;
-    if (opening || !lines.empty()) lines.push_back(std::move(line));
-    if (closing) return lines;
-  }
-  if (!toDoFile || std::ferror(toDoFile.get()) != 0) {
-    ReportFileFailure("reading the to-do file again", toDoPath, errno);
-    Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
+  if (!ReadConfigureBlock(toDoPath, &lines)) {
+    int error = errno;
     AbandonReplace(target);
-    FatalExit(" Cannot open argFile in Reconfig2.");
+    EndForUnreadableToDo(log, toDoPath, error);
   }
   return lines;
 }
@@ -96,6 +77,65 @@ void StoreBlock(std::FILE* log, std::vector<std::string>* lines, PendingFile* ta
 }
 
 }  // namespace
+
+RebuildTarget ChooseRebuildTarget(const std::optional<std::string>& configFilePath,
+                                  PendingFile* pending) {
+  RebuildTarget target;
+  if (configFilePath.has_value()) {
+    if (TryTarget(*configFilePath, pending)) {
+      target.path = *configFilePath;
+      target.replaceable = true;
+      return target;
+    }
+    target.refusedError = errno;
+    target.refused = *configFilePath;
+  }
+  target.path = AllocString(LINE_MAX_CHARS + 1,
+                            "Insufficient memory available for debugFilePath in Reconfig.");
+  target.path.append(DefaultConfigPath());
+  target.isDefault = true;
+  target.replaceable = TryTarget(target.path, pending);
+  target.error = target.replaceable ? 0 : errno;
+  return target;
+}
+
+void ReportRebuildTarget(std::FILE* log, const RebuildTarget& target) {
+  if (target.refused.has_value()) {
+    ReportFileFailure("replacing the configuration file", *target.refused, target.refusedError);
+    Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", target.refused->c_str());
+  }
+  if (!target.replaceable) {
+    ReportFileFailure("replacing the configuration file", target.path, target.error);
+    Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", target.path.c_str());
+    FatalExit(" Cannot open configFile in Reconfig.");
+  }
+  if (target.isDefault) {
+    LogAlways(log, "\n Using configFile = '%s' in Reconfig.\n", target.path.c_str());
+  }
+}
+
+bool ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines) {
+  FileHandle toDoFile = OpenFile(toDoPath, "r");
+  std::string line;
+  while (toDoFile && ReadRawLine(toDoFile.get(), &line)) {
+    bool opening = lines->empty() && line == kConfigureKeyword;
+    bool closing = !lines->empty() && line == kEndConfigureKeyword;
+    if (opening || !lines->empty()) lines->push_back(std::move(line));
+    if (closing) return true;
+  }
+  if (toDoFile && std::ferror(toDoFile.get()) == 0) return true;
+  // The reason of the failed open or read, not of the close.
+  int error = errno;
+  toDoFile.reset();
+  errno = error;
+  return false;
+}
+
+void EndForUnreadableToDo(std::FILE* log, const char* toDoPath, int error) {
+  ReportFileFailure("reading the to-do file again", toDoPath, error);
+  Trace(log, "\n Unable to open argFile = '%s' in Reconfig.\n", toDoPath);
+  FatalExit(" Cannot open argFile in Reconfig2.");
+}
 
 void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, char* argv[]) {
   Trace(log, " Inside Reconfig.\n");

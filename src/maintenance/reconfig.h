@@ -4,9 +4,43 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "base/replace_file.h"
 
 // Replaces the configuration file (configFilePath, or the default location
 // when it is absent or cannot be written) by the scrambled lines of the first
 // configure block of the to-do file argv[1]. The old file stays as it was
 // unless the new one was written whole.
 void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, char* argv[]);
+
+// The configuration file a rebuild replaces: configFilePath when it is given
+// and can be replaced, the default location otherwise.
+struct RebuildTarget {
+  std::optional<std::string> refused;  // configFilePath, when it cannot be replaced
+  int refusedError = 0;                // errno for refused
+  std::string path;  // the target taken, or the default that cannot be replaced either
+  bool isDefault = false;
+  bool replaceable = false;
+  int error = 0;  // errno when not replaceable
+};
+
+// Chooses the target as the rebuild does. With pending, the replacement of
+// the chosen target is begun there; without, nothing is created and the
+// choice is told by CanReplace.
+RebuildTarget ChooseRebuildTarget(const std::optional<std::string>& configFilePath,
+                                  PendingFile* pending);
+
+// The lines of the trace and standard error that tell the choice, as the
+// rebuild writes them; ends the run when neither target can be replaced.
+void ReportRebuildTarget(std::FILE* log, const RebuildTarget& target);
+
+// The lines of the to-do file at toDoPath from the first line that reads
+// "configure" up to the first "ENDconfigure" after it: all that the block is
+// found in, and no line held that the rebuild has no use for. Empty when
+// there is no block. False, errno saying why, when the file cannot be read so
+// far: a block cut short by a read error would pass for the whole one.
+bool ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines);
+
+// Ends the run as the rebuild does when the to-do file cannot be read again.
+[[noreturn]] void EndForUnreadableToDo(std::FILE* log, const char* toDoPath, int error);

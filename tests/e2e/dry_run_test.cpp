@@ -195,6 +195,9 @@ TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
       {"configure\nok\nx\x03\nENDconfigure\n", 3,
        " Line 2 of the configure block cannot be stored: a character of it cannot be stored "
        "scrambled.\n"},
+      {"configure\nok\n" + std::string("x\0y", 3) + "\nENDconfigure\n", 3,
+       " Line 2 of the configure block cannot be stored: it holds a NUL byte, at which the "
+       "reading of a stored line ends.\n"},
       {" configure\nDefinition,video\nENDconfigure\n", 0,
        " No configure block: the configuration file would stay as it is.\n"},
   };
@@ -204,6 +207,52 @@ TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
     EXPECT_NE(result.out.find(ConsoleText(c.shown)), std::string::npos) << result.out;
     EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), before) << c.shown;
     EXPECT_FALSE(fs::exists(DebugPath())) << c.shown;
+  }
+}
+
+// The dry run names the file the rebuild replaces, falling back as it falls
+// back, and ends where it would end; the real run then does what was said.
+TEST_F(DryRun, NamesTheTargetThatTheRebuildWouldReplace) {
+  const std::string unreachable = (work / "missing" / "other.cfg").string();
+  const std::string block = "configure\nDefinition,video\nENDconfigure\n";
+  const std::string fellBack = " '" + unreachable + "' cannot be replaced: the rebuild would use '" +
+                               InstallPrefix() + "zelkconf.txt'.\n";
+  const std::string refusal = "zelkrun: replacing the configuration file: '" + unreachable + "': ";
+  // Given and replaceable, given and not, given and not with the default no file either.
+  struct Case {
+    std::string configFile;
+    bool defaultIsAFolder;
+    int status;
+    std::string shown;  // the line the dry run ends with or shows
+  };
+  const Case cases[] = {
+      {(work / "other.cfg").string(), false, 0,
+       " Would store the 1 lines of the configure block in '" + (work / "other.cfg").string() +
+           "'.\n"},
+      {unreachable, false, 0,
+       fellBack + " Would store the 1 lines of the configure block in '" + InstallPrefix() +
+           "zelkconf.txt'.\n"},
+      {unreachable, true, 1, " Cannot open configFile in Reconfig.\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(install / "zelkconf.txt");
+    fs::remove_all(work / "other.cfg");
+    if (c.defaultIsAFolder) fs::create_directory(install / "zelkconf.txt");
+    std::string todo = WriteToDo("configfile," + c.configFile + "\n" + block);
+    ProcessResult dry = Run({"--dry-run", todo});
+    EXPECT_EQ(dry.exitStatus, c.status) << c.shown << dry.out;
+    EXPECT_NE(dry.out.find(ConsoleText(c.shown)), std::string::npos) << dry.out;
+    EXPECT_EQ(dry.err.find(refusal) != std::string::npos, c.configFile == unreachable) << dry.err;
+    EXPECT_FALSE(fs::exists(work / "other.cfg")) << c.shown;
+    EXPECT_EQ(fs::is_directory(install / "zelkconf.txt"), c.defaultIsAFolder) << c.shown;
+
+    ProcessResult real = Run({todo});
+    EXPECT_EQ(real.exitStatus, c.status) << c.shown << real.out;
+    EXPECT_EQ(real.err, dry.err) << c.shown;
+    bool toGiven = c.configFile != unreachable;
+    EXPECT_EQ(fs::is_regular_file(work / "other.cfg"), toGiven) << c.shown;
+    EXPECT_EQ(fs::is_regular_file(install / "zelkconf.txt"), !toGiven && c.status == 0)
+        << c.shown;
   }
 }
 
