@@ -66,7 +66,7 @@ int Run(int argc, char* argv[]) {
   ScanResult scan;
   if (toDoRowCount != 0) {
     scan = ScanToDoTable(log.get(), toDoTable);
-    RunActions(log.get(), argv, toDoTable, &scan);
+    RunActions(log.get(), argv, toDoTable, &scan, Acting::kForReal, nullptr);
   }
   return EndRun(std::move(log), &toDoTable, &scan);
 }

@@ -6,6 +6,7 @@
 #include "base/fatal.h"
 #include "base/file_failure.h"
 #include "base/globals.h"
+#include "driver/dry_run_report.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
 #include "maintenance/reconfig.h"
@@ -35,13 +36,18 @@ void SetConfigFilePath(std::FILE* log, const TableRow& row, ScanResult* scan) {
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
 }
 
-void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanResult& scan) {
+void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanResult& scan,
+                        Acting acting, DryRunTally* tally) {
   Trace(log, "\n We want to start some applications:\n");
   // A start row as the last row has no application-list row below it.
   if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
     for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
       Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
-      Launch(log, appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
+      if (acting == Acting::kForReal) {
+        Launch(log, appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
+      } else {
+        ReportLaunch(appSpec, scan.startIndex + 1, toDoTable, scan.configTable, tally);
+      }
     }
   }
   std::fflush(nullptr);
@@ -89,15 +95,25 @@ ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable) {
   return scan;
 }
 
-void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan) {
-  if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan);
+void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
+                Acting acting, DryRunTally* tally) {
+  const bool forReal = acting == Acting::kForReal;
+  if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan, acting, tally);
   if (scan->decodeWanted) {
     Trace(log, "\n We want to make a copy of the configuration file, decrypted.\n\n");
-    DecodConfigFile(log);
+    if (forReal) {
+      DecodConfigFile(log);
+    } else {
+      ReportDecodedCopy();
+    }
   }
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
-    Reconfig(log, scan->configFilePath, argv);
+    if (forReal) {
+      Reconfig(log, scan->configFilePath, argv);
+    } else {
+      CheckConfigureBlock(argv[1], scan->configFilePath, tally);
+    }
   }
   if (scan->versionWanted) {
     Trace(log, "\n We want to see the Version of the Zelkrun application:\n");

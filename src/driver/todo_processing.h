@@ -24,8 +24,16 @@ FileHandle Open2DoFile(std::FILE* log, char* argv[]);
 // Takes every to-do row once; reads the configuration file at each start row.
 ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable);
 
-// The launches, the decoded copy, the rebuild and the version lines, in this order.
-void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan);
+// How the actions are taken: for real, or only told, as the dry run tells them.
+enum class Acting { kForReal, kDryRun };
+
+struct DryRunTally;
+
+// The launches, the decoded copy, the rebuild and the version lines, in this
+// order. A dry run tells each action on standard output in place of taking
+// it, counting what its checks find in *tally (null for a real run).
+void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
+                Acting acting, DryRunTally* tally);
 
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat);

@@ -166,11 +166,13 @@ TEST_F(DryRun, ApplicationThatTheShellWouldNotStartIsCountedSo) {
     EXPECT_EQ(result.exitStatus, c.program.empty() ? 0 : 3) << c.variant << "\n" << result.out;
     EXPECT_NE(result.out.find(ConsoleText(summary + " applications would start\n")),
               std::string::npos)
-        << c.variant << "\n" << result.out;
-    std::string refusal = " Would not start 'a " + c.variant + "': Unable to launch '" +
-                          c.program + "': ";
+        << c.variant << "\n"
+        << result.out;
+    std::string refusal =
+        " Would not start 'a " + c.variant + "': Unable to launch '" + c.program + "': ";
     EXPECT_EQ(result.out.find(refusal) != std::string::npos, !c.program.empty())
-        << c.variant << "\n" << result.out;
+        << c.variant << "\n"
+        << result.out;
   }
   EXPECT_TRUE(Records("zelkdry-searched", onPath).empty());
   EXPECT_TRUE(Records("zelkdry-searched").empty());
@@ -215,8 +217,9 @@ TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
 TEST_F(DryRun, NamesTheTargetThatTheRebuildWouldReplace) {
   const std::string unreachable = (work / "missing" / "other.cfg").string();
   const std::string block = "configure\nDefinition,video\nENDconfigure\n";
-  const std::string fellBack = " '" + unreachable + "' cannot be replaced: the rebuild would use '" +
-                               InstallPrefix() + "zelkconf.txt'.\n";
+  const std::string fellBack = " '" + unreachable +
+                               "' cannot be replaced: the rebuild would use '" + InstallPrefix() +
+                               "zelkconf.txt'.\n";
   const std::string refusal = "zelkrun: replacing the configuration file: '" + unreachable + "': ";
   // Given and replaceable, given and not, given and not with the default no file either.
   struct Case {
@@ -251,8 +254,7 @@ TEST_F(DryRun, NamesTheTargetThatTheRebuildWouldReplace) {
     EXPECT_EQ(real.err, dry.err) << c.shown;
     bool toGiven = c.configFile != unreachable;
     EXPECT_EQ(fs::is_regular_file(work / "other.cfg"), toGiven) << c.shown;
-    EXPECT_EQ(fs::is_regular_file(install / "zelkconf.txt"), !toGiven && c.status == 0)
-        << c.shown;
+    EXPECT_EQ(fs::is_regular_file(install / "zelkconf.txt"), !toGiven && c.status == 0) << c.shown;
   }
 }
 

@@ -409,8 +409,7 @@ TEST_F(Launching, BareNameInTheInstallFolderThatCannotStartIsNotTakenFromThePath
   WriteConfig({"Definition,a,variant,program,size", "a,default," + broken + ",-s"});
   ProcessResult result = Run({WriteToDo("start\na\na,default,size 1\n")});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_NE(Log().find(Crlf("\n Unable to launch '" + broken + "': ")), std::string::npos)
-      << Log();
+  EXPECT_NE(Log().find(Crlf("\n Unable to launch '" + broken + "': ")), std::string::npos) << Log();
   // Enough time for a wrong start to leave its record.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(Records("zelkbare-broken").empty());

@@ -1,0 +1,89 @@
+#include "driver/dry_run_report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "launch/launch.h"
+#include "maintenance/configure_block.h"
+#include "maintenance/reconfig.h"
+#include "tables/config_file.h"
+
+namespace {
+
+// Why a line of the configure block cannot be stored, for the report.
+std::string LineFaultText(LineFault fault) {
+  switch (fault) {
+    case LineFault::kTooLong:
+      return "it is longer than " + std::to_string(LINE_MAX_CHARS) + " characters";
+    case LineFault::kHoldsNul:
+      return "it holds a NUL byte, at which the reading of a stored line ends";
+    case LineFault::kScrambledBreaks:
+      return "a character of it cannot be stored scrambled";
+    case LineFault::kNone:
+      break;
+  }
+  return "";
+}
+
+// The target the rebuild would replace, chosen as it chooses; ends as it ends
+// when neither the given file nor the default one could be replaced.
+std::string CheckRebuildTarget(const std::optional<std::string>& configFilePath) {
+  RebuildTarget target = ChooseRebuildTarget(configFilePath, nullptr);
+  ReportRebuildTarget(stdout, target);
+  if (target.refused.has_value()) {
+    std::printf(" '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
+                target.path.c_str());
+  }
+  return target.path;
+}
+
+}  // namespace
+
+void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>& configFilePath,
+                         DryRunTally* tally) {
+  std::string target = CheckRebuildTarget(configFilePath);
+  std::vector<std::string> lines;
+  if (!ReadConfigureBlock(toDoPath, &lines)) EndForUnreadableToDo(stdout, toDoPath, errno);
+  if (lines.empty()) {
+    std::printf(" No configure block: the configuration file would stay as it is.\n");
+    return;
+  }
+  std::span<const std::string> block = *FindConfigureBlock(lines);
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    LineFault fault = ConfigLineFault(block[i]);
+    if (fault == LineFault::kNone) continue;
+    ++tally->unstorableLines;
+    std::printf(" Line %d of the configure block cannot be stored: %s.\n", static_cast<int>(i) + 1,
+                LineFaultText(fault).c_str());
+  }
+  if (tally->unstorableLines == 0) {
+    std::printf(" Would store the %d lines of the configure block in '%s'.\n",
+                static_cast<int>(block.size()), target.c_str());
+  } else {
+    std::printf(" Would not rebuild '%s'.\n", target.c_str());
+  }
+}
+
+void ReportLaunch(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
+                  const RowTable& configTable, DryRunTally* tally) {
+  LaunchPlan plan = PlanLaunch(appSpec, firstRequestRow, toDoTable, configTable);
+  if (plan.startable) plan.whyNot = WhyStartWouldFail(plan);
+  plan.startable = plan.startable && plan.whyNot.empty();
+  ++tally->applications;
+  if (plan.startable) {
+    ++tally->startable;
+    std::printf(" Would start '%s' from directory '%s' with these parameters: '%s'.\n",
+                plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
+  } else {
+    std::printf(" Would not start '%s': %s\n", std::string(appSpec).c_str(), plan.whyNot.c_str());
+  }
+}
+
+void ReportDecodedCopy() {
+  std::printf(" Would write the decoded copy '%s%s' of '%s'.\n", ZELKPATH.c_str(),
+              kDecodedConfigFileName, DefaultConfigPath().c_str());
+}
