@@ -107,9 +107,7 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& args) {
   return argv;
 }
 
-// The file that a start of file in directory runs: a path as it is; a bare
-// name as "./" and the name when a file of that name stands in the
-// directory; else the name, to be looked for in PATH.
+// A program as a start takes it: a path, or a name to look for in PATH.
 struct Program {
   std::string path;
   bool inSearchPath = false;
@@ -121,6 +119,10 @@ std::string InDirectory(const std::string& directory, const std::string& name) {
   return directory.empty() ? name : directory + "/" + name;
 }
 
+// The program that a start of file in directory runs: a path as it is; a
+// bare name as "./" and the name when a file of that name stands in the
+// directory, decided before the start; else the name, to be looked for in
+// PATH.
 Program ResolveProgram(const std::string& file, const std::string& directory) {
   if (file.find('/') != std::string::npos) return {file, false};
   struct stat info {};
