@@ -6,7 +6,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 // Prints message and a line feed on standard output and ends the process with
 // status 1 through the normal exit, which flushes every open stream.
@@ -36,13 +35,4 @@ inline std::string AllocString(std::size_t size, const char* message) {
   std::string buffer;
   ReserveOrFatal(&buffer, size, message);
   return buffer;
-}
-
-// An empty array with room for count elements; FatalExit(message) when memory
-// cannot be had. A count of 0 is no failure.
-template <typename T>
-std::vector<T> AllocPointerArray(std::size_t count, const char* message) {
-  std::vector<T> array;
-  ReserveOrFatal(&array, count, message);
-  return array;
 }

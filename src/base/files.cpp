@@ -11,6 +11,8 @@ constexpr int kCtrlZ = 0x1A;
 }  // namespace
 
 bool CloseChecked(FileHandle file) {
+  // fflush(nullptr) would flush every stream, and fclose(nullptr) is undefined.
+  if (!file) return false;
   bool ok = std::fflush(file.get()) == 0 && !std::ferror(file.get());
   return std::fclose(file.release()) == 0 && ok;
 }

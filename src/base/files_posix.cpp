@@ -30,7 +30,8 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
 
 bool RemoveFile(const std::string& path) {
   errno = 0;
-  return std::remove(path.c_str()) == 0 || errno == ENOENT;
+  // unlink, not remove: a folder is no file to remove.
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {

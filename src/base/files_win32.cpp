@@ -14,6 +14,47 @@
 
 #include "base/utf8.h"
 
+namespace {
+
+// The errno value for what GetLastError says, so that the reason reported is
+// the one the POSIX twin would give; codes without a match give EIO.
+int ErrnoFromWindows(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+      return EINVAL;
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return EILSEQ;
+    default:
+      return EIO;
+  }
+}
+
+// Sets errno from the last error and gives false, for the failure returns.
+bool FailedWithLastError() {
+  errno = ErrnoFromWindows(GetLastError());
+  return false;
+}
+
+}  // namespace
+
 std::wstring WideFromUtf8(std::string_view text) {
   std::u16string wide = Utf16FromUtf8(text);
   return std::wstring(wide.begin(), wide.end());
@@ -53,9 +94,13 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
-  if (!IsValidUtf8(from) || !IsValidUtf8(to)) return false;
+  if (!IsValidUtf8(from) || !IsValidUtf8(to)) {
+    errno = EILSEQ;
+    return false;
+  }
   return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING) != 0;
+                     MOVEFILE_REPLACE_EXISTING) != 0 ||
+         FailedWithLastError();
 }
 
 // Creating and replacing files
@@ -65,6 +110,7 @@ FileKind KindOfFile(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
     bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (!missing) errno = ErrnoFromWindows(error);
     return missing ? FileKind::kNothing : FileKind::kOther;
   }
   // Devices have names of their own (NUL, CON) and report no attributes of a file.
@@ -72,7 +118,10 @@ FileKind KindOfFile(const std::string& path) {
   HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return FileKind::kOther;
+  if (handle == INVALID_HANDLE_VALUE) {
+    FailedWithLastError();
+    return FileKind::kOther;
+  }
   DWORD type = GetFileType(handle);
   CloseHandle(handle);
   return type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther;
@@ -81,7 +130,10 @@ FileKind KindOfFile(const std::string& path) {
 FileHandle CreateExclusive(const std::string& path) {
   HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    FailedWithLastError();
+    return nullptr;
+  }
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
     CloseHandle(handle);
@@ -95,7 +147,11 @@ FileHandle CreateExclusive(const std::string& path) {
 bool SyncToDevice(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return false;
+  }
+  return FlushFileBuffers(handle) != 0 || FailedWithLastError();
 }
 
 void TakeOwner(const std::string& from, std::FILE* file) {
@@ -120,7 +176,7 @@ bool CanOpenForWriting(const std::string& path) {
   HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) return FailedWithLastError();
   CloseHandle(handle);
   return true;
 }

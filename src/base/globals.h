@@ -1,5 +1,6 @@
-// The process-wide values of a run. Each is set once or only ever lowered, and
-// is read by several subsystems; there is one thread and no lock.
+// The process-wide values of a run. Each is set at the start of a run and
+// then only ever lowered, and is read by several subsystems; there is one
+// thread and no lock.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 
 // Capacity of a line, a path or a parameter string, in characters.
 inline constexpr int LINE_MAX_CHARS = 800;
-// Room that a field string always has, in characters; longer fields are kept whole.
-inline constexpr int TOKEN_MAX_CHARS = 100;
 
 // Bare file name of the default debug log.
 inline constexpr const char* DEBUGFILE = "zelklog.txt";
@@ -20,7 +19,8 @@ inline constexpr const char* kDecodedConfigFileName = "zelkconfDECOD.txt";
 inline constexpr const char* kVersionText = "Zelkrun. Version 2.1";
 
 // Verbosity of the debug log: 0 nothing, 1 trace and action messages, above 1
-// dumps as well. Starts at 1 and is only ever set to 0.
+// dumps as well. Starts at 1 (2 when a verbose run is asked for) and is then
+// only ever set to 0.
 extern int logLevel;
 
 // The install directory: empty, or ending in a separator so that a file name is

@@ -57,9 +57,12 @@ bool PassesRefusals(const std::string& replaced, FileKind* kind) {
     errno = EISDIR;
     return false;
   }
+  errno = 0;
   *kind = KindOfFile(replaced);
   if (*kind == FileKind::kOther) {
-    errno = IsDirectory(replaced) ? EISDIR : EINVAL;
+    // A file that could be looked at but is none to replace has no code of
+    // its own; one that could not be looked at keeps the system's.
+    if (errno == 0) errno = IsDirectory(replaced) ? EISDIR : EINVAL;
     return false;
   }
   // A read-only file would not be opened for writing in place, so it is not
@@ -103,7 +106,10 @@ bool BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(targetPath, RandomToken());
     FileHandle file = CreateExclusive(tempPath);
-    if (!file) continue;
+    // Only a name that is taken is worth another draw; a folder that takes
+    // no new file refuses every name alike.
+    if (!file && errno == EEXIST) continue;
+    if (!file) return false;
     pending->targetPath = targetPath;
     pending->tempPath = std::move(tempPath);
     pending->file = std::move(file);
@@ -114,15 +120,22 @@ bool BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
 
 bool CommitInPlace(PendingFile* pending) {
   if (WriteInPlace(pending->targetPath, pending->newBytes)) return true;
-  WriteInPlace(pending->targetPath, pending->oldBytes);
+  // errno says why the new bytes failed, not how the old ones went back.
+  int why = errno;
+  pending->restoreFailed = !WriteInPlace(pending->targetPath, pending->oldBytes);
+  errno = why;
   return false;
 }
 
+// Removes the temporary file of a replacement that failed, keeping errno as
+// the failure left it for the caller's report.
 void RemoveTemporary(const std::string& tempPath) {
+  int why = errno;
   std::error_code error;
   // Windows refuses to remove a file that has just been made read-only.
   fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
   RemoveFile(tempPath);
+  errno = why;
 }
 
 }  // namespace
@@ -165,13 +178,23 @@ bool CommitReplace(PendingFile* pending) {
   bool existed = KindOfFile(pending->targetPath) == FileKind::kRegular;
   if (existed) TakeOwner(pending->targetPath, pending->file.get());
   bool synced = SyncToDevice(pending->file.get());
+  int why = errno;
   bool closed = CloseChecked(std::move(pending->file)) && synced;
+  if (!closed) {
+    if (synced) why = errno;
+    errno = why;
+    RemoveTemporary(pending->tempPath);
+    return false;
+  }
   // Where the platform cannot set them, the new file keeps what it was created with.
-  if (closed && existed) CopyPermissions(pending->targetPath, pending->tempPath);
+  if (existed) CopyPermissions(pending->targetPath, pending->tempPath);
   // Looked at again right before the rename: what has come to stand at the
   // target since the start and is not a regular file is never replaced.
-  bool replaceable = KindOfFile(pending->targetPath) != FileKind::kOther;
-  if (closed && replaceable && RenameOver(pending->tempPath, pending->targetPath)) return true;
+  if (KindOfFile(pending->targetPath) == FileKind::kOther) {
+    errno = IsDirectory(pending->targetPath) ? EISDIR : EINVAL;
+  } else if (RenameOver(pending->tempPath, pending->targetPath)) {
+    return true;
+  }
   RemoveTemporary(pending->tempPath);
   return false;
 }
@@ -180,5 +203,5 @@ void AbandonReplace(PendingFile* pending) {
   pending->newBytes.clear();
   if (pending->tempPath.empty()) return;
   pending->file.reset();
-  RemoveFile(pending->tempPath);
+  RemoveTemporary(pending->tempPath);
 }

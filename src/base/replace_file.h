@@ -13,12 +13,15 @@
 // link). Either file is the open temporary file at tempPath, or, when the
 // target is written in place, tempPath is empty, file is null, oldBytes holds
 // what the target held and newBytes gathers what it is to hold.
+// restoreFailed tells, after a failed commit in place, that the old bytes
+// could not be written back either.
 struct PendingFile {
   std::string targetPath;
   std::string tempPath;
   FileHandle file;
   std::string oldBytes;
   std::string newBytes;
+  bool restoreFailed = false;
 };
 
 // The temporary file that stands in for targetPath until the replacement
@@ -51,9 +54,10 @@ bool WritePending(PendingFile* pending, const std::string& bytes);
 
 // Ends the replacement: the temporary file is handed to the device, given the
 // permissions, owner and group of the file it replaces where the process may,
-// closed and moved over the target; or the target is written in place. False
-// when any of that failed; the temporary file is then gone and the target
-// holds what it held.
+// closed and moved over the target; or the target is written in place. False,
+// with errno saying why, when any of that failed; the temporary file is then
+// gone and the target holds what it held, unless a write in place failed and
+// its old bytes could not be written back (restoreFailed).
 bool CommitReplace(PendingFile* pending);
 
 // Closes and removes the temporary file; the target stays as it was.

@@ -39,8 +39,9 @@ int AnswerOption(const Options& options) {
     return 2;
   }
   std::string text = options.action == OptionAction::kHelp ? HelpText() : VersionText();
-  std::fputs(text.c_str(), stdout);
-  return 0;
+  // An answer that did not reach its reader is no success.
+  bool shown = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  return shown ? 0 : 1;
 }
 
 int Run(int argc, char* argv[]) {

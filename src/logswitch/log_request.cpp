@@ -4,7 +4,7 @@
 #include "base/globals.h"
 #include "tables/todo_rows.h"
 
-int ActingLogFileRow(const RowTable& toDoTable, int rowCount) {
+int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
   std::span<const TableRow> rows = CountedRows(toDoTable, rowCount);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (IsRowOfKind(rows[i], kLogFileKeyword) && rows[i].paramCount >= 2)

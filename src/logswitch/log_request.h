@@ -10,7 +10,7 @@
 // logfile row that has a name in field 1. A logfile row without one names no
 // file and is passed over. -1 when there is no such row. Only the first
 // rowCount rows of toDoTable are looked at.
-int ActingLogFileRow(const RowTable& toDoTable, int rowCount);
+int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 
 // Whether name denotes the default log at logPath, so that moving the log
 // there would only empty it: name is the bare DEBUGFILE name as written, or

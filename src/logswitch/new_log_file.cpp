@@ -53,7 +53,7 @@ void MarkLogWriteFailed(std::FILE* log) {
 // Copies the default log into newLog once the current log is closed. False
 // when the close failed, or the default log cannot be read whole, or the copy
 // cannot be written: the default log then holds all there is of the trace.
-// Null in *defaultLogOpened when the default log could not be opened again.
+// *defaultLogOpened is false when the default log could not be opened again.
 bool CopyDefaultLog(FileHandle oldLog, std::FILE* newLog, bool* defaultLogOpened) {
   // The close hands the last buffered bytes to the file before it is read
   // back; when it fails the file lacks some of them. A device that fails
@@ -100,7 +100,7 @@ FileHandle KeepLog(FileHandle log, bool tracingAtEntry) {
 
 }  // namespace
 
-FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCount) {
+FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, std::int64_t toDoRowCount) {
   Trace(log.get(), " Inside NewLogFile.\n");
   const bool tracingAtEntry = logLevel != 0;
   int row = ActingLogFileRow(toDoTable, toDoRowCount);

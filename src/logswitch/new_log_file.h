@@ -18,4 +18,4 @@
 //   is then turned off);
 // - none when tracing was off on entry (the named file is only created), or
 //   when the default log cannot be read back after it was closed.
-FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, int toDoRowCount);
+FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, std::int64_t toDoRowCount);

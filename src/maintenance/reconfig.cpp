@@ -71,7 +71,11 @@ void StoreBlock(std::FILE* log, std::vector<std::string>* lines, PendingFile* ta
     FatalExit(" Cannot write configFile in Reconfig.");
   }
   if (!CommitReplace(target)) {
-    ReportFileFailure("writing the configuration file", target->targetPath, errno);
+    int why = errno;
+    ReportFileFailure("writing the configuration file", target->targetPath, why);
+    if (target->restoreFailed) {
+      ReportFileFailure("writing back the old configuration file", target->targetPath, errno);
+    }
     FatalExit(" Cannot write configFile in Reconfig.");
   }
 }
@@ -153,6 +157,10 @@ void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, 
     OutOfLineMemory(&target);
   } catch (const std::length_error&) {
     OutOfLineMemory(&target);
+  } catch (...) {
+    // Whatever else ends the run on its way out takes the temporary file along.
+    AbandonReplace(&target);
+    throw;
   }
   Trace(log, " Outside Reconfig.\n");
 }

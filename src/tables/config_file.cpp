@@ -19,7 +19,7 @@ FileHandle OpenConfigFile(std::FILE* log, std::optional<std::string>* configFile
   } else {
     path = AllocString(LINE_MAX_CHARS + 1,
                        "Insufficient memory available for configFilePath in OpenConfigFile.");
-    path.append(ZELKPATH).append(kConfigFileName);
+    path.append(DefaultConfigPath());
   }
   Trace(log, "\n Using config file path: '%s'.\n\n", path.c_str());
   FileHandle file = OpenFile(path, "r");

@@ -40,7 +40,7 @@ LineReader StartReading(std::FILE* source) {
 
 // The counting pass and the rewind. Counting stops one row past the most a
 // table may have: such a file is refused whatever its length.
-TableSize CountDataLines(LineReader* reader, std::FILE* log, int scrambled) {
+TableSize NumOfLines(LineReader* reader, std::FILE* log, int scrambled) {
   Trace(log, " Inside NumOfLines.\n");
   TableSize size;
   while (size.rows <= kMaxTableRows) {
@@ -156,15 +156,10 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
-std::int64_t NumOfLines(std::FILE* source, std::FILE* log, int scrambled) {
-  LineReader reader = StartReading(source);
-  return CountDataLines(&reader, log, scrambled).rows;
-}
-
 std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled) {
   Trace(log, " Inside CreateTable.\n");
   LineReader reader = StartReading(source.get());
-  TableSize size = CountDataLines(&reader, log, scrambled);
+  TableSize size = NumOfLines(&reader, log, scrambled);
   RowTable filled = AllocTable(log, size);
   // The filling pass stops at the rows counted, and also where the data ends
   // early (after a failed rewind, or a file changed between the passes): the

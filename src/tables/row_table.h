@@ -111,16 +111,14 @@ std::span<const TableRow> CountedRows(const RowTable& table, std::int64_t count)
 // characters); for building tables in memory.
 RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows);
 
-// Reads source (positioned at its start) into *table, unscrambling every line
-// first when scrambled is 1, closes source, publishes the row count into
+// Reads source (positioned at its start) into *table in two passes, a count
+// of the data lines (NumOfLines, which rewinds the source; a failed rewind is
+// reported on standard output and sets logLevel to 0) and the filling,
+// unscrambling every line first when scrambled is 1, closes source, publishes the row count into
 // configRowCount (scrambled 1) or toDoRowCount (scrambled 0) and returns it.
 // A file of more than kMaxTableRows data lines ends the run as a table that
 // cannot be allocated does.
 std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled);
-
-// Counts the data lines of source and rewinds it. On a failed rewind reports it
-// on standard output and sets logLevel to 0.
-std::int64_t NumOfLines(std::FILE* source, std::FILE* log, int scrambled);
 
 // Releases every row of *table; count is what CreateTable returned for it.
 void FreeTableMemory(std::FILE* log, RowTable* table, std::int64_t count);

@@ -29,6 +29,11 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
   const std::string decodedCopy = InstallPrefix() + "zelkconfDECOD.txt";
   const std::string noSuch = std::strerror(ENOENT);
   const std::string isFolder = std::strerror(EISDIR);
+#ifdef _WIN32
+  const std::string throughAFile = noSuch;  // Windows finds no such path
+#else
+  const std::string throughAFile = std::strerror(ENOTDIR);
+#endif
   const Case cases[] = {
       {"to-do file missing", [] {}, "@" + missingToDo, 1, " Cannot open file in Open2DoFile.\n",
        "zelkrun: opening the to-do file: '" + missingToDo + "': " + noSuch},
@@ -62,6 +67,10 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
       {"rebuild of a configfile in a missing folder", [] {},
        "configfile,nofolder/zelk.cfg\nconfigure\nDefinition,video\nENDconfigure\n", 0, "",
        "zelkrun: replacing the configuration file: 'nofolder/zelk.cfg': " + noSuch},
+      {"rebuild of a configfile through a file",
+       [&] { WriteBytes(work / "plain", "not a folder"); },
+       "configfile,plain/zelk.cfg\nconfigure\nDefinition,video\nENDconfigure\n", 0, "",
+       "zelkrun: replacing the configuration file: 'plain/zelk.cfg': " + throughAFile},
       {"rebuild onto a folder", [&] { fs::create_directory(defaultConfig); },
        "configure\nDefinition,video\nENDconfigure\n", 1, " Cannot open configFile in Reconfig.\n",
        "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + isFolder},
@@ -94,21 +103,29 @@ TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
     bigConfig.push_back(std::string(790, static_cast<char>('a' + i % 26)));
     block += bigConfig.back() + "\n";
   }
+  // Three lines fit the stream's buffer, so their write fails only when the
+  // file is handed to the device, after the temporary file was made.
+  const std::string smallBlock = "configure\n" + std::string(790, 'x') + "\n" +
+                                 std::string(790, 'y') + "\n" + std::string(790, 'z') + "\n";
   const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
   const std::string tooLarge = std::strerror(EFBIG);
   struct Case {
     const char* what;
     bool storeBigConfig;
+    std::uint64_t cap;
     std::string todo;
     int status;
     std::string out;
     std::string err;
   };
   const Case cases[] = {
-      {"rebuild beyond the cap", false, block + "ENDconfigure\n", 1,
+      {"rebuild beyond the cap", false, 64 * 1024, block + "ENDconfigure\n", 1,
        " Cannot write configFile in Reconfig.\n",
        "zelkrun: writing the configuration file: '" + defaultConfig + "': " + tooLarge},
-      {"decoded copy beyond the cap", true, "decryptConfigurationFile\n", 0,
+      {"rebuild beyond the cap at the flush", false, 1024, smallBlock + "ENDconfigure\n", 1,
+       " Cannot write configFile in Reconfig.\n",
+       "zelkrun: writing the configuration file: '" + defaultConfig + "': " + tooLarge},
+      {"decoded copy beyond the cap", true, 64 * 1024, "decryptConfigurationFile\n", 0,
        " Cannot write newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + InstallPrefix() +
            "zelkconfDECOD.txt': " + tooLarge},
@@ -116,7 +133,7 @@ TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
   for (const Case& c : cases) {
     fs::remove(install / "zelkconf.txt");
     if (c.storeBigConfig) WriteConfig(bigConfig);
-    fileSizeLimit = 64 * 1024;
+    fileSizeLimit = c.cap;
     ProcessResult result = Run({WriteToDo(c.todo)});
     fileSizeLimit = 0;
     EXPECT_EQ(result.exitStatus, c.status) << c.what;
