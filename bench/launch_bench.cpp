@@ -18,7 +18,8 @@ std::vector<std::vector<std::string>> RequestRows(std::size_t rows) {
   for (int k = 1; k <= 150; ++k) list.push_back("kind" + std::to_string(k));
   table.push_back(list);
   for (std::size_t i = 0; i < rows; ++i) {
-    std::string kind = i + 150 >= rows ? "kind" + std::to_string(rows - i) : "app" + std::to_string(i);
+    std::string kind =
+        i + 150 >= rows ? "kind" + std::to_string(rows - i) : "app" + std::to_string(i);
     table.push_back({kind, "default", "size 1", "rate 2", "mode 3"});
   }
   return table;
@@ -30,11 +31,15 @@ void BM_RequestRowsOf150Kinds(benchmark::State& state) {
   for (std::string_view appSpec : toDo[1].params) wanted.push_back(*ParseAppSpec(appSpec));
   for (auto _ : state) {
     RequestIndex index = IndexRequestRows(toDo.rows, 2, wanted);
-    for (const AppRequest& request : wanted) benchmark::DoNotOptimize(IndexedRequestRow(index, request));
+    for (const AppRequest& request : wanted)
+      benchmark::DoNotOptimize(IndexedRequestRow(index, request));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RequestRowsOf150Kinds)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestRowsOf150Kinds)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // A configuration of kinds kinds, each a Definition row and two variants;
 // every kind looked up, its fast variant too.

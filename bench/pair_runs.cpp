@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
     cpuB.push_back(tb.cpu);
   }
   std::printf("%.3f %.3f %.6f %.6f %.6f %.6f\n", Median(wallRatio),
-              cpuRatio.empty() ? 0.0 : Median(cpuRatio), Median(wallA), Median(wallB),
-              Median(cpuA), Median(cpuB));
+              cpuRatio.empty() ? 0.0 : Median(cpuRatio), Median(wallA), Median(wallB), Median(cpuA),
+              Median(cpuB));
   return 0;
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "inputs.h"
-#include "temp_dir.h"
 #include "tables/row_table.h"
 #include "tables/scramble.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -44,7 +44,10 @@ void BM_ReadScrambledTable(benchmark::State& state) {
   ReadTable(state, true);
 }
 
-BENCHMARK(BM_ReadPlainTable)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlainTable)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScrambledTable)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)

@@ -70,7 +70,8 @@ void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     Trace(log, "\n");
     for (std::size_t j = 0; j < table[i].params.size(); ++j) {
-      Trace(log, lineFormat, static_cast<int>(i), static_cast<int>(j), std::string(table[i].params[j]).c_str());
+      Trace(log, lineFormat, static_cast<int>(i), static_cast<int>(j),
+            std::string(table[i].params[j]).c_str());
     }
   }
 }

@@ -101,8 +101,8 @@ LaunchPlan EmptyPlan() {
   LaunchPlan plan;
   plan.applictn = AllocString(LINE_MAX_CHARS + 1,
                               "Insufficient memory available for variable applictn in Launch.");
-  plan.parameters = AllocString(
-      LINE_MAX_CHARS + 1, "Insufficient memory available for variable parameters in Launch.");
+  plan.parameters = AllocString(LINE_MAX_CHARS + 1,
+                                "Insufficient memory available for variable parameters in Launch.");
   return plan;
 }
 

@@ -20,7 +20,8 @@ std::size_t AddWanted(RequestIndex* index, std::span<const AppRequest> wanted) {
     if (!request.kind_app.empty())
       index->kindFirstBytes.set(static_cast<unsigned char>(request.kind_app.front()));
     if (request.spec_app) {
-      auto [variant, newVariant] = kind->second.byVariant.try_emplace(std::string(*request.spec_app));
+      auto [variant, newVariant] =
+          kind->second.byVariant.try_emplace(std::string(*request.spec_app));
       (void)variant;
       if (newVariant) ++open;
     }
@@ -92,13 +93,15 @@ ConfigIndex IndexConfigRows(std::span<const TableRow> configRows) {
   index.rowCount = configRows.size();
   for (std::size_t i = 0; i < configRows.size(); ++i) {
     const TableRow& row = configRows[i];
-    if (Field(row, 0) == kDefinitionKeyword) index.definitions.try_emplace(std::string(Field(row, 1)), i);
+    if (Field(row, 0) == kDefinitionKeyword)
+      index.definitions.try_emplace(std::string(Field(row, 1)), i);
     index.variants[std::string(Field(row, 1))].push_back(i);
   }
   return index;
 }
 
-std::optional<std::size_t> IndexedDefinitionRow(const ConfigIndex& index, std::string_view kind_app) {
+std::optional<std::size_t> IndexedDefinitionRow(const ConfigIndex& index,
+                                                std::string_view kind_app) {
   auto definition = index.definitions.find(kind_app);
   if (definition == index.definitions.end()) return std::nullopt;
   return definition->second;

@@ -47,7 +47,9 @@ std::optional<std::size_t> FindApplicationRow(std::span<const TableRow> configRo
 // Hashes std::string keys and looks them up by std::string_view alike.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
 };
 template <typename Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
@@ -58,7 +60,7 @@ using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>
 // kind and variant the first whose field 1 is the variant as well.
 struct RequestIndex {
   struct KindRows {
-    std::optional<std::size_t> first;            // the first row of the kind
+    std::optional<std::size_t> first;               // the first row of the kind
     TextMap<std::optional<std::size_t>> byVariant;  // the first row of each wanted variant
   };
   TextMap<KindRows> kinds;
@@ -90,7 +92,8 @@ struct ConfigIndex {
 ConfigIndex IndexConfigRows(std::span<const TableRow> configRows);
 
 // What FindDefinitionRow and FindApplicationRow give, from the index.
-std::optional<std::size_t> IndexedDefinitionRow(const ConfigIndex& index, std::string_view kind_app);
+std::optional<std::size_t> IndexedDefinitionRow(const ConfigIndex& index,
+                                                std::string_view kind_app);
 std::optional<std::size_t> IndexedApplicationRow(const ConfigIndex& index,
                                                  std::size_t definitionRow,
                                                  std::string_view variant);

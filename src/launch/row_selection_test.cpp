@@ -148,8 +148,8 @@ std::optional<std::size_t> FirstRequestRow(const RowTable& rows, std::size_t fir
 // Tables drawn from a few look-alike names, so that matches, near misses and
 // repeats are all common.
 std::vector<std::vector<std::string>> RandomRows(std::mt19937* random, std::size_t count) {
-  const std::vector<std::string> names = {"video", "video ", "Video", "fast", "default",
-                                          "Definition", "", "audio"};
+  const std::vector<std::string> names = {"video",   "video ",     "Video", "fast",
+                                          "default", "Definition", "",      "audio"};
   std::vector<std::vector<std::string>> rows(count);
   for (auto& row : rows) {
     std::size_t fields = (*random)() % 4;
@@ -160,8 +160,8 @@ std::vector<std::vector<std::string>> RandomRows(std::mt19937* random, std::size
 
 TEST(RowSelection, OneScanForManyRequestsFindsWhatEachSearchAloneFinds) {
   std::mt19937 random(12345);
-  const std::vector<std::string_view> words = {"video", "audio", "Video", "fast", "default",
-                                               "Definition", "ghost"};
+  const std::vector<std::string_view> words = {"video",   "audio",      "Video", "fast",
+                                               "default", "Definition", "ghost"};
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     const RowTable toDo = Table(RandomRows(&random, random() % 40));

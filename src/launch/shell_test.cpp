@@ -66,7 +66,8 @@ TEST(ShellOpen, StartsOnlyInADirectoryThatCanBeEntered) {
 // The reason is the system's text, with the file it names filled in.
 TEST(ShellOpen, FileThatIsNoProgramComesBackWithTheSystemsReason) {
   TempDir dir("zelkrun-shell-");
-  const fs::path file = dir.path / ("noprogram" + fs::path(ZELK_CLIENT_EXE_NAME).extension().string());
+  const fs::path file =
+      dir.path / ("noprogram" + fs::path(ZELK_CLIENT_EXE_NAME).extension().string());
   WriteBytes(file, "no program\n");
   fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
   ShellResult result = ShellOpen(file.string(), "", dir.path.string());

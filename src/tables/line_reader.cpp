@@ -21,7 +21,8 @@ constexpr char kCtrlZ = 0x1A;
 std::size_t FirstNul(const LineReader& reader, std::size_t from) {
   const char* block = reader.block.get();
   const void* nul = std::memchr(block + from, '\0', reader.end - from);
-  return nul == nullptr ? reader.end : static_cast<std::size_t>(static_cast<const char*>(nul) - block);
+  return nul == nullptr ? reader.end
+                        : static_cast<std::size_t>(static_cast<const char*>(nul) - block);
 }
 
 // The line of size bytes at the reader's position, cut at its first NUL.

@@ -14,10 +14,10 @@ struct LineReader {
   // Left uninitialised: only the pages that data is read into are ever touched.
   std::unique_ptr<char[]> block;
   std::size_t blockSize = 0;
-  std::size_t pos = 0;     // start of the next line in block
-  std::size_t end = 0;     // end of the data read into block
-  std::size_t nul = 0;     // the first NUL in block at or after the line last given, or end
-  bool finished = false;   // no data after end: the end of the file, a read error or a Ctrl-Z
+  std::size_t pos = 0;    // start of the next line in block
+  std::size_t end = 0;    // end of the data read into block
+  std::size_t nul = 0;    // the first NUL in block at or after the line last given, or end
+  bool finished = false;  // no data after end: the end of the file, a read error or a Ctrl-Z
 };
 
 // A reader of source from its current position, with its block allocated;

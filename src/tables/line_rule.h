@@ -13,8 +13,8 @@ void SkipBlanks(std::string_view* text);
 
 // A line as NextLine gives it (without its line feed, cut at a NUL) reduced
 // by the line rule: unscrambled in place when scrambled is 1 and cut again at
-// a NUL that this makes, leading blanks skipped. Nothing when the line is no data line: nothing remains, or the
-// first character left is "#".
+// a NUL that this makes, leading blanks skipped. Nothing when the line is no data line: nothing
+// remains, or the first character left is "#".
 std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled);
 
 // The next field of a data line from *pos on, splitting at commas as strtok

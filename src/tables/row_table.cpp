@@ -119,8 +119,7 @@ std::string_view Field(const TableRow& row, int k) {
 }
 
 std::span<const TableRow> CountedRows(const RowTable& table, std::int64_t count) {
-  std::size_t rows =
-      count > 0 ? std::min(static_cast<std::size_t>(count), table.rows.size()) : 0;
+  std::size_t rows = count > 0 ? std::min(static_cast<std::size_t>(count), table.rows.size()) : 0;
   return std::span<const TableRow>(table.rows).first(rows);
 }
 

@@ -122,7 +122,8 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
     const std::size_t fileBytes = round == 5 ? 5000000 : 700000;
     while (bytes.size() < fileBytes) {
       std::size_t length = random() % 4 == 0 ? 780 + random() % 60 : random() % 60;
-      for (std::size_t i = 0; i < length; ++i) bytes.push_back(alphabet[random() % alphabet.size()]);
+      for (std::size_t i = 0; i < length; ++i)
+        bytes.push_back(alphabet[random() % alphabet.size()]);
       bytes += random() % 3 == 0 ? "\r\n" : "\n";
     }
     // A Ctrl-Z somewhere in the second half of the later rounds' files.

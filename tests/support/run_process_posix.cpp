@@ -43,8 +43,7 @@ int WaitFor(pid_t pid, const std::filesystem::path& program) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      throw std::runtime_error("cannot wait for " + program.string() + ": " +
-                               std::strerror(errno));
+      throw std::runtime_error("cannot wait for " + program.string() + ": " + std::strerror(errno));
     }
   }
   return status;
