@@ -49,6 +49,12 @@ std::string FolderOf(const std::string& path) {
   return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
 }
 
+// The errno value for a path that stands there but is no regular file: no
+// system call gives one for it.
+int NotRegularCode(const std::string& path) {
+  return IsDirectory(path) ? EISDIR : EINVAL;
+}
+
 // What stands at replaced, the file behind a target, in *kind; false, with
 // errno saying why, when a replacement of it is refused from the start.
 bool PassesRefusals(const std::string& replaced, FileKind* kind) {
@@ -62,7 +68,7 @@ bool PassesRefusals(const std::string& replaced, FileKind* kind) {
   if (*kind == FileKind::kOther) {
     // A file that could be looked at but is none to replace has no code of
     // its own; one that could not be looked at keeps the system's.
-    if (errno == 0) errno = IsDirectory(replaced) ? EISDIR : EINVAL;
+    if (errno == 0) errno = NotRegularCode(replaced);
     return false;
   }
   // A read-only file would not be opened for writing in place, so it is not
@@ -177,12 +183,15 @@ bool CommitReplace(PendingFile* pending) {
   if (pending->tempPath.empty()) return CommitInPlace(pending);
   bool existed = KindOfFile(pending->targetPath) == FileKind::kRegular;
   if (existed) TakeOwner(pending->targetPath, pending->file.get());
-  bool synced = SyncToDevice(pending->file.get());
-  int why = errno;
-  bool closed = CloseChecked(std::move(pending->file)) && synced;
-  if (!closed) {
-    if (synced) why = errno;
+  if (!SyncToDevice(pending->file.get())) {
+    // The reason is the sync's, not the close's that follows it.
+    int why = errno;
+    CloseChecked(std::move(pending->file));
     errno = why;
+    RemoveTemporary(pending->tempPath);
+    return false;
+  }
+  if (!CloseChecked(std::move(pending->file))) {
     RemoveTemporary(pending->tempPath);
     return false;
   }
@@ -191,7 +200,7 @@ bool CommitReplace(PendingFile* pending) {
   // Looked at again right before the rename: what has come to stand at the
   // target since the start and is not a regular file is never replaced.
   if (KindOfFile(pending->targetPath) == FileKind::kOther) {
-    errno = IsDirectory(pending->targetPath) ? EISDIR : EINVAL;
+    errno = NotRegularCode(pending->targetPath);
   } else if (RenameOver(pending->tempPath, pending->targetPath)) {
     return true;
   }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/debug_log.h"
-#include "base/fatal.h"
 #include "base/files.h"
 #include "base/globals.h"
 #include "driver/dry_run_report.h"
@@ -33,7 +32,7 @@ int DryRun(int argc, char* argv[], int toDoIndex) {
   std::FILE* console = stdout;
   SetInstallPaths(argc > 0 ? argv[0] : nullptr);
   StartConsoleTrace(console);
-  if (argc <= toDoIndex) PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");
+  RequireToDoArgument(argc, argv, toDoIndex);
   // The operations find the to-do path at [1], as in a run without options.
   argv += toDoIndex - 1;
 

@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "launch/launch.h"
 #include "maintenance/configure_block.h"
+#include "maintenance/decod_config_file.h"
 #include "maintenance/reconfig.h"
 #include "tables/config_file.h"
 
@@ -84,6 +85,6 @@ void ReportLaunch(std::string_view appSpec, int firstRequestRow, const RowTable&
 }
 
 void ReportDecodedCopy() {
-  std::printf(" Would write the decoded copy '%s%s' of '%s'.\n", ZELKPATH.c_str(),
-              kDecodedConfigFileName, DefaultConfigPath().c_str());
+  std::printf(" Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
+              DefaultConfigPath().c_str());
 }

@@ -51,7 +51,7 @@ int Run(int argc, char* argv[]) {
   if (options.dryRun) return DryRun(argc, argv, options.toDoIndex);
 
   FileHandle log = StartUp(argc > 0 ? argv[0] : nullptr);
-  if (argc <= options.toDoIndex) PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");
+  RequireToDoArgument(argc, argv, options.toDoIndex);
   if (logLevel > 1) DumpArguments(log.get(), argc, argv);
   // What follows finds the to-do path at [1], as in a run without options.
   argv += options.toDoIndex - 1;

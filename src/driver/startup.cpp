@@ -89,3 +89,8 @@ void StartConsoleTrace(std::FILE* console) {
             "\n Dry run: the debug file '%s' is left as it is; the trace follows here.\n\n",
             debugFilePath.c_str());
 }
+
+void RequireToDoArgument(int argc, char* argv[], int toDoIndex) {
+  if (argc > toDoIndex) return;
+  PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");
+}

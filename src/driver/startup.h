@@ -28,3 +28,7 @@ FileHandle StartUp(const char* argv0);
 // Writes the banner and the first lines of a run's trace to console, for a
 // run that opens no log.
 void StartConsoleTrace(std::FILE* console);
+
+// Ends the run with the usage text when argv holds nothing at toDoIndex, the
+// place of the to-do path.
+void RequireToDoArgument(int argc, char* argv[], int toDoIndex);

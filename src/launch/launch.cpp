@@ -130,13 +130,18 @@ void FillPlan(std::string_view appSpec, int firstRequestRow, const RowTable& toD
   plan->startable = true;
 }
 
+// The line that says why the start of applictn failed, for the log and the
+// dry run alike.
+std::string UnableToLaunch(const std::string& applictn, std::string_view reason) {
+  return "Unable to launch '" + applictn + "': " + std::string(TrimmedReason(reason)) + ".";
+}
+
 void StartApplication(std::FILE* log, const LaunchPlan& plan) {
   Trace(log, "\n I am going to launch: '%s' from directory '%s' with these parameters: '%s'.\n\n",
         plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   ShellResult result = ShellOpen(plan.applictn, plan.parameters, plan.directory);
   if (!result.started) {
-    std::string reason(TrimmedReason(result.reason));
-    Trace(log, "\n Unable to launch '%s': %s.\n\n", plan.applictn.c_str(), reason.c_str());
+    Trace(log, "\n %s\n\n", UnableToLaunch(plan.applictn, result.reason).c_str());
   }
 }
 
@@ -152,8 +157,7 @@ LaunchPlan PlanLaunch(std::string_view appSpec, int firstRequestRow, const RowTa
 
 std::string WhyStartWouldFail(const LaunchPlan& plan) {
   std::string reason = WhyShellOpenWouldFail(plan.applictn, plan.directory);
-  if (reason.empty()) return "";
-  return "Unable to launch '" + plan.applictn + "': " + std::string(TrimmedReason(reason)) + ".";
+  return reason.empty() ? "" : UnableToLaunch(plan.applictn, reason);
 }
 
 void Launch(std::FILE* log, std::string_view appSpec, int firstRequestRow,

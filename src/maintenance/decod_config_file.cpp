@@ -53,6 +53,10 @@ bool ReadStoredLines(const std::string& path, std::vector<std::string>* storedLi
 
 }  // namespace
 
+std::string DecodedCopyPath() {
+  return ZELKPATH + kDecodedConfigFileName;
+}
+
 void DecodConfigFile(std::FILE* log) {
   Trace(log, " Inside DecodConfigFile.\n");
   std::string configFilePath = AllocString(
@@ -60,7 +64,7 @@ void DecodConfigFile(std::FILE* log) {
   configFilePath.append(DefaultConfigPath());
   std::string newFilePath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for newFilePath in DecodConfigFile.");
-  newFilePath.append(ZELKPATH).append(kDecodedConfigFileName);
+  newFilePath.append(DecodedCopyPath());
   // The copy is a view only: when it cannot be made the run goes on without
   // it, and an older copy stays as it was.
   std::vector<std::string> storedLines;

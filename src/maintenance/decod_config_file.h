@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+// ZELKPATH followed by zelkconfDECOD.txt: where the decoded copy is written.
+std::string DecodedCopyPath();
 
 // Writes zelkconfDECOD.txt beside the executable: every line of the
 // configuration file at its default location, unscrambled.
