@@ -1,7 +1,8 @@
 // The launch over tables built from the input: the to-do part read as the
 // to-do table, the configuration part stored scrambled and read back as the
 // configuration table. Every field of the application-list row is launched,
-// with the platform's start replaced by a recorder.
+// with the platform's start replaced by a recorder. The tables are read from
+// memory and the log goes nowhere: the target is about the launch.
 #include <cstdio>
 #include <string>
 
@@ -9,16 +10,17 @@
 #include "fuzz_files.h"
 #include "fuzz_target.h"
 #include "launch/launch.h"
+#include "memory_file.h"
 #include "shell_recorder.h"
 #include "tables/row_table.h"
 #include "tables/todo_rows.h"
 
 namespace {
 
-RowTable ReadTable(const std::filesystem::path& path, std::string_view bytes, int scrambled) {
-  WriteFileBytes(path, bytes);
+RowTable ReadTable(MemoryFile* file, std::string_view bytes, int scrambled) {
+  SetMemoryFile(file, bytes);
   RowTable table;
-  CreateTable(nullptr, OpenFile(path.string(), "r"), &table, scrambled);
+  CreateTable(nullptr, OpenMemoryFile(file), &table, scrambled);
   return table;
 }
 
@@ -36,17 +38,19 @@ std::size_t ApplicationListRow(const RowTable& toDoTable) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ToDoAndConfig parts = SplitInput(InputText(data, size));
-  RowTable toDoTable = ReadTable(WorkFolder() / "todo.txt", parts.toDo, 0);
-  RowTable configTable = ReadTable(WorkFolder() / "zelkconf.txt", StoredConfig(parts.config), 1);
+  static MemoryFile toDoFile;
+  static MemoryFile configFile;
+  RowTable toDoTable = ReadTable(&toDoFile, parts.toDo, 0);
+  RowTable configTable = ReadTable(&configFile, StoredConfig(parts.config), 1);
   std::size_t listRow = ApplicationListRow(toDoTable);
   if (listRow >= toDoTable.size()) return 0;
 
   ZELKPATH = (WorkFolder() / "").string();
-  FileHandle log = OpenFile((WorkFolder() / "zelklog.txt").string(), "w");
+  std::FILE* log = DiscardingStream();
   ClearRecordedStarts();
   for (std::string_view appSpec : toDoTable[listRow].params) {
     std::size_t before = recordedStarts.size();
-    Launch(log.get(), appSpec, static_cast<int>(listRow) + 1, toDoTable, configTable);
+    Launch(log, appSpec, static_cast<int>(listRow) + 1, toDoTable, configTable);
     FuzzCheck(recordedStarts.size() <= before + 1, "one launch starts one program at most");
   }
   for (const RecordedStart& start : recordedStarts) {

@@ -1,6 +1,8 @@
 // The row table reader on any bytes: plain, scrambled, from a stream whose
 // rewind fails, and from a file that changes between its two passes. Besides
 // what the sanitizers catch, every table must keep the reader's promises.
+// The inputs are read from memory (memory_file.h): the target is about the
+// reader, not the file system, which the whole-run target covers.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,19 +11,17 @@
 #include "base/globals.h"
 #include "fuzz_files.h"
 #include "fuzz_target.h"
+#include "memory_file.h"
 #include "tables/row_table.h"
 #include "tables/scramble.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-// Checks what every consumer of a table relies on, and hands back its fields.
-Rows CheckedRows(const RowTable& table, long long count, int scrambled) {
+// Checks what every consumer of a table relies on.
+void CheckTable(const RowTable& table, long long count, int scrambled) {
   FuzzCheck(count == static_cast<long long>(table.size()), "the count is the rows held");
   FuzzCheck(count == (scrambled == 1 ? configRowCount : toDoRowCount),
             "the count published is the count returned");
-  Rows rows;
   for (const TableRow& row : table) {
     FuzzCheck(row.paramCount == static_cast<long long>(row.params.size()),
               "paramCount is the number of fields");
@@ -32,23 +32,31 @@ Rows CheckedRows(const RowTable& table, long long count, int scrambled) {
       FuzzCheck(field.size() <= static_cast<std::size_t>(LINE_MAX_CHARS),
                 "no field is longer than a line");
     }
-    rows.emplace_back(row.params.begin(), row.params.end());
   }
-  return rows;
 }
 
-Rows ReadTable(FileHandle source, int scrambled) {
+// A checked table; FreeTableMemory releases it when the caller is done.
+RowTable ReadTable(FileHandle source, int scrambled) {
   RowTable table;
   auto count = CreateTable(nullptr, std::move(source), &table, scrambled);
-  Rows rows = CheckedRows(table, count, scrambled);
-  FreeTableMemory(nullptr, &table, count);
-  return rows;
+  CheckTable(table, count, scrambled);
+  return table;
 }
 
-Rows ReadFileTable(const std::filesystem::path& path, int scrambled) {
-  FileHandle source = OpenFile(path.string(), "r");
+RowTable ReadMemoryTable(MemoryFile* file, int scrambled) {
+  FileHandle source = OpenMemoryFile(file);
   FuzzCheck(source != nullptr, "the input file opens");
   return ReadTable(std::move(source), scrambled);
+}
+
+bool SameRow(const TableRow& a, const TableRow& b) {
+  return std::equal(a.params.begin(), a.params.end(), b.params.begin(), b.params.end());
+}
+
+// Whether the rows of part are the first rows of whole, field for field.
+bool FirstRowsOf(const RowTable& part, const RowTable& whole) {
+  return part.size() <= whole.size() &&
+         std::equal(part.begin(), part.end(), whole.begin(), SameRow);
 }
 
 // A plain line reads the same once stored scrambled when no byte of it is
@@ -59,9 +67,9 @@ bool StoresScrambledAsItReads(std::string_view text) {
 }
 
 void PlainAndScrambled(std::string_view input) {
-  const std::filesystem::path plainPath = WorkFolder() / "plain.txt";
-  WriteFileBytes(plainPath, input);
-  Rows plain = ReadFileTable(plainPath, 0);
+  static MemoryFile plainFile;
+  SetMemoryFile(&plainFile, input);
+  RowTable plain = ReadMemoryTable(&plainFile, 0);
 
   std::string stored;
   std::size_t pos = 0;
@@ -73,14 +81,17 @@ void PlainAndScrambled(std::string_view input) {
     if (end < input.size()) stored += '\n';
     pos = end + 1;
   }
-  const std::filesystem::path storedPath = WorkFolder() / "stored.txt";
-  WriteFileBytes(storedPath, stored);
-  Rows unscrambled = ReadFileTable(storedPath, 1);
+  static MemoryFile storedFile;
+  SetMemoryFile(&storedFile, stored);
+  RowTable unscrambled = ReadMemoryTable(&storedFile, 1);
   std::string withoutLineFeeds(input);
   std::erase(withoutLineFeeds, '\n');
   if (StoresScrambledAsItReads(withoutLineFeeds)) {
-    FuzzCheck(unscrambled == plain, "a scrambled file reads as its plain form");
+    FuzzCheck(unscrambled.size() == plain.size() && FirstRowsOf(unscrambled, plain),
+              "a scrambled file reads as its plain form");
   }
+  FreeTableMemory(nullptr, &unscrambled, static_cast<long long>(unscrambled.size()));
+  FreeTableMemory(nullptr, &plain, static_cast<long long>(plain.size()));
 }
 
 // The counting pass finds nothing to rewind to; the filling pass then finds
@@ -89,35 +100,34 @@ void RewindFails(std::string_view input) {
   std::size_t kept = 0;
   FileHandle source = UnseekableStream(input, &kept);
   FuzzCheck(source != nullptr, "a pipe can be made");
-  Rows rows = ReadTable(std::move(source), 0);
+  RowTable rows = ReadTable(std::move(source), 0);
   FuzzCheck(rows.empty(), "after a failed rewind no row is filled");
   logLevel = 1;
 }
 
-// The whole first version is in the stream's buffer before the file on disk
-// is rewritten: the counting pass reads the first version, the rewind drops
-// the buffer, and the filling pass reads the second.
+// The whole first version is in the stream's buffer before the file is
+// rewritten: the counting pass reads the first version, the rewind drops the
+// buffer, and the filling pass reads the second.
 void ChangesBetweenPasses(std::string_view first, std::string_view second) {
-  const std::filesystem::path path = WorkFolder() / "changing.txt";
-  WriteFileBytes(path, first);
-  Rows secondRows = [&] {
-    const std::filesystem::path copy = WorkFolder() / "second.txt";
-    WriteFileBytes(copy, second);
-    return ReadFileTable(copy, 0);
-  }();
+  static MemoryFile secondFile;
+  SetMemoryFile(&secondFile, second);
+  RowTable secondRows = ReadMemoryTable(&secondFile, 0);
 
-  FileHandle source = OpenFile(path.string(), "r");
+  static MemoryFile changing;
+  SetMemoryFile(&changing, first);
+  FileHandle source = OpenMemoryFile(&changing);
   FuzzCheck(source != nullptr, "the input file opens");
   std::vector<char> buffer(first.size() + 1);
   std::setvbuf(source.get(), buffer.data(), _IOFBF, buffer.size());
   int c = std::getc(source.get());
   if (c != EOF) std::ungetc(c, source.get());
-  WriteFileBytes(path, second);
+  SetMemoryFile(&changing, second);
 
-  Rows rows = ReadTable(std::move(source), 0);
-  FuzzCheck(rows.size() <= secondRows.size(), "no more rows than the file holds at the end");
-  FuzzCheck(std::equal(rows.begin(), rows.end(), secondRows.begin()),
+  RowTable rows = ReadTable(std::move(source), 0);
+  FuzzCheck(FirstRowsOf(rows, secondRows),
             "the rows filled are the first rows of what the file holds then");
+  FreeTableMemory(nullptr, &rows, static_cast<long long>(rows.size()));
+  FreeTableMemory(nullptr, &secondRows, static_cast<long long>(secondRows.size()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #   fuzz/run.sh                  all targets
 #   fuzz/run.sh whole_run        the targets named
 #   FUZZ_SECONDS=600 fuzz/run.sh longer runs
+#   FUZZ_TMPDIR=/tmp fuzz/run.sh the targets' folders on /tmp, not /dev/shm
 #
 # What a run leaves is in build/fuzz-run/<target>/: log, the grown corpus,
 # and finding-* for each finding. Keep a fixed finding's input in
@@ -28,6 +29,12 @@ cmake --build --preset fuzz
 work=$repo/build/fuzz-run
 rm -rf "$work"
 mkdir -p "$work"
+# The targets' own folders (the whole run writes real files in its folder)
+# go to memory where there is a tmpfs at /dev/shm: on a disk, the rewrites
+# and syncs of every run are flushed to the device and take most of its time.
+# FUZZ_TMPDIR chooses another place.
+if [[ -z ${FUZZ_TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then FUZZ_TMPDIR=/dev/shm; fi
+export TMPDIR=${FUZZ_TMPDIR:-${TMPDIR:-/tmp}}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 

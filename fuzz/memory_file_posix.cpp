@@ -1,0 +1,50 @@
+// Streams on memory through glibc's fopencookie: the reads come from the
+// string itself, so a change to it shows in the next read that the stream's
+// buffer does not already hold.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "memory_file.h"
+
+namespace {
+
+ssize_t ReadMemory(void* cookie, char* buffer, std::size_t size) {
+  auto* file = static_cast<MemoryFile*>(cookie);
+  if (file->readPos >= file->bytes.size()) return 0;
+  std::size_t count = std::min(size, file->bytes.size() - file->readPos);
+  std::memcpy(buffer, file->bytes.data() + file->readPos, count);
+  file->readPos += count;
+  return static_cast<ssize_t>(count);
+}
+
+int SeekMemory(void* cookie, off64_t* offset, int whence) {
+  auto* file = static_cast<MemoryFile*>(cookie);
+  off64_t base = whence == SEEK_SET   ? 0
+                 : whence == SEEK_CUR ? static_cast<off64_t>(file->readPos)
+                                      : static_cast<off64_t>(file->bytes.size());
+  if (*offset < -base) return -1;
+  *offset += base;
+  file->readPos = static_cast<std::size_t>(*offset);
+  return 0;
+}
+
+int CloseMemory(void*) {
+  return 0;
+}
+
+}  // namespace
+
+void SetMemoryFile(MemoryFile* file, std::string_view bytes) {
+  file->bytes.assign(bytes);
+}
+
+FileHandle OpenMemoryFile(MemoryFile* file) {
+  file->readPos = 0;
+  return FileHandle(fopencookie(file, "rb", {ReadMemory, nullptr, SeekMemory, CloseMemory}));
+}
+
+std::FILE* DiscardingStream() {
+  static FileHandle stream(std::fopen("/dev/null", "wb"));
+  return stream.get();
+}
