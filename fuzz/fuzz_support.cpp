@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,14 +41,19 @@ void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::string StoredConfig(std::string_view plain) {
+  // One line buffer and the whole result allocated once: the launch target
+  // spends a good part of its time here otherwise.
+  std::size_t lines = static_cast<std::size_t>(std::count(plain.begin(), plain.end(), '\n')) + 1;
   std::string stored;
+  stored.reserve(plain.size() + lines);
+  std::string line;
   std::size_t pos = 0;
   while (pos < plain.size()) {
     std::size_t end = plain.find('\n', pos);
     if (end == std::string_view::npos) end = plain.size();
-    std::string line(plain.substr(pos, end - pos));
+    line.assign(plain.substr(pos, end - pos));
     ScrambleLine(&line);
-    stored += line + "\r\n";
+    stored.append(line).append("\r\n");
     pos = end + 1;
   }
   return stored;

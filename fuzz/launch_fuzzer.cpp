@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t listRow = ApplicationListRow(toDoTable);
   if (listRow >= toDoTable.size()) return 0;
 
-  ZELKPATH = (WorkFolder() / "").string();
+  static const std::string installDirectory = (WorkFolder() / "").string();
+  ZELKPATH = installDirectory;
   std::FILE* log = DiscardingStream();
   ClearRecordedStarts();
   for (std::string_view appSpec : toDoTable[listRow].params) {

@@ -29,6 +29,10 @@ int SeekMemory(void* cookie, off64_t* offset, int whence) {
   return 0;
 }
 
+ssize_t Discard(void*, const char*, std::size_t size) {
+  return static_cast<ssize_t>(size);
+}
+
 int CloseMemory(void*) {
   return 0;
 }
@@ -45,6 +49,6 @@ FileHandle OpenMemoryFile(MemoryFile* file) {
 }
 
 std::FILE* DiscardingStream() {
-  static FileHandle stream(std::fopen("/dev/null", "wb"));
+  static FileHandle stream(fopencookie(nullptr, "wb", {nullptr, Discard, nullptr, CloseMemory}));
   return stream.get();
 }
