@@ -1,10 +1,14 @@
 // The launch over tables built from the input: the to-do part read as the
 // to-do table, the configuration part stored scrambled and read back as the
 // configuration table. Every field of the application-list row is launched,
-// with the platform's start replaced by a recorder. The tables are read from
+// with the platform's start replaced by a recorder; a field that repeats one
+// launched twice already is skipped, since a launch depends on nothing but
+// its field and the tables, and the recorder's every other failure has then
+// been met once each way. The tables are read from
 // memory and the log goes nowhere: the target is about the launch.
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "base/globals.h"
 #include "fuzz_files.h"
@@ -49,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZELKPATH = installDirectory;
   std::FILE* log = DiscardingStream();
   ClearRecordedStarts();
+  std::unordered_map<std::string_view, int> launches;
   for (std::string_view appSpec : toDoTable[listRow].params) {
+    if (++launches[appSpec] > 2) continue;
     std::size_t before = recordedStarts.size();
     Launch(log, appSpec, static_cast<int>(listRow) + 1, toDoTable, configTable);
     FuzzCheck(recordedStarts.size() <= before + 1, "one launch starts one program at most");

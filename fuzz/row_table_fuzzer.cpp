@@ -59,34 +59,39 @@ bool FirstRowsOf(const RowTable& part, const RowTable& whole) {
          std::equal(part.begin(), part.end(), whole.begin(), SameRow);
 }
 
-// A plain line reads the same once stored scrambled when no byte of it is
+// Plain lines read the same once stored scrambled when no byte of them is
 // special to the reader, as plain text or scrambled.
-bool StoresScrambledAsItReads(std::string_view text) {
-  return text.find_first_of(std::string("\r\x1a\0", 3)) == std::string_view::npos &&
-         CanStoreScrambled(text);
+bool StoresScrambledAsItReads(std::string_view input) {
+  for (std::size_t pos = 0; pos <= input.size();) {
+    std::size_t end = std::min(input.find('\n', pos), input.size());
+    std::string_view line = input.substr(pos, end - pos);
+    if (line.find_first_of(std::string_view("\r\x1a\0", 3)) != std::string_view::npos ||
+        !CanStoreScrambled(line)) {
+      return false;
+    }
+    pos = end + 1;
+  }
+  return true;
+}
+
+// Every line scrambled, the line feeds between them kept.
+std::string StoredLines(std::string_view input) {
+  std::string stored(input);
+  ScrambleLine(&stored);
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '\n') stored[i] = '\n';
+  }
+  return stored;
 }
 
 void PlainAndScrambled(std::string_view input) {
   static MemoryFile plainFile;
   SetMemoryFile(&plainFile, input);
   RowTable plain = ReadMemoryTable(&plainFile, 0);
-
-  std::string stored;
-  std::size_t pos = 0;
-  while (pos < input.size()) {
-    std::size_t end = std::min(input.find('\n', pos), input.size());
-    std::string line(input.substr(pos, end - pos));
-    ScrambleLine(&line);
-    stored += line;
-    if (end < input.size()) stored += '\n';
-    pos = end + 1;
-  }
   static MemoryFile storedFile;
-  SetMemoryFile(&storedFile, stored);
+  SetMemoryFile(&storedFile, StoredLines(input));
   RowTable unscrambled = ReadMemoryTable(&storedFile, 1);
-  std::string withoutLineFeeds(input);
-  std::erase(withoutLineFeeds, '\n');
-  if (StoresScrambledAsItReads(withoutLineFeeds)) {
+  if (StoresScrambledAsItReads(input)) {
     FuzzCheck(unscrambled.size() == plain.size() && FirstRowsOf(unscrambled, plain),
               "a scrambled file reads as its plain form");
   }
