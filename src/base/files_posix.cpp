@@ -1,6 +1,4 @@
 // Where a path meets a POSIX system: paths are the bytes the program holds.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "base/files.h"
 
 namespace {
 

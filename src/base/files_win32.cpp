@@ -1,7 +1,5 @@
 // Where a path meets Windows: the program holds UTF-8, the system's wide
 // calls take UTF-16, and this file is the one place that converts.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/files.h"
 #include "base/utf8.h"
 
 namespace {

@@ -45,10 +45,9 @@ const TableRow* RequestRow(const std::optional<AppRequest>& request, const RowTa
   if (!request) return nullptr;
   std::span<const TableRow> rows(toDoTable.rows);
   // A request that is not on the application-list row has a search of its own.
-  std::optional<std::size_t> found =
-      IndexCovers(index.requests, *request)
-          ? IndexedRequestRow(index.requests, *request)
-          : FindRequestRow(rows, FirstRequestRow(index), *request);
+  std::optional<std::size_t> found = IndexCovers(index.requests, *request)
+                                         ? IndexedRequestRow(index.requests, *request)
+                                         : FindRequestRow(rows, FirstRequestRow(index), *request);
   return found ? &rows[*found] : nullptr;
 }
 

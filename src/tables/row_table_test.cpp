@@ -22,8 +22,8 @@ Rows ReadRows(const std::string& bytes, int scrambled = 0) {
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   RowTable table;
-  int count =
-      static_cast<int>(CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled).count);
+  int count = static_cast<int>(
+      CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled).count);
   EXPECT_EQ(count, static_cast<int>(table.size()));
   EXPECT_EQ(count, scrambled ? configRowCount : toDoRowCount);
   Rows rows;
