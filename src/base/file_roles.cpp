@@ -9,7 +9,7 @@ void AddRole(FileRoles* roles, FileRefusal role, const std::string& path) {
 }
 
 FileError CheckRole(const FileRoles& roles, const std::string& target,
-                    std::initializer_list<FileRefusal> own) {
+                    const std::vector<FileRefusal>& own) {
   for (const RoleFile& file : roles) {
     if (std::find(own.begin(), own.end(), file.role) != own.end()) continue;
     if (SameFile(target, file.path)) return Refused(file.role);

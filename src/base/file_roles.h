@@ -4,7 +4,6 @@
 // to-do file gives can turn one of them into another.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,4 +24,4 @@ void AddRole(FileRoles* roles, FileRefusal role, const std::string& path);
 // is one of own; otherwise the refusal that names the first role it has. A
 // target that does not exist yet is no file of the run.
 FileError CheckRole(const FileRoles& roles, const std::string& target,
-                    std::initializer_list<FileRefusal> own);
+                    const std::vector<FileRefusal>& own);

@@ -32,7 +32,7 @@ TEST(CheckRole, TellsTheFirstOtherRoleOfTheSameFile) {
   struct Case {
     std::string what;
     std::string target;
-    std::initializer_list<FileRefusal> own;
+    std::vector<FileRefusal> own;
     FileRefusal expected;
   };
   const std::vector<Case> cases = {
