@@ -37,13 +37,19 @@ TEST(CheckRole, TellsTheFirstOtherRoleOfTheSameFile) {
   };
   const std::vector<Case> cases = {
       {"the file itself", todo, {}, FileRefusal::kToDoFileRole},
-      {"another spelling", (temp.path / "sub" / ".." / "todo.txt").string(), {},
+      {"another spelling",
+       (temp.path / "sub" / ".." / "todo.txt").string(),
+       {},
        FileRefusal::kToDoFileRole},
       {"a file of two roles names the first", config, {}, FileRefusal::kConfigFileRole},
-      {"a role of its own is passed over", config, {FileRefusal::kConfigFileRole},
+      {"a role of its own is passed over",
+       config,
+       {FileRefusal::kConfigFileRole},
        FileRefusal::kDefaultConfigRole},
-      {"all its roles its own", config,
-       {FileRefusal::kConfigFileRole, FileRefusal::kDefaultConfigRole}, FileRefusal::kNone},
+      {"all its roles its own",
+       config,
+       {FileRefusal::kConfigFileRole, FileRefusal::kDefaultConfigRole},
+       FileRefusal::kNone},
       {"a file not yet there", (temp.path / "new.txt").string(), {}, FileRefusal::kNone},
       {"a folder", (temp.path / "sub").string(), {}, FileRefusal::kNone},
   };

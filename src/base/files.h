@@ -119,7 +119,8 @@ FileError FolderTakesNewFile(const std::string& path);
 // or emptying it, but without ever waiting: what could hold the open or the
 // writes (a FIFO, a socket) is refused, also a FIFO that no process reads,
 // which an ordinary open would wait on for ever. A device that opens at once
-// (/dev/null) is opened. The descriptor is not inherited by children.
+// (/dev/null) is opened. On POSIX the descriptor is not inherited by the
+// programs the run starts.
 FileResult<FileHandle> OpenForWriting(const std::string& path);
 
 // A path that names this process's own executable file, for telling it by

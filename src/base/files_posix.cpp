@@ -129,7 +129,8 @@ FileResult<FileHandle> OpenForWriting(const std::string& path) {
     error = LastError();
   } else if (CanWait(info.st_mode)) {
     error = Refused(FileRefusal::kNotRegular);
-  } else if (int flags = fcntl(fd, F_GETFL); flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  } else if (int flags = fcntl(fd, F_GETFL);
+             flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     error = LastError();
   }
   FileHandle file(error.failed() ? nullptr : fdopen(fd, "wb"));

@@ -39,7 +39,8 @@ enum class Acting { kForReal, kDryRun };
 struct DryRunTally;
 
 // The launches, the decoded copy, the rebuild and the version lines, in this
-// order; none of them when the scan could not read a configuration file whole. A dry run tells each action on standard output in place of taking
+// order; none of them when the scan could not read a configuration file
+// whole. A dry run tells each action on standard output in place of taking
 // it, counting what its checks find in *tally (null for a real run).
 void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
                 Acting acting, DryRunTally* tally);

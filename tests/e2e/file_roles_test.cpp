@@ -45,8 +45,8 @@ TEST_F(FileRoles, ALogFileOfAnotherRoleIsRefusedAndTheDefaultLogKept) {
       {"the default configuration spelt otherwise", "",
        install.string() + sep + "." + sep + "zelkconf.txt", "the default configuration file"},
       {"the to-do file itself", "", todoPath, "the to-do file"},
-      {"the file a configfile row names", "configfile,other.cfg\n",
-       (work / "other.cfg").string(), "the configuration file"},
+      {"the file a configfile row names", "configfile,other.cfg\n", (work / "other.cfg").string(),
+       "the configuration file"},
       {"the decoded copy", "", DecodedCopy(), "the decoded copy of the configuration file"},
       {"the executable", "", ZelkrunPath().string(), "the zelkrun executable"},
   };
@@ -84,8 +84,7 @@ TEST_F(FileRoles, ARebuildTargetOfAnotherRoleFallsBackToTheDefault) {
     ProcessResult result = Run({todoPath});
     EXPECT_EQ(result.exitStatus, 0) << c.what;
     EXPECT_EQ(result.out, "") << c.what;
-    EXPECT_EQ(result.err, Refusal("replacing the configuration file", c.target, c.role))
-        << c.what;
+    EXPECT_EQ(result.err, Refusal("replacing the configuration file", c.target, c.role)) << c.what;
     EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
               Crlf(" Inside Reconfig.\n\n Unable to open configFile = '" + c.target +
                    "' in Reconfig.\n\n Using configFile = '" + DefaultConfig() +

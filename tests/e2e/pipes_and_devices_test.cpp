@@ -58,8 +58,8 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
   ProcessResult result = Run({WriteToDo("logfile," + fifo.string() + "\nversion\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, kCannotOpenLog);
-  EXPECT_EQ(result.err, "zelkrun: opening the log file: '" + fifo.string() +
-                            "': Not a regular file\n");
+  EXPECT_EQ(result.err,
+            "zelkrun: opening the log file: '" + fifo.string() + "': Not a regular file\n");
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines());
   EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
 
@@ -100,7 +100,8 @@ TEST_F(PipesAndDevices, AFileThatCannotBeReadTwiceEndsTheRunAsAFailure) {
 #else
   const fs::path fifo = work / "config.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-  const std::vector<std::string> oldConfig{"Definition,video,variant,program", "video,default,client"};
+  const std::vector<std::string> oldConfig{"Definition,video,variant,program",
+                                           "video,default,client"};
   WriteConfig(oldConfig);
   InstallClient("client");
   const std::string todo = WriteToDo("configfile," + fifo.string() +
@@ -111,14 +112,14 @@ TEST_F(PipesAndDevices, AFileThatCannotBeReadTwiceEndsTheRunAsAFailure) {
   feeder.join();
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, kRewindFailed);
-  EXPECT_EQ(result.err,
-            "zelkrun: reading the configuration file: '" + fifo.string() + "': " + kCannotBeReadTwice);
-  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
-                       Crlf("\n Config File = '" + fifo.string() + "'\n\n") +
-                       Crlf(" Inside OpenConfigFile.\n\n Using config file path: '" +
-                            fifo.string() +
-                            "'.\n\n Outside OpenConfigFile.\n Inside CreateTable.\n"
-                            " Inside NumOfLines.\n"));
+  EXPECT_EQ(result.err, "zelkrun: reading the configuration file: '" + fifo.string() +
+                            "': " + kCannotBeReadTwice);
+  EXPECT_EQ(Log(),
+            LogHead(DebugPath()) + ToDoReadLines() +
+                Crlf("\n Config File = '" + fifo.string() + "'\n\n") +
+                Crlf(" Inside OpenConfigFile.\n\n Using config file path: '" + fifo.string() +
+                     "'.\n\n Outside OpenConfigFile.\n Inside CreateTable.\n"
+                     " Inside NumOfLines.\n"));
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(oldConfig));
   EXPECT_FALSE(fs::exists(install / "zelkconfDECOD.txt"));
   EXPECT_TRUE(Records("client").empty());
@@ -163,7 +164,8 @@ TEST_F(PipesAndDevices, ALogThatCannotBeClosedWholeIsNamedWithTheReason) {
     fileSizeLimit = 0;
     EXPECT_EQ(result.exitStatus, PlatformStatus(-1)) << c.what;
     EXPECT_EQ(result.out, "") << c.what;
-    EXPECT_EQ(result.err, "zelkrun: closing the debug log: '" + DebugPath() + "': " + c.reason + "\n")
+    EXPECT_EQ(result.err,
+              "zelkrun: closing the debug log: '" + DebugPath() + "': " + c.reason + "\n")
         << c.what;
   }
 #endif
