@@ -3,8 +3,8 @@
 // configuration table. Every field of the application-list row is launched,
 // with the platform's start replaced by a recorder; a field that repeats one
 // launched twice already is skipped, since a launch depends on nothing but
-// its field and the tables, and the recorder's every other failure has then
-// been met once each way. The tables are read from
+// its field, the tables and their index, and the recorder's every other
+// failure has then been met once each way. The tables are read from
 // memory and the log goes nowhere: the target is about the launch.
 #include <cstdio>
 #include <string>
@@ -51,13 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const std::string installDirectory = (WorkFolder() / "").string();
   ZELKPATH = installDirectory;
-  std::FILE* log = DiscardingStream();
+  DebugLog log = FileLog(DiscardingStream(), 1);
+  const LaunchIndex index = IndexLaunchRows(toDoTable, static_cast<int>(listRow) + 1, configTable);
   ClearRecordedStarts();
   std::unordered_map<std::string_view, int> launches;
   for (std::string_view appSpec : toDoTable[listRow].params) {
     if (++launches[appSpec] > 2) continue;
     std::size_t before = recordedStarts.size();
-    Launch(log, appSpec, static_cast<int>(listRow) + 1, toDoTable, configTable);
+    Launch(&log, appSpec, toDoTable, configTable, index);
     FuzzCheck(recordedStarts.size() <= before + 1, "one launch starts one program at most");
   }
   for (const RecordedStart& start : recordedStarts) {

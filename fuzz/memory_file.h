@@ -25,6 +25,6 @@ void SetMemoryFile(MemoryFile* file, std::string_view bytes);
 // a time per file, and *file must outlive it.
 FileHandle OpenMemoryFile(MemoryFile* file);
 
-// A stream for writing that keeps nothing, opened once for the process: a
-// debug log whose text no target looks at.
-std::FILE* DiscardingStream();
+// A stream for writing that keeps nothing: a debug log whose text no target
+// looks at.
+FileHandle DiscardingStream();

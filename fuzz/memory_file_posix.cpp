@@ -48,7 +48,6 @@ FileHandle OpenMemoryFile(MemoryFile* file) {
   return FileHandle(fopencookie(file, "rb", {ReadMemory, nullptr, SeekMemory, CloseMemory}));
 }
 
-std::FILE* DiscardingStream() {
-  static FileHandle stream(fopencookie(nullptr, "wb", {nullptr, Discard, nullptr, CloseMemory}));
-  return stream.get();
+FileHandle DiscardingStream() {
+  return FileHandle(fopencookie(nullptr, "wb", {nullptr, Discard, nullptr, CloseMemory}));
 }

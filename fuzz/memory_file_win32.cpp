@@ -17,10 +17,9 @@ void SetMemoryFile(MemoryFile* file, std::string_view bytes) {
 }
 
 FileHandle OpenMemoryFile(MemoryFile* file) {
-  return OpenFile(Utf8FromPath(file->path), "r");
+  return OpenFile(Utf8FromPath(file->path), "r").value;
 }
 
-std::FILE* DiscardingStream() {
-  static FileHandle stream(std::fopen("NUL", "wb"));
-  return stream.get();
+FileHandle DiscardingStream() {
+  return FileHandle(std::fopen("NUL", "wb"));
 }

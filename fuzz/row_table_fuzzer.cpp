@@ -38,7 +38,7 @@ void CheckTable(const RowTable& table, long long count, int scrambled) {
 // A checked table; FreeTableMemory releases it when the caller is done.
 RowTable ReadTable(FileHandle source, int scrambled) {
   RowTable table;
-  auto count = CreateTable(nullptr, std::move(source), &table, scrambled);
+  auto count = CreateTable(nullptr, std::move(source), &table, scrambled).count;
   CheckTable(table, count, scrambled);
   return table;
 }
@@ -107,7 +107,6 @@ void RewindFails(std::string_view input) {
   FuzzCheck(source != nullptr, "a pipe can be made");
   RowTable rows = ReadTable(std::move(source), 0);
   FuzzCheck(rows.empty(), "after a failed rewind no row is filled");
-  logLevel = 1;
 }
 
 // The whole first version is in the stream's buffer before the file is

@@ -1,6 +1,4 @@
 // Where a path meets a POSIX system: paths are the bytes the program holds.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,14 +8,24 @@
 #include <filesystem>
 #include <string>
 
-FileHandle OpenFile(const std::string& path, const char* mode) {
+#include "base/files.h"
+
+namespace {
+
+// The failure of the call that has just failed.
+FileError LastError() {
+  return SystemError(errno);
+}
+
+}  // namespace
+
+FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
   // On POSIX fopen opens a directory for reading and only the reads fail.
-  if (IsDirectory(path)) {
-    errno = EISDIR;
-    return nullptr;
-  }
+  if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
   std::string binaryMode = std::string(mode) + "b";
-  return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
+  FileHandle file(std::fopen(path.c_str(), binaryMode.c_str()));
+  if (!file) return {nullptr, LastError()};
+  return {std::move(file), {}};
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) {
@@ -28,36 +36,43 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return path.string();
 }
 
-bool RemoveFile(const std::string& path) {
-  errno = 0;
+FileError RemoveFile(const std::string& path) {
   // unlink, not remove: a folder is no file to remove.
-  return unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return LastError();
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+FileError RenameOver(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return {};
+  return LastError();
 }
 
 // Creating and replacing files
 
-FileKind KindOfFile(const std::string& path) {
+FileResult<FileKind> KindOfFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT ? FileKind::kNothing : FileKind::kOther;
+    if (errno == ENOENT) return {FileKind::kNothing, {}};
+    return {FileKind::kOther, LastError()};
   }
-  return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
+  return {S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileHandle CreateExclusive(const std::string& path) {
+FileResult<FileHandle> CreateExclusive(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) close(fd);
-  return FileHandle(file);
+  if (fd < 0) return {nullptr, LastError()};
+  FileHandle file(fdopen(fd, "wb"));
+  if (!file) {
+    FileError error = LastError();
+    close(fd);
+    return {nullptr, error};
+  }
+  return {std::move(file), {}};
 }
 
-bool SyncToDevice(std::FILE* file) {
-  return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+FileError SyncToDevice(std::FILE* file) {
+  if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) return LastError();
+  return {};
 }
 
 void TakeOwner(const std::string& from, std::FILE* file) {
@@ -76,15 +91,59 @@ unsigned LinkCount(const std::string& path) {
   return static_cast<unsigned>(info.st_nlink);
 }
 
-bool CanOpenForWriting(const std::string& path) {
+FileError CanOpenForWriting(const std::string& path) {
   // O_NONBLOCK: should the file have turned into a FIFO since it was looked
   // at, the open fails at once instead of waiting for a reader.
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return LastError();
   close(fd);
-  return true;
+  return {};
 }
 
-bool FolderTakesNewFile(const std::string& path) {
-  return access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0;
+FileError FolderTakesNewFile(const std::string& path) {
+  if (access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0) return {};
+  return LastError();
+}
+
+namespace {
+
+// What an open for writing may wait on, or hand writes that wait.
+bool CanWait(mode_t mode) {
+  return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+}  // namespace
+
+FileResult<FileHandle> OpenForWriting(const std::string& path) {
+  if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && CanWait(info.st_mode)) {
+    return {nullptr, Refused(FileRefusal::kNotRegular)};
+  }
+  // O_NONBLOCK: should a FIFO have come to stand there since it was looked
+  // at, the open fails at once (ENXIO without a reader) instead of waiting.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return {nullptr, LastError()};
+  FileError error;
+  if (fstat(fd, &info) != 0) {
+    error = LastError();
+  } else if (CanWait(info.st_mode)) {
+    error = Refused(FileRefusal::kNotRegular);
+  } else if (int flags = fcntl(fd, F_GETFL);
+             flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = LastError();
+  }
+  FileHandle file(error.failed() ? nullptr : fdopen(fd, "wb"));
+  if (!file) {
+    if (!error.failed()) error = LastError();
+    close(fd);
+    return {nullptr, error};
+  }
+  return {std::move(file), {}};
+}
+
+std::string OwnExecutablePath() {
+  // Linux names the running executable here; elsewhere it names nothing,
+  // and no file is taken for the executable.
+  return "/proc/self/exe";
 }

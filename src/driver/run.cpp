@@ -3,32 +3,42 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_error.h"
 #include "base/globals.h"
 #include "driver/dry_run.h"
 #include "driver/options.h"
+#include "driver/run_files.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/new_log_file.h"
 
 namespace {
 
-void DumpArguments(std::FILE* log, int argc, char* argv[]) {
+void DumpArguments(DebugLog* log, int argc, char* argv[]) {
   for (int i = 0; i < 3; ++i) {
     Trace(log, " argv[%d] = '%s'\n", i, i < argc && argv[i] != nullptr ? argv[i] : "(null)");
   }
 }
 
 // The end of the run: the tables and strings released, the log closed. The
-// status is -1 when any write to the log failed, not only the last one.
-int EndRun(FileHandle log, RowTable* toDoTable, ScanResult* scan) {
-  ReleaseRun(log.get(), toDoTable, scan);
-  if (logLevel == 0 || !log) return 0;
-  Trace(log.get(), " Outside main.\n");
-  return CloseChecked(std::move(log)) ? 0 : -1;
+// status is 1 when a file could not be read whole, so that nothing was done;
+// -1 when any write to the log failed, not only the last one, which standard
+// error then tells.
+int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole) {
+  ReleaseRun(&log, toDoTable, scan);
+  if (!readWhole || scan->unreadable) return 1;
+  if (!Tracing(&log)) return 0;
+  Trace(&log, " Outside main.\n");
+  const std::string logPath = log.path;
+  FileError closed = CloseLog(&log);
+  if (!closed.failed()) return 0;
+  ReportFileFailure("closing the debug log", logPath, closed);
+  return -1;
 }
 
 // --help, --version and an unknown option: answered before anything of a run,
@@ -47,29 +57,31 @@ int AnswerOption(const Options& options) {
 int Run(int argc, char* argv[]) {
   Options options = ParseOptions(argc, argv);
   if (options.action != OptionAction::kRun) return AnswerOption(options);
-  if (options.verbose) logLevel = 2;
-  if (options.dryRun) return DryRun(argc, argv, options.toDoIndex);
+  const int logLevel = options.verbose ? 2 : 1;
+  if (options.dryRun) return DryRun(argc, argv, options.toDoIndex, logLevel);
 
-  FileHandle log = StartUp(argc > 0 ? argv[0] : nullptr);
+  DebugLog log = StartUp(argc > 0 ? argv[0] : nullptr, logLevel);
   RequireToDoArgument(argc, argv, options.toDoIndex);
-  if (logLevel > 1) DumpArguments(log.get(), argc, argv);
+  if (log.logLevel > 1) DumpArguments(&log, argc, argv);
   // What follows finds the to-do path at [1], as in a run without options.
   argv += options.toDoIndex - 1;
 
-  FileHandle toDoFile = Open2DoFile(log.get(), argv);
-  Trace(log.get(), "\n I'm going to create ToDoTable.\n\n");
+  FileHandle toDoFile = Open2DoFile(&log, argv);
+  Trace(&log, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  CreateTable(log.get(), std::move(toDoFile), &toDoTable, 0);
-  log = NewLogFile(std::move(log), toDoTable, toDoRowCount);
-  if (logLevel > 1) {
-    DumpTable(log.get(), toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
+  const bool readWhole =
+      ReadTable(&log, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
+  log = NewLogFile(std::move(log), toDoTable, toDoRowCount,
+                   RunFileRoles(argv[1], toDoTable, std::nullopt, LogInUsePath(log)));
+  if (log.logLevel > 1) {
+    DumpTable(&log, toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
   }
   ScanResult scan;
-  if (toDoRowCount != 0) {
-    scan = ScanToDoTable(log.get(), toDoTable);
-    RunActions(log.get(), argv, toDoTable, &scan, Acting::kForReal, nullptr);
+  if (toDoRowCount != 0 && readWhole) {
+    scan = ScanToDoTable(&log, toDoTable);
+    RunActions(&log, argv, toDoTable, &scan, Acting::kForReal, nullptr);
   }
-  return EndRun(std::move(log), &toDoTable, &scan);
+  return EndRun(std::move(log), &toDoTable, &scan, readWhole);
 }
 
 }  // namespace
@@ -78,6 +90,9 @@ int RunZelkrun(int argc, char* argv[]) {
   ResetRunValues();
   try {
     return Run(argc, argv);
+  } catch (const OutOfMemory& failure) {
+    // A buffer of the run's own, named by its message.
+    FatalExit(failure.message);
   } catch (const std::bad_alloc&) {
     // Every named buffer has its own message; this covers the rest.
     FatalExit("Insufficient memory available in main.");

@@ -1,0 +1,50 @@
+#include "base/file_error.h"
+
+#include <cstdio>
+#include <cstring>
+
+FileError SystemError(int code) {
+  if (code == 0) return Refused(FileRefusal::kNoReason);
+  return FileError{code, FileRefusal::kNone};
+}
+
+FileError Refused(FileRefusal refusal) {
+  return FileError{0, refusal};
+}
+
+std::string ErrorText(const FileError& error) {
+  switch (error.refusal) {
+    case FileRefusal::kNone:
+      break;
+    case FileRefusal::kNoReason:
+      return "the system gave no reason";
+    case FileRefusal::kFolder:
+      // The words the system has for a folder opened as a file.
+      return "Is a directory";
+    case FileRefusal::kNotRegular:
+      return "Not a regular file";
+    case FileRefusal::kNotUtf8:
+      return "Not valid UTF-8";
+    case FileRefusal::kToDoFileRole:
+      return "Already in use as the to-do file";
+    case FileRefusal::kConfigFileRole:
+      return "Already in use as the configuration file";
+    case FileRefusal::kDefaultConfigRole:
+      return "Already in use as the default configuration file";
+    case FileRefusal::kDebugLogRole:
+      return "Already in use as the debug log";
+    case FileRefusal::kDecodedCopyRole:
+      return "Already in use as the decoded copy of the configuration file";
+    case FileRefusal::kExecutableRole:
+      return "Already in use as the zelkrun executable";
+    case FileRefusal::kNotRewindable:
+      return "Cannot be read a second time (a pipe or a FIFO); save it to a file first";
+    case FileRefusal::kIncompleteCopy:
+      return "The trace from before the move could not be copied into it";
+  }
+  return error.code != 0 ? std::strerror(error.code) : "no failure";
+}
+
+void ReportFileFailure(const char* doing, const std::string& path, const FileError& error) {
+  std::fprintf(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), ErrorText(error).c_str());
+}
