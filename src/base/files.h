@@ -3,9 +3,11 @@
 // written explicitly, so that every platform gives the same bytes.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,10 @@ bool CloseChecked(FileHandle file);
 // a LF reads as that LF; a Ctrl-Z byte ends the data and stays unread, so
 // every later read ends too. False when not one character could be read.
 bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
+
+// The size in bytes of file when it is open on a regular file; nothing for a
+// pipe, a device or a console, or when the size cannot be told.
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file);
 
 // Writes text with every LF stored as CR LF. False when the write failed.
 bool WriteText(std::FILE* file, std::string_view text);

@@ -20,6 +20,14 @@ FileHandle OpenFile(const std::string& path, const char* mode) {
   return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
 }
 
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 std::filesystem::path PathFromUtf8(const std::string& path) {
   return std::filesystem::path(path);
 }

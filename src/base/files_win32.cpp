@@ -78,6 +78,16 @@ FileHandle OpenFile(const std::string& path, const char* mode) {
   return FileHandle(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
 }
 
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  LARGE_INTEGER size{};
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(handle, &size) || size.QuadPart < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 std::filesystem::path PathFromUtf8(const std::string& path) {
   return std::filesystem::path(WideFromUtf8(path));
 }

@@ -78,8 +78,9 @@ void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
 
 ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable) {
   ScanResult scan;
-  for (std::size_t i = 0; i < toDoTable.size(); ++i) {
-    const TableRow& row = toDoTable[i];
+  // Only a row that begins with a keyword can be one of these.
+  for (std::int32_t i : toDoTable.keywordRows) {
+    const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
     if (IsRowOfKind(row, kStartKeyword)) {
       scan.startIndex = static_cast<int>(i) + 1;
       ReadConfiguration(log, &scan);
