@@ -22,6 +22,15 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // (EISDIR for a directory).
 FileHandle OpenFile(const std::string& path, const char* mode);
 
+// Opens path for writing in binary mode with nothing in it, as
+// OpenFile(path, "w") does, with errno set as it sets it when that fails.
+// The name never shows the old content again once this returns. On Linux a
+// plain file of one name that the process owns and may write is removed and
+// made anew with its permissions, since ext4 writes a file that was emptied
+// back to the disk when it is closed; a link, a device, a file of several
+// names and every file on Windows are opened and emptied where they stand.
+FileHandle OpenEmptied(const std::string& path);
+
 // Flushes and closes file. False when any write to it failed, or the flush or
 // the close did: fclose alone can report success after a failed write.
 bool CloseChecked(FileHandle file);

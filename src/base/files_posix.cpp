@@ -10,6 +10,48 @@
 #include <filesystem>
 #include <string>
 
+namespace {
+
+// The fresh file that takes the place of the plain file at path, or null
+// with nothing changed when path is no such file or the process could not
+// have opened it for writing.
+FileHandle ReplaceWithEmptyFile(const std::string& path) {
+  struct stat old {};
+  // lstat: a symbolic link is no plain file here, and a FIFO is never opened.
+  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 ||
+      old.st_uid != geteuid()) {
+    return nullptr;
+  }
+  // Opened, not emptied: whether this process may write it, as the system
+  // decides it, before anything is removed.
+  int probe = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (probe < 0) return nullptr;
+  struct stat opened {};
+  bool same = fstat(probe, &opened) == 0 && opened.st_dev == old.st_dev &&
+              opened.st_ino == old.st_ino && opened.st_nlink == 1;
+  close(probe);
+  if (!same || unlink(path.c_str()) != 0) return nullptr;
+  const mode_t permissions = old.st_mode & 07777;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, permissions);
+  if (fd < 0) return nullptr;
+  // The umask took bits away, and the folder may give another group.
+  struct stat made {};
+  if (fstat(fd, &made) == 0) {
+    if (made.st_gid != old.st_gid) (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if ((made.st_mode & 07777) != permissions) (void)fchmod(fd, permissions);
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+  return FileHandle(file);
+}
+
+}  // namespace
+
+FileHandle OpenEmptied(const std::string& path) {
+  if (FileHandle fresh = ReplaceWithEmptyFile(path)) return fresh;
+  return OpenFile(path, "w");
+}
+
 FileHandle OpenFile(const std::string& path, const char* mode) {
   // On POSIX fopen opens a directory for reading and only the reads fail.
   if (IsDirectory(path)) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,6 +122,65 @@ TEST_F(FilesTest, CopyPermissionsCarriesReadOnly) {
   fs::permissions(PathFromUtf8(readOnly), fs::perms::owner_write, fs::perm_options::add);
   fs::permissions(PathFromUtf8(other), fs::perms::owner_write, fs::perm_options::add);
 }
+
+TEST_F(FilesTest, OpenEmptiedShowsNothingOfTheOldContent) {
+  const std::string log = Path(u8"log é.txt");
+  for (const char* old : {"", "the last run\n"}) {
+    SCOPED_TRACE(old);
+    if (*old != '\0') Write(log, old);
+    FileHandle file = OpenEmptied(log);
+    ASSERT_TRUE(file != nullptr);
+    EXPECT_EQ(Read(log), "");
+    ASSERT_TRUE(WriteText(file.get(), "this run\n"));
+    ASSERT_TRUE(CloseChecked(std::move(file)));
+    EXPECT_EQ(Read(log), "this run\n");
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{Utf8(u8"log é.txt")});
+  errno = 0;
+  EXPECT_EQ(OpenEmptied(dir), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+}
+
+#ifndef _WIN32
+// A plain file is made anew with its permissions: a reader that held the old
+// one open still reads the old content. A file of two names and a symbolic
+// link are emptied where they stand, so that every name and every reader
+// shows the new content, and a link stays a link.
+TEST_F(FilesTest, OpenEmptiedMakesAPlainFileAnewAndEmptiesOthersInPlace) {
+  const std::string plain = Path(u8"plain"), linked = Path(u8"linked"),
+                    second = Path(u8"second name"), target = Path(u8"target"),
+                    link = Path(u8"link");
+  for (const std::string& path : {plain, linked, target}) Write(path, "the last run\n");
+  const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(PathFromUtf8(plain), permissions, fs::perm_options::replace);
+  fs::create_hard_link(PathFromUtf8(linked), PathFromUtf8(second));
+  fs::create_symlink(PathFromUtf8(target), PathFromUtf8(link));
+
+  struct Case {
+    std::string path;
+    const char* heldReaderSees;
+  };
+  for (const Case& c : {Case{plain, "the last run\r\n"}, Case{linked, "this run\r\n"},
+                        Case{link, "this run\r\n"}}) {
+    SCOPED_TRACE(c.path);
+    FileHandle held = OpenFile(c.path, "r");
+    ASSERT_TRUE(held != nullptr);
+    FileHandle file = OpenEmptied(c.path);
+    ASSERT_TRUE(file != nullptr);
+    ASSERT_TRUE(WriteText(file.get(), "this run\n"));
+    ASSERT_TRUE(CloseChecked(std::move(file)));
+    char bytes[32] = {};
+    std::size_t got = std::fread(bytes, 1, sizeof bytes, held.get());
+    EXPECT_EQ(std::string(bytes, got), c.heldReaderSees);
+  }
+  EXPECT_EQ(fs::status(PathFromUtf8(plain)).permissions(), permissions);
+  EXPECT_EQ(fs::hard_link_count(PathFromUtf8(second)), 2u);
+  EXPECT_TRUE(fs::is_symlink(PathFromUtf8(link)));
+  for (const std::string& path : {plain, linked, second, target}) {
+    EXPECT_EQ(Read(path), "this run\n") << path;
+  }
+}
+#endif
 
 // Not valid UTF-8: a Latin-1 é and a cut sequence. POSIX takes the bytes as
 // the name; Windows has no name of that form and must not make one up.

@@ -88,6 +88,13 @@ std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+FileHandle OpenEmptied(const std::string& path) {
+  // A file that another program holds open is only marked for deletion, and
+  // no new file of its name can be made until that program lets go: the log
+  // is emptied where it stands.
+  return OpenFile(path, "w");
+}
+
 std::filesystem::path PathFromUtf8(const std::string& path) {
   return std::filesystem::path(WideFromUtf8(path));
 }

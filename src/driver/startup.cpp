@@ -65,7 +65,7 @@ void SetInstallPaths(const char* argv0) {
 
 FileHandle StartUp(const char* argv0) {
   SetInstallPaths(argv0);
-  FileHandle log = OpenFile(debugFilePath, "w");
+  FileHandle log = OpenEmptied(debugFilePath);
   if (!log) {
     int error = errno;
     std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
