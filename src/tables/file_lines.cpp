@@ -52,7 +52,10 @@ std::size_t ReadGrowth(std::FILE* source, FileLines* lines, std::size_t got) {
 bool ReadWholeFile(std::FILE* source, FileLines* lines) {
   std::optional<std::uint64_t> fileSize = RegularFileSize(source);
   if (!fileSize || *fileSize < kWholeFileMinBytes || *fileSize > (SIZE_MAX >> 1)) return false;
-  const auto expected = static_cast<std::size_t>(*fileSize);
+  return ReadAllOf(source, static_cast<std::size_t>(*fileSize), lines);
+}
+
+bool ReadAllOf(std::FILE* source, std::size_t expected, FileLines* lines) {
   try {
     lines->bytes.resize(expected + kReadPadding);
   } catch (const std::exception&) {

@@ -39,6 +39,11 @@ struct FileLines {
 // grew after its size was taken ends the run as the block reader's does.
 bool ReadWholeFile(std::FILE* source, FileLines* lines);
 
+// Reads source into *lines from its current position to its end, whatever it
+// is, with room taken for expected bytes first; false, with nothing read,
+// when that room cannot be had. What ReadWholeFile does once it has decided.
+bool ReadAllOf(std::FILE* source, std::size_t expected, FileLines* lines);
+
 // Starts over at the first line.
 void RestartFileLines(FileLines* lines);
 
