@@ -56,8 +56,8 @@ std::optional<std::string_view> NextDataLine(Lines* lines, int scrambled) {
 // The size of the data line that line gives, nothing for no data line; line
 // is left as it is, since the filling pass may read the same bytes again.
 std::optional<std::size_t> DataLineSize(std::span<char> line, int scrambled) {
+  char copy[LINE_MAX_CHARS];
   if (scrambled == 1) {
-    char copy[LINE_MAX_CHARS];
     std::memcpy(copy, line.data(), line.size());
     line = std::span<char>(copy, line.size());
   }
