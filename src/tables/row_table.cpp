@@ -131,13 +131,14 @@ RowTable AllocTable(std::FILE* log, const TableSize& size, bool textInPlace) {
 // allocated: false, and the table as it was, when it does not fit, which only
 // a file that grew between the passes can cause. The row's text is text
 // itself when textInPlace, else a copy in the table.
-bool AppendRow(TableFill* fill, std::string_view text, bool textInPlace) {
+template <bool textInPlace>
+inline bool AppendRow(TableFill* fill, std::string_view text) {
   RowTable* table = fill->table;
   if (MaxFields(text.size()) > static_cast<std::size_t>(fill->spansEnd - fill->nextSpan)) {
     return false;
   }
   const char* rowText = text.data();
-  if (!textInPlace) {
+  if constexpr (!textInPlace) {
     auto& store = table->text;
     if (text.size() > store.capacity() - store.size()) return false;
     std::size_t offset = store.size();
@@ -162,12 +163,12 @@ bool AppendRow(TableFill* fill, std::string_view text, bool textInPlace) {
 // The filling pass stops at the rows counted, and also where the data ends
 // early (after a failed rewind, or a file changed between the passes): the
 // count published is then the number of rows actually filled.
-template <class Lines>
-void FillRows(Lines* lines, int scrambled, std::int64_t rows, bool textInPlace, RowTable* table) {
+template <bool textInPlace, class Lines>
+void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
   while (static_cast<std::int64_t>(table->rows.size()) < rows) {
     std::optional<std::string_view> text = NextDataLine(lines, scrambled);
-    if (!text || !AppendRow(&fill, *text, textInPlace)) break;
+    if (!text || !AppendRow<textInPlace>(&fill, *text)) break;
   }
   table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
 }
@@ -238,10 +239,10 @@ std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int
   TableSize size = NumOfLines(&lines, log, scrambled);
   RowTable filled = AllocTable(log, size, lines.isWhole);
   if (lines.isWhole) {
-    FillRows(&lines.whole, scrambled, size.rows, true, &filled);
+    FillRows<true>(&lines.whole, scrambled, size.rows, &filled);
     filled.text = std::move(lines.whole.bytes);
   } else {
-    FillRows(&lines.block, scrambled, size.rows, false, &filled);
+    FillRows<false>(&lines.block, scrambled, size.rows, &filled);
   }
   std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
   (scrambled == 1 ? configRowCount : toDoRowCount) = count;
