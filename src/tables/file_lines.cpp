@@ -37,7 +37,7 @@ std::size_t ReadGrowth(std::FILE* source, FileLines* lines, std::size_t got) {
     std::size_t needed = got + n + kReadPadding;
     // Room grows by half at a time, so a file that keeps growing costs few copies.
     if (needed > lines->bytes.capacity()) {
-      ReserveOrFatal(&lines->bytes, std::max(needed, lines->bytes.capacity() / 2 * 3),
+      ReserveOrFail(&lines->bytes, std::max(needed, lines->bytes.capacity() / 2 * 3),
                      "Insufficient memory available for read_line in NumOfLines");
     }
     lines->bytes.resize(got + n + kReadPadding);

@@ -84,7 +84,7 @@ std::string WriteFile(const TempDir& dir, const std::string& bytes) {
 // Every line as the block reader gives it, each changed in place once given,
 // as the filling pass of a scrambled file changes it.
 std::vector<std::string> BlockReaderLines(const std::string& path) {
-  FileHandle file = OpenFile(path, "r");
+  FileHandle file = OpenFile(path, "r").value;
   LineReader reader = StartLineReader(file.get(), "no memory");
   std::vector<std::string> lines;
   while (std::optional<std::span<char>> line = NextLine(&reader)) {
@@ -130,7 +130,7 @@ TEST(FileLines, FindsTheLinesOfTheBlockReaderPassAfterPass) {
     std::vector<std::string> expected = BlockReaderLines(path);
     EXPECT_GT(expected.size(), 1000u);
 
-    FileHandle file = OpenFile(path, "r");
+    FileHandle file = OpenFile(path, "r").value;
     FileLines whole;
     // Less room than the file takes: a file that grew after it was looked at.
     ASSERT_TRUE(ReadAllOf(file.get(), round % 2 ? bytes.size() / 3 : bytes.size(), &whole));
@@ -144,7 +144,7 @@ TEST(FileLines, FindsTheLinesOfTheBlockReaderPassAfterPass) {
 TEST(FileLines, OnlyARegularFileOfSomeSizeIsReadWhole) {
   TempDir dir("zelkrun-file-lines-");
   for (std::size_t size : {kWholeFileMinBytes - 1, kWholeFileMinBytes}) {
-    FileHandle file = OpenFile(WriteFile(dir, std::string(size, 'a')), "r");
+    FileHandle file = OpenFile(WriteFile(dir, std::string(size, 'a')), "r").value;
     FileLines whole;
     EXPECT_EQ(ReadWholeFile(file.get(), &whole), size >= kWholeFileMinBytes) << size;
   }

@@ -65,7 +65,7 @@ LineReader StartLineReader(std::FILE* source, const char* message) {
     // The padding is never read into, so it costs no page of its own.
     reader.block = std::make_unique_for_overwrite<char[]>(kBlockBytes + kReadPadding);
   } catch (const std::bad_alloc&) {
-    FatalExit(message);
+    throw OutOfMemory{message};
   }
   reader.blockSize = kBlockBytes;
   return reader;

@@ -39,11 +39,6 @@ struct TableFill {
   FieldSpan* spansEnd = nullptr;
 };
 
-std::uint64_t NewSerial() {
-  static std::uint64_t lastSerial = 0;
-  return ++lastSerial;
-}
-
 // The text of the next data line by the line rule; nothing when the data ends first.
 template <class Lines>
 std::optional<std::string_view> NextDataLine(Lines* lines, int scrambled) {
@@ -87,16 +82,17 @@ TableSize CountRows(Lines* lines, int scrambled) {
   return size;
 }
 
-// The counting pass and the rewind.
-TableSize NumOfLines(TableLines* lines, std::FILE* log, int scrambled) {
+// The counting pass and the rewind. *rewound is false when the rewind
+// failed; nothing more is traced then.
+TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewound) {
   Trace(log, " Inside NumOfLines.\n");
   std::FILE* source = lines->block.source;
   lines->isWhole = ReadWholeFile(source, &lines->whole);
   TableSize size = lines->isWhole ? CountRows(&lines->whole, scrambled)
                                   : CountRows(&lines->block, scrambled);
-  if (std::fseek(source, 0, SEEK_SET) != 0) {
+  *rewound = std::fseek(source, 0, SEEK_SET) == 0;
+  if (!*rewound) {
     std::printf(" Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
-    logLevel = 0;
     return size;
   }
   if (lines->isWhole) {
@@ -110,17 +106,16 @@ TableSize NumOfLines(TableLines* lines, std::FILE* log, int scrambled) {
 
 // All the room the table of size takes, or the end of the run. The text of a
 // file read whole stays where it was read.
-RowTable AllocTable(std::FILE* log, const TableSize& size, bool textInPlace) {
+RowTable AllocTable(DebugLog* log, const TableSize& size, bool textInPlace) {
   RowTable table;
-  table.serial = NewSerial();
   AllocRows(log, size.rows, &table);
-  ReserveOrFatal(&table.spans, size.maxFields,
-                 "Insufficient memory available for toDoTable[seek]->params in CreateTable");
+  ReserveOrFail(&table.spans, size.maxFields,
+                "Insufficient memory available for toDoTable[seek]->params in CreateTable");
   // Within the room reserved, and left uncleared: the filling pass writes
   // each place once.
   table.spans.resize(size.maxFields);
   if (!textInPlace) {
-    ReserveOrFatal(
+    ReserveOrFail(
         &table.text, size.textBytes,
         "Insufficient memory available for toDoTable[seek]->params[numparam] in CreateTable");
   }
@@ -175,7 +170,7 @@ void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
 
 }  // namespace
 
-void AllocRows(std::FILE* log, std::int64_t count, RowTable* table) {
+void AllocRows(DebugLog* log, std::int64_t count, RowTable* table) {
   try {
     // Where rows are counted in 32 bits, so many could never be allocated.
     if (count > kMaxTableRows) throw std::length_error("too many rows");
@@ -183,7 +178,7 @@ void AllocRows(std::FILE* log, std::int64_t count, RowTable* table) {
     table->keywordRows.reserve(static_cast<std::size_t>(count));
   } catch (const std::exception&) {
     Trace(log, " Unable to allocate memory for toDoTable in CreateTable.\n");
-    FatalExit(" Unable to allocate memory for toDoTable.");
+    throw OutOfMemory{" Unable to allocate memory for toDoTable."};
   }
 }
 
@@ -207,7 +202,6 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
     size.maxFields += fields.size();
   }
   RowTable table;
-  table.serial = NewSerial();
   table.rows.reserve(rows.size());
   table.text.reserve(size.textBytes);
   table.spans.reserve(size.maxFields);
@@ -232,11 +226,15 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
-std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled) {
+TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
   Trace(log, " Inside CreateTable.\n");
   TableLines lines;
   lines.block = StartReading(source.get());
-  TableSize size = NumOfLines(&lines, log, scrambled);
+  bool rewound = true;
+  TableSize size = NumOfLines(&lines, log, scrambled, &rewound);
+  // After a failed rewind the caller turns tracing off: nothing of this read
+  // may reach the log before it does.
+  if (!rewound) log = nullptr;
   RowTable filled = AllocTable(log, size, lines.isWhole);
   if (lines.isWhole) {
     FillRows<true>(&lines.whole, scrambled, size.rows, &filled);
@@ -249,10 +247,10 @@ std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int
   source.reset();
   *table = std::move(filled);
   Trace(log, " Outside CreateTable.\n");
-  return count;
+  return {count, !rewound};
 }
 
-void FreeTableMemory(std::FILE* log, RowTable* table, std::int64_t count) {
+void FreeTableMemory(DebugLog* log, RowTable* table, std::int64_t count) {
   Trace(log, " Inside FreeTableMemory.\n");
   // The count is the one CreateTable returned, so it never exceeds the rows held.
   (void)count;
