@@ -36,18 +36,16 @@ FileHandle ReplaceWithEmptyFile(const std::string& path) {
               opened.st_ino == old.st_ino && opened.st_nlink == 1;
   close(probe);
   if (!same || unlink(path.c_str()) != 0) return nullptr;
-  const mode_t permissions = old.st_mode & 07777;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, permissions);
-  if (fd < 0) return nullptr;
+  FileHandle fresh = CreateExclusive(path).value;
+  if (!fresh) return nullptr;
   // The umask took bits away, and the folder may give another group.
+  const int fd = fileno(fresh.get());
   struct stat made {};
-  if (fstat(fd, &made) == 0) {
-    if (made.st_gid != old.st_gid) (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    if ((made.st_mode & 07777) != permissions) (void)fchmod(fd, permissions);
+  if (fstat(fd, &made) == 0 && made.st_gid != old.st_gid) {
+    (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) close(fd);
-  return FileHandle(file);
+  (void)fchmod(fd, old.st_mode & 07777);
+  return fresh;
 }
 
 }  // namespace
