@@ -4,6 +4,9 @@
 # ratio per pair. Builds a Release tree of its own and generates its inputs
 # in a temporary folder.
 #   bench/run.sh            PAIRS=40 by default for the short runs
+#   ZELKRUN_BENCH_SOURCE=DIR bench/run.sh
+#                           measures the zelkrun of another source tree (an
+#                           earlier commit, say) with this tree's programs
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,11 +33,19 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target zelkrun zelkrun_bench_make_inputs zelkrun_bench_pair_runs \
   zelkrun_bench_spawn_floor zelkrun_bench_memory_floor >/dev/null
 bin=$build/bin
+zelkrun_built=$bin/zelkrun
+source_tree=${ZELKRUN_BENCH_SOURCE:-$repo}
+if [[ $(cd "$source_tree" && pwd) != "$repo" ]]; then
+  cmake -S "$source_tree" -B "$build/under-test" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DZELKRUN_TESTS=OFF >/dev/null
+  cmake --build "$build/under-test" --target zelkrun >/dev/null
+  zelkrun_built=$build/under-test/bin/zelkrun
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelkrun-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/install"
-cp "$bin/zelkrun" "$work/install/zelkrun"
+cp "$zelkrun_built" "$work/install/zelkrun"
 "$bin/zelkrun_bench_make_inputs" "$work"
 cp "$work/zelkconf.txt" "$work/install/zelkconf.txt"
 zelkrun=$work/install/zelkrun

@@ -13,10 +13,12 @@ namespace {
 
 // The bytes FindLine looks at, and one more.
 constexpr std::size_t kLineLookAhead = LINE_MAX_CHARS + 2;
-constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+// What one read brings: small enough to be walked while it is in the cache.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
-// Learns whether a Ctrl-Z lies before to, so that the data's end is known
-// that far. Each byte is looked at once over both passes.
+// Learns whether a Ctrl-Z lies before to (at most the bytes read), so that
+// the data's end is known that far. Each byte is looked at once over both
+// passes.
 void ClearUpTo(FileLines* lines, std::size_t to) {
   if (to > lines->end) to = lines->end;
   if (lines->clearTo >= to) return;
@@ -30,21 +32,24 @@ void ClearUpTo(FileLines* lines, std::size_t to) {
   }
 }
 
-// Appends what the file holds beyond the size it had when it was looked at.
-std::size_t ReadGrowth(std::FILE* source, FileLines* lines, std::size_t got) {
+// Appends what the file holds beyond the room taken for it: a file that grew
+// after it was looked at.
+void ReadGrowth(FileLines* lines) {
   char more[1 << 12];
-  while (std::size_t n = std::fread(more, 1, sizeof more, source)) {
-    std::size_t needed = got + n + kReadPadding;
-    // Room grows by half at a time, so a file that keeps growing costs few copies.
-    if (needed > lines->bytes.capacity()) {
-      ReserveOrFail(&lines->bytes, std::max(needed, lines->bytes.capacity() / 2 * 3),
-                     "Insufficient memory available for read_line in NumOfLines");
-    }
-    lines->bytes.resize(got + n + kReadPadding);
-    std::memcpy(lines->bytes.data() + got, more, n);
-    got += n;
+  std::size_t n = std::fread(more, 1, sizeof more, lines->source);
+  if (n == 0) {
+    lines->finished = true;
+    return;
   }
-  return got;
+  std::size_t needed = lines->size + n + kReadPadding;
+  // Room grows by half at a time, so a file that keeps growing costs few copies.
+  if (needed > lines->bytes.capacity()) {
+    ReserveOrFail(&lines->bytes, std::max(needed, lines->bytes.capacity() / 2 * 3),
+                  "Insufficient memory available for read_line in NumOfLines");
+  }
+  lines->bytes.resize(needed);
+  std::memcpy(lines->bytes.data() + lines->size, more, n);
+  lines->size += n;
 }
 
 }  // namespace
@@ -57,24 +62,41 @@ bool ReadWholeFile(std::FILE* source, FileLines* lines) {
 
 bool ReadAllOf(std::FILE* source, std::size_t expected, FileLines* lines) {
   try {
+    // Left uncleared: each page is touched first by the read into it.
     lines->bytes.resize(expected + kReadPadding);
   } catch (const std::exception&) {
     // The block reader needs no more than its block.
     return false;
   }
-  std::size_t got = std::fread(lines->bytes.data(), 1, expected, source);
-  if (got == expected) got = ReadGrowth(source, lines, got);
-  lines->bytes.resize(got + kReadPadding);
-  std::memset(lines->bytes.data() + got, 0, kReadPadding);
-  lines->size = got;
-  lines->end = got;
+  lines->source = source;
+  lines->size = 0;
+  lines->finished = false;
+  lines->end = kNoPlace;
   lines->clearTo = 0;
   RestartFileLines(lines);
   return true;
 }
 
+void ReadMore(FileLines* lines) {
+  // Past a Ctrl-Z nothing is data; and so the second pass, which the first
+  // took to the data's end, never moves the buffer its rows point into.
+  if (lines->finished || lines->end != kNoPlace) return;
+  std::size_t room = lines->bytes.size() - kReadPadding - lines->size;
+  if (room == 0) {
+    ReadGrowth(lines);
+  } else {
+    std::size_t wanted = std::min(room, kReadPiece);
+    std::size_t got = std::fread(lines->bytes.data() + lines->size, 1, wanted, lines->source);
+    lines->size += got;
+    if (got < wanted) lines->finished = true;
+  }
+  // The bytes after the data are looked at, never taken for data.
+  if (lines->finished) std::memset(lines->bytes.data() + lines->size, 0, kReadPadding);
+}
+
 void RestartFileLines(FileLines* lines) {
-  // The data's end, once known, stays: the passes walk the same bytes.
+  // What is read, and the data's end once known, stay: the passes walk the
+  // same bytes.
   lines->pos = 0;
   lines->perLineUntil = 0;
   lines->nextChunk = 0;
@@ -83,9 +105,12 @@ void RestartFileLines(FileLines* lines) {
 }
 
 std::optional<std::span<char>> NextLineOneByOne(FileLines* lines) {
-  ClearUpTo(lines, lines->pos + kLineLookAhead);
-  if (lines->pos >= lines->end) {
-    lines->perLineUntil = kNoLimit;
+  const std::size_t lookAhead = lines->pos + kLineLookAhead;
+  while (lines->size < lookAhead && !lines->finished && lines->end == kNoPlace) ReadMore(lines);
+  ClearUpTo(lines, std::min(lookAhead, lines->size));
+  const std::size_t dataEnd = std::min(lines->end, lines->size);
+  if (lines->pos >= dataEnd) {
+    lines->perLineUntil = kNoPlace;
     return std::nullopt;
   }
   char* start = lines->bytes.data() + lines->pos;

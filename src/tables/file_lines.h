@@ -1,6 +1,8 @@
 // A table file of some size read whole into one buffer, and its lines found
 // in place by the rule of NextLine, 64 bytes at a time. Both passes of the
-// reader walk the same buffer, and the rows' text stays in it.
+// reader walk the same buffer, and the rows' text stays in it. The first pass
+// reads the file a piece at a time as it walks it, so that it finds each
+// piece still in the cache.
 #pragma once
 
 #include <cstddef>
@@ -18,12 +20,16 @@
 // memory than the file needs anyway, and a small file costs one read.
 inline constexpr std::size_t kWholeFileMinBytes = std::size_t{1} << 16;
 
+inline constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+
 struct FileLines {
-  // The file's bytes, then kReadPadding bytes that are never data.
+  std::FILE* source = nullptr;
+  // The file's bytes, then at least kReadPadding bytes that are never data.
   std::vector<char, LargeAllocator<char>> bytes;
-  std::size_t size = 0;     // the bytes read from the file
-  std::size_t end = 0;      // where the data ends: size, or the first Ctrl-Z once found
-  std::size_t clearTo = 0;  // no Ctrl-Z lies before this
+  std::size_t size = 0;      // the bytes read from the file so far
+  bool finished = false;     // nothing more to read: the end of the file or a read error
+  std::size_t end = kNoPlace;  // the first Ctrl-Z, where the data ends, once found
+  std::size_t clearTo = 0;   // no Ctrl-Z lies before this
   std::size_t pos = 0;      // start of the next line
   // Lines that start before this are found one at a time, as the block
   // reader finds them: those near a NUL, a Ctrl-Z, a line too long, the end.
@@ -33,16 +39,21 @@ struct FileLines {
   std::uint64_t lineFeeds = 0;   // line feeds of chunk at or after pos, not yet given
 };
 
-// Reads source whole into *lines, from its current position to its end, when
-// it is a regular file of at least kWholeFileMinBytes; false, with nothing
-// read, when it is not or the memory cannot be had. Memory for a file that
-// grew after its size was taken ends the run as the block reader's does.
+// Makes *lines the reader of source, from its current position to its end,
+// when it is a regular file of at least kWholeFileMinBytes; false, with
+// nothing read, when it is not or the memory cannot be had. Memory for a
+// file that grew after its size was taken ends the run as the block
+// reader's does (OutOfMemory).
 bool ReadWholeFile(std::FILE* source, FileLines* lines);
 
-// Reads source into *lines from its current position to its end, whatever it
-// is, with room taken for expected bytes first; false, with nothing read,
-// when that room cannot be had. What ReadWholeFile does once it has decided.
+// Makes *lines the reader of source from its current position to its end,
+// whatever it is, with room taken for expected bytes first; false when that
+// room cannot be had. What ReadWholeFile does once it has decided.
 bool ReadAllOf(std::FILE* source, std::size_t expected, FileLines* lines);
+
+// Reads the next piece of the file into the buffer; nothing once finished or
+// once a Ctrl-Z has ended the data.
+void ReadMore(FileLines* lines);
 
 // Starts over at the first line.
 void RestartFileLines(FileLines* lines);
@@ -61,9 +72,14 @@ inline std::optional<std::span<char>> NextLine(FileLines* lines) {
     char* data = lines->bytes.data();
     while (lines->lineFeeds == 0) {
       std::size_t chunk = lines->nextChunk;
-      // The last bytes, short of 64, are found one line at a time.
       if (chunk + 64 > lines->size) {
-        lines->perLineUntil = static_cast<std::size_t>(-1);
+        if (!lines->finished) {
+          ReadMore(lines);
+          data = lines->bytes.data();
+          continue;
+        }
+        // The last bytes, short of 64, are found one line at a time.
+        lines->perLineUntil = kNoPlace;
         return NextLineOneByOne(lines);
       }
       LineMasks masks = LineMasksOf(data + chunk);

@@ -134,8 +134,11 @@ TEST(FileLines, FindsTheLinesOfTheBlockReaderPassAfterPass) {
     FileLines whole;
     // Less room than the file takes: a file that grew after it was looked at.
     ASSERT_TRUE(ReadAllOf(file.get(), round % 2 ? bytes.size() / 3 : bytes.size(), &whole));
-    EXPECT_EQ(whole.size, bytes.size());
     EXPECT_EQ(WholeFileLines(&whole, false), expected);
+    // Without a Ctrl-Z all of it is read, also what lies past the room taken.
+    if (whole.end == kNoPlace) {
+      EXPECT_EQ(whole.size, bytes.size());
+    }
     RestartFileLines(&whole);
     EXPECT_EQ(WholeFileLines(&whole, true), expected);
   }
