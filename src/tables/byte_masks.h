@@ -72,7 +72,23 @@ inline std::uint64_t Sse2MaskOf(const Sse2Chunk& chunk, char wanted) {
 
 inline LineMasks Sse2LineMasks(const char* bytes) {
   Sse2Chunk chunk = LoadSse2Chunk(bytes);
-  return {Sse2MaskOf(chunk, '\n'), Sse2MaskOf(chunk, '\0') | Sse2MaskOf(chunk, kCtrlZByte)};
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZByte);
+  __m128i stops[4];
+  for (int k = 0; k < 4; ++k) {
+    stops[k] = _mm_or_si128(_mm_cmpeq_epi8(chunk.part[k], nul), _mm_cmpeq_epi8(chunk.part[k], ctrlZ));
+  }
+  LineMasks masks{Sse2MaskOf(chunk, '\n'), 0};
+  // Nearly every chunk has neither: one test tells so, and only a chunk with
+  // one has its places taken.
+  __m128i any = _mm_or_si128(_mm_or_si128(stops[0], stops[1]), _mm_or_si128(stops[2], stops[3]));
+  if (_mm_movemask_epi8(any) != 0) {
+    for (int k = 0; k < 4; ++k) {
+      auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(stops[k]));
+      masks.stops |= std::uint64_t{bits} << (16 * k);
+    }
+  }
+  return masks;
 }
 
 inline FieldMasks Sse2FieldMasks(const char* bytes) {

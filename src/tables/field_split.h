@@ -1,5 +1,5 @@
 // The split of a data line into fields by the rule of NextField, with the
-// places written through a pointer: for a line of up to 64 characters from
+// places written through a pointer: for a line of up to 63 characters from
 // bit masks of its commas and blanks, for a longer one field by field.
 #pragma once
 
@@ -23,7 +23,7 @@ struct FieldSpan {
 // out must have room for MaxFields(text.size()) places.
 inline FieldSpan* SplitFields(std::string_view text, FieldSpan* out) {
   const std::size_t size = text.size();
-  if (size > 64) {
+  if (size >= 64) {
     std::size_t pos = 0;
     while (std::optional<std::string_view> field = NextField(text, &pos)) {
       *out++ = {static_cast<std::uint16_t>(field->data() - text.data()),
@@ -31,24 +31,24 @@ inline FieldSpan* SplitFields(std::string_view text, FieldSpan* out) {
     }
     return out;
   }
-  const std::uint64_t inText = size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+  // Bit i for byte i; bit size, just past the text, is where the last field
+  // ends. A field is a run of bytes that are no comma.
+  const std::uint64_t pastText = std::uint64_t{1} << size;
   const FieldMasks masks = FieldMasksOf(text.data());
-  const std::uint64_t commas = masks.commas & inText;
-  const std::uint64_t others = ~commas & inText;
-  const std::uint64_t nonBlanks = others & ~masks.blanks;
-  // A field is a run of bytes that are no comma; it begins at its first
-  // byte that is no blank, or is empty at the run's end.
-  std::uint64_t runStarts = others & ((commas << 1) | 1);
-  while (runStarts != 0) {
-    const int first = LowestBit(runStarts);
-    const std::uint64_t fromFirst = ~std::uint64_t{0} << first;
-    const std::uint64_t commasAfter = commas & fromFirst;
-    const std::size_t end = commasAfter != 0 ? static_cast<std::size_t>(LowestBit(commasAfter)) : size;
-    const std::uint64_t lettersAfter = nonBlanks & fromFirst;
-    std::size_t start = lettersAfter != 0 ? static_cast<std::size_t>(LowestBit(lettersAfter)) : end;
-    if (start > end) start = end;
+  const std::uint64_t commas = masks.commas & (pastText - 1);
+  const std::uint64_t others = ~commas & (pastText - 1);
+  const std::uint64_t runStarts = others & ((commas << 1) | 1);
+  // A run's leading blanks carry its start bit on to its first other byte, or
+  // to its end when it holds blanks only: the field's start.
+  const std::uint64_t blanks = masks.blanks & others;
+  std::uint64_t starts = (blanks + runStarts) & ~blanks;
+  std::uint64_t ends = (commas | pastText) & (others << 1);
+  while (starts != 0) {
+    const int start = LowestBit(starts);
+    const int end = LowestBit(ends);
     *out++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start)};
-    runStarts &= runStarts - 1;
+    starts &= starts - 1;
+    ends &= ends - 1;
   }
   return out;
 }
