@@ -3,7 +3,7 @@
 # compared with, run in pairs A B A B ...; prints one table of the median
 # ratio per pair. Builds a Release tree of its own and generates its inputs
 # in a temporary folder.
-#   bench/run.sh            PAIRS=40 by default for the short runs
+#   bench/run.sh            PAIRS=100 (the short runs), LONG_PAIRS=21 (the others)
 #   ZELKRUN_BENCH_SOURCE=DIR bench/run.sh
 #                           measures the zelkrun of another source tree (an
 #                           earlier commit, say) with this tree's programs
@@ -11,8 +11,8 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${ZELKRUN_BENCH_BUILD:-$repo/build/bench}
-pairs=${PAIRS:-40}
-long_pairs=${LONG_PAIRS:-11}
+pairs=${PAIRS:-100}
+long_pairs=${LONG_PAIRS:-21}
 
 need() {
   local program=$1 package=$2
