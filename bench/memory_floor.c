@@ -1,7 +1,8 @@
 // The floor of a large table read: a program that does nothing but take as
 // much fresh memory as zelkrun's peak and touch every page of it once, in
-// blocks held in huge pages where the system grants them, as zelkrun's are.
-//   zelkrun_bench_memory_floor MIB
+// blocks held in huge pages where the system grants them, as zelkrun's are;
+// with "4k", in ordinary pages, to show what the huge pages save.
+//   zelkrun_bench_memory_floor MIB [4k]
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   volatile char* block = aligned_alloc(hugePage, bytes);
   if (block == NULL) return 1;
 #ifdef MADV_HUGEPAGE
-  madvise((void*)block, bytes, MADV_HUGEPAGE);
+  if (argc < 3 || strcmp(argv[2], "4k") != 0) madvise((void*)block, bytes, MADV_HUGEPAGE);
 #endif
   for (size_t i = 0; i < bytes; i += 4096) block[i] = 1;
   free((void*)block);
