@@ -117,6 +117,9 @@ void ChangesBetweenPasses(std::string_view first, std::string_view second) {
   WriteFileBytes(path, second);
 
   Rows rows = ReadTable(std::move(source), 0);
+  // A file of kWholeFileMinBytes or more is read once, by the counting pass:
+  // what changes after that never reaches its table.
+  if (second.size() >= kWholeFileMinBytes) return;
   FuzzCheck(rows.size() <= secondRows.size(), "no more rows than the file holds at the end");
   FuzzCheck(std::equal(rows.begin(), rows.end(), secondRows.begin()),
             "the rows filled are the first rows of what the file holds then");
