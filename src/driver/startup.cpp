@@ -63,6 +63,8 @@ void SetInstallPaths(const char* argv0) {
 
 DebugLog StartUp(const char* argv0, int logLevel) {
   SetInstallPaths(argv0);
+  // A log that could hold the run (a FIFO without a reader) is one that
+  // cannot be opened.
   FileResult<FileHandle> opened = OpenEmptied(debugFilePath);
   if (!opened.value) {
     std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
@@ -73,6 +75,7 @@ DebugLog StartUp(const char* argv0, int logLevel) {
     return DebugLog();
   }
   DebugLog log = FileLog(std::move(opened.value), logLevel);
+  log.path = debugFilePath;
   WriteBanner(&log);
   LogAlways(&log, " Inside main.\n");
   LogAlways(&log, "\n Using debug file = '%s'.\n\n", debugFilePath.c_str());
