@@ -73,12 +73,13 @@ inline std::optional<std::span<char>> NextLine(FileLines* lines) {
     while (lines->lineFeeds == 0) {
       std::size_t chunk = lines->nextChunk;
       if (chunk + 64 > lines->size) {
-        if (!lines->finished) {
+        if (!lines->finished && lines->end == kNoPlace) {
           ReadMore(lines);
           data = lines->bytes.data();
           continue;
         }
-        // The last bytes, short of 64, are found one line at a time.
+        // The last bytes, short of 64, are found one line at a time, and so
+        // are those before a Ctrl-Z already seen ahead.
         lines->perLineUntil = kNoPlace;
         return NextLineOneByOne(lines);
       }

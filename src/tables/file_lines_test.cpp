@@ -144,6 +144,24 @@ TEST(FileLines, FindsTheLinesOfTheBlockReaderPassAfterPass) {
   }
 }
 
+TEST(FileLines, ACtrlZSeenAheadInTheLastBytesReadEndsTheData) {
+  // A NUL sends the reader one line at a time; looking ahead from there it
+  // finds a Ctrl-Z among the last bytes read, short of 64, before the file is
+  // known to have ended. The data ends at the Ctrl-Z, and the reader too.
+  std::string bytes;
+  while (bytes.size() < 64 * 2000) bytes += "row,of,fields\n";
+  bytes.resize(64 * 2000 + 40);
+  bytes[bytes.size() - 820] = '\0';
+  bytes[bytes.size() - 30] = '\x1a';
+  TempDir dir("zelkrun-file-lines-");
+  const std::string path = WriteFile(dir, bytes);
+  std::vector<std::string> expected = BlockReaderLines(path);
+  FileHandle file = OpenFile(path, "r").value;
+  FileLines whole;
+  ASSERT_TRUE(ReadAllOf(file.get(), bytes.size(), &whole));
+  EXPECT_EQ(WholeFileLines(&whole, false), expected);
+}
+
 TEST(FileLines, OnlyARegularFileOfSomeSizeIsReadWhole) {
   TempDir dir("zelkrun-file-lines-");
   for (std::size_t size : {kWholeFileMinBytes - 1, kWholeFileMinBytes}) {
