@@ -114,10 +114,12 @@ TEST(FileLines, FindsTheLinesOfTheBlockReaderPassAfterPass) {
   const std::string alphabet = std::string("aab ,#\r\r\t", 9) + std::string(1, '\0');
   const std::size_t limits[] = {63, 64, 65, 798, 799, 800, 801, 802, 1000, 1700};
   TempDir dir("zelkrun-file-lines-");
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 14; ++round) {
     SCOPED_TRACE(round);
     std::string bytes;
-    while (bytes.size() < 300000) {
+    // The last two rounds' files take several reads of the first pass.
+    const std::size_t fileBytes = round >= 12 ? 2500000 : 300000;
+    while (bytes.size() < fileBytes) {
       std::size_t length = random() % 5 == 0 ? limits[random() % std::size(limits)] : random() % 70;
       std::string line(length, 'x');
       // Some files with lines of plain letters only, which go 64 bytes at a time.
