@@ -33,6 +33,7 @@ int DryRun(int argc, char* argv[], int toDoIndex) {
   SetInstallPaths(argc > 0 ? argv[0] : nullptr);
   StartConsoleTrace(console);
   RequireToDoArgument(argc, argv, toDoIndex);
+  if (logLevel > 1) DumpArguments(console, argc, argv, toDoIndex);
   // The operations find the to-do path at [1], as in a run without options.
   argv += toDoIndex - 1;
 
@@ -40,6 +41,7 @@ int DryRun(int argc, char* argv[], int toDoIndex) {
   Trace(console, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
   CreateTable(console, std::move(toDoFile), &toDoTable, 0);
+  if (logLevel > 1) DumpToDoTable(console, toDoTable);
   ReportLogFileRow(toDoTable);
   ScanResult scan;
   DryRunTally tally;

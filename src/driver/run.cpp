@@ -10,17 +10,12 @@
 #include "base/globals.h"
 #include "driver/dry_run.h"
 #include "driver/options.h"
+#include "driver/show_config.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/new_log_file.h"
 
 namespace {
-
-void DumpArguments(std::FILE* log, int argc, char* argv[]) {
-  for (int i = 0; i < 3; ++i) {
-    Trace(log, " argv[%d] = '%s'\n", i, i < argc && argv[i] != nullptr ? argv[i] : "(null)");
-  }
-}
 
 // The end of the run: the tables and strings released, the log closed. The
 // status is -1 when any write to the log failed, not only the last one.
@@ -46,13 +41,17 @@ int AnswerOption(const Options& options) {
 
 int Run(int argc, char* argv[]) {
   Options options = ParseOptions(argc, argv);
+  if (options.action == OptionAction::kShowConfig) {
+    const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
+    return ShowConfig(argc > 0 ? argv[0] : nullptr, configPath);
+  }
   if (options.action != OptionAction::kRun) return AnswerOption(options);
   if (options.verbose) logLevel = 2;
   if (options.dryRun) return DryRun(argc, argv, options.toDoIndex);
 
   FileHandle log = StartUp(argc > 0 ? argv[0] : nullptr);
   RequireToDoArgument(argc, argv, options.toDoIndex);
-  if (logLevel > 1) DumpArguments(log.get(), argc, argv);
+  if (logLevel > 1) DumpArguments(log.get(), argc, argv, options.toDoIndex);
   // What follows finds the to-do path at [1], as in a run without options.
   argv += options.toDoIndex - 1;
 
@@ -61,9 +60,7 @@ int Run(int argc, char* argv[]) {
   RowTable toDoTable;
   CreateTable(log.get(), std::move(toDoFile), &toDoTable, 0);
   log = NewLogFile(std::move(log), toDoTable, toDoRowCount);
-  if (logLevel > 1) {
-    DumpTable(log.get(), toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
-  }
+  if (logLevel > 1) DumpToDoTable(log.get(), toDoTable);
   ScanResult scan;
   if (toDoRowCount != 0) {
     scan = ScanToDoTable(log.get(), toDoTable);

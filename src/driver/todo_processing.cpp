@@ -66,6 +66,17 @@ FileHandle Open2DoFile(std::FILE* log, char* argv[]) {
   return file;
 }
 
+void DumpArguments(std::FILE* log, int argc, char* argv[], int toDoIndex) {
+  int shown = toDoIndex + 1 > 3 ? toDoIndex + 1 : 3;
+  for (int i = 0; i < shown; ++i) {
+    Trace(log, " argv[%d] = '%s'\n", i, i < argc && argv[i] != nullptr ? argv[i] : "(null)");
+  }
+}
+
+void DumpToDoTable(std::FILE* log, const RowTable& toDoTable) {
+  DumpTable(log, toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
+}
+
 void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     Trace(log, "\n");

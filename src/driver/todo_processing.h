@@ -38,5 +38,10 @@ void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanRes
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat);
 
+// The dumps of a verbose run: the arguments from argv[0] to the to-do path
+// at toDoIndex (at least three entries), and the to-do table as read.
+void DumpArguments(std::FILE* log, int argc, char* argv[], int toDoIndex);
+void DumpToDoTable(std::FILE* log, const RowTable& toDoTable);
+
 // Releases both tables and the run's strings, with their log lines.
 void ReleaseRun(std::FILE* log, RowTable* toDoTable, ScanResult* scan);

@@ -43,15 +43,12 @@ void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string
   }
 }
 
-// The stored lines of the configuration file at path, read whole before any
-// copy is begun. False when it cannot be opened or read to its end: a copy of
-// what came before a read error would pass for the whole configuration.
+}  // namespace
+
 bool ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
   FileHandle source = OpenFile(path, "r");
   return source && ReadRawLines(source.get(), storedLines);
 }
-
-}  // namespace
 
 std::string DecodedCopyPath() {
   return ZELKPATH + kDecodedConfigFileName;
@@ -66,7 +63,8 @@ void DecodConfigFile(std::FILE* log) {
       LINE_MAX_CHARS + 1, "Insufficient memory available for newFilePath in DecodConfigFile.");
   newFilePath.append(DecodedCopyPath());
   // The copy is a view only: when it cannot be made the run goes on without
-  // it, and an older copy stays as it was.
+  // it, and an older copy stays as it was. The lines are read whole before
+  // any copy is begun.
   std::vector<std::string> storedLines;
   if (ReadStoredLines(configFilePath, &storedLines)) {
     WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath);

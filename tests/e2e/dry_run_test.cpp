@@ -1,22 +1,10 @@
 // The dry run, seen from outside: what it shows, its exit status, and that it
 // leaves every file as it was and starts nothing.
-#include <map>
-
 #include "e2e_fixture.h"
 
 namespace {
 
 using DryRun = ZelkrunTest;
-
-// Every file under dir with its bytes, by relative path.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    std::string name = fs::relative(entry.path(), dir).generic_string();
-    files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(folder)";
-  }
-  return files;
-}
 
 std::string ConsoleHead(const std::string& debugPath) {
   return BannerText() + "\n Dry run: the debug file '" + debugPath +

@@ -1,0 +1,28 @@
+#include "driver/show_config.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/file_failure.h"
+#include "driver/startup.h"
+#include "maintenance/config_text.h"
+#include "maintenance/decod_config_file.h"
+#include "tables/config_file.h"
+
+int ShowConfig(const char* argv0, const char* configPath) {
+  SetInstallPaths(argv0);
+  const std::string path = configPath != nullptr ? configPath : DefaultConfigPath();
+  std::vector<std::string> storedLines;
+  if (!ReadStoredLines(path, &storedLines)) {
+    ReportFileFailure("reading the configuration file", path, errno);
+    return 1;
+  }
+  // LF, as every text on standard output: the console's text mode on
+  // Windows makes it the CR LF of the copy's file.
+  std::string text = DecodedConfigText(storedLines, "\n");
+  bool shown = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+               std::fflush(stdout) == 0;
+  return shown ? 0 : 1;
+}
