@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#define ZELK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#include "base/formatted_text.h"
 
 // Writes the formatted text to log while logLevel is not 0 and log is open.
 void Trace(std::FILE* log, const char* format, ...) ZELK_PRINTF(2, 3);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/console_text.h"
+
 std::string SystemReason(int error) {
   // A failure that the system gave no code for, such as a path it refused
   // before any call was made.
@@ -11,5 +13,5 @@ std::string SystemReason(int error) {
 }
 
 void ReportFileFailure(const char* doing, const std::string& path, int error) {
-  std::fprintf(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), SystemReason(error).c_str());
+  ConsolePrint(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), SystemReason(error).c_str());
 }

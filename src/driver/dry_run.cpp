@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/files.h"
 #include "base/globals.h"
@@ -19,10 +20,10 @@ void ReportLogFileRow(const RowTable& toDoTable) {
   if (row < 0) return;
   const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   if (NamesLogInUse(name, debugFilePath)) {
-    std::printf(" The logfile row names the debug file in use, '%s': it would stay.\n",
-                name.c_str());
+    ConsolePrint(stdout, " The logfile row names the debug file in use, '%s': it would stay.\n",
+                 name.c_str());
   } else {
-    std::printf(" Would move the debug log to '%s'.\n", name.c_str());
+    ConsolePrint(stdout, " Would move the debug log to '%s'.\n", name.c_str());
   }
 }
 
@@ -51,7 +52,7 @@ int DryRun(int argc, char* argv[], int toDoIndex) {
   }
   ReleaseRun(console, &toDoTable, &scan);
   Trace(console, " Outside main.\n");
-  std::printf("%d of %d applications would start\n", tally.startable, tally.applications);
+  ConsolePrint(stdout, "%d of %d applications would start\n", tally.startable, tally.applications);
   bool passed = tally.startable == tally.applications && tally.unstorableLines == 0;
   return passed ? 0 : 3;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/console_text.h"
 #include "base/globals.h"
 #include "launch/launch.h"
 #include "maintenance/configure_block.h"
@@ -36,8 +37,8 @@ std::string CheckRebuildTarget(const std::optional<std::string>& configFilePath)
   RebuildTarget target = ChooseRebuildTarget(configFilePath, nullptr);
   ReportRebuildTarget(stdout, target);
   if (target.refused.has_value()) {
-    std::printf(" '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
-                target.path.c_str());
+    ConsolePrint(stdout, " '%s' cannot be replaced: the rebuild would use '%s'.\n",
+                 target.refused->c_str(), target.path.c_str());
   }
   return target.path;
 }
@@ -50,7 +51,7 @@ void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>&
   std::vector<std::string> lines;
   if (!ReadConfigureBlock(toDoPath, &lines)) EndForUnreadableToDo(stdout, toDoPath, errno);
   if (lines.empty()) {
-    std::printf(" No configure block: the configuration file would stay as it is.\n");
+    ConsolePrint(stdout, " No configure block: the configuration file would stay as it is.\n");
     return;
   }
   std::span<const std::string> block = *FindConfigureBlock(lines);
@@ -58,14 +59,14 @@ void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>&
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;
     ++tally->unstorableLines;
-    std::printf(" Line %d of the configure block cannot be stored: %s.\n", static_cast<int>(i) + 1,
-                LineFaultText(fault).c_str());
+    ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n",
+                 static_cast<int>(i) + 1, LineFaultText(fault).c_str());
   }
   if (tally->unstorableLines == 0) {
-    std::printf(" Would store the %d lines of the configure block in '%s'.\n",
-                static_cast<int>(block.size()), target.c_str());
+    ConsolePrint(stdout, " Would store the %d lines of the configure block in '%s'.\n",
+                 static_cast<int>(block.size()), target.c_str());
   } else {
-    std::printf(" Would not rebuild '%s'.\n", target.c_str());
+    ConsolePrint(stdout, " Would not rebuild '%s'.\n", target.c_str());
   }
 }
 
@@ -77,14 +78,15 @@ void ReportLaunch(std::string_view appSpec, int firstRequestRow, const RowTable&
   ++tally->applications;
   if (plan.startable) {
     ++tally->startable;
-    std::printf(" Would start '%s' from directory '%s' with these parameters: '%s'.\n",
-                plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
+    ConsolePrint(stdout, " Would start '%s' from directory '%s' with these parameters: '%s'.\n",
+                 plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   } else {
-    std::printf(" Would not start '%s': %s\n", std::string(appSpec).c_str(), plan.whyNot.c_str());
+    ConsolePrint(stdout, " Would not start '%s': %s\n", std::string(appSpec).c_str(),
+                 plan.whyNot.c_str());
   }
 }
 
 void ReportDecodedCopy() {
-  std::printf(" Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
-              DefaultConfigPath().c_str());
+  ConsolePrint(stdout, " Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
+               DefaultConfigPath().c_str());
 }

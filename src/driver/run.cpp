@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
@@ -30,12 +31,12 @@ int EndRun(FileHandle log, RowTable* toDoTable, ScanResult* scan) {
 // so that no log is opened.
 int AnswerOption(const Options& options) {
   if (options.action == OptionAction::kUnknown) {
-    std::fputs(UnknownOptionText(options.unknownOption).c_str(), stderr);
+    ConsoleWrite(stderr, UnknownOptionText(options.unknownOption));
     return 2;
   }
   std::string text = options.action == OptionAction::kHelp ? HelpText() : VersionText();
   // An answer that did not reach its reader is no success.
-  bool shown = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  bool shown = ConsoleWrite(stdout, text) && std::fflush(stdout) == 0;
   return shown ? 0 : 1;
 }
 

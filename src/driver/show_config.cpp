@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/console_text.h"
 #include "base/file_failure.h"
 #include "driver/startup.h"
 #include "maintenance/config_text.h"
@@ -22,7 +23,6 @@ int ShowConfig(const char* argv0, const char* configPath) {
   // LF, as every text on standard output: the console's text mode on
   // Windows makes it the CR LF of the copy's file.
   std::string text = DecodedConfigText(storedLines, "\n");
-  bool shown = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-               std::fflush(stdout) == 0;
+  bool shown = ConsoleWrite(stdout, text) && std::fflush(stdout) == 0;
   return shown ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_failure.h"
@@ -68,10 +69,11 @@ FileHandle StartUp(const char* argv0) {
   FileHandle log = OpenFile(debugFilePath, "w");
   if (!log) {
     int error = errno;
-    std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
-    std::printf(" argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
-    std::printf(" ZELKPATH = '%s'.\n", ZELKPATH.c_str());
-    std::printf(" DEBUGFILE = '%s'.\n", DEBUGFILE);
+    ConsolePrint(stdout, " Cannot open default debug file '%s' for writting.\n",
+                 debugFilePath.c_str());
+    ConsolePrint(stdout, " argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
+    ConsolePrint(stdout, " ZELKPATH = '%s'.\n", ZELKPATH.c_str());
+    ConsolePrint(stdout, " DEBUGFILE = '%s'.\n", DEBUGFILE);
     ReportFileFailure("opening the debug log", debugFilePath, error);
     logLevel = 0;
     return log;

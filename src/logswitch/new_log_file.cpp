@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_failure.h"
@@ -73,7 +74,7 @@ FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
   int copyError = errno;
   if (!defaultLogOpened) {
     ReportFileFailure("reading the debug log back", debugFilePath, copyError);
-    std::printf(" Cannot open DEBUGFILE in NewLogFile for debugging.\n");
+    ConsolePrint(stdout, " Cannot open DEBUGFILE in NewLogFile for debugging.\n");
     logLevel = 0;
     return nullptr;
   }
@@ -81,7 +82,7 @@ FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
     DeleteDefaultLog(newLog.get());
   } else {
     // The default log then holds the only whole trace.
-    std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+    ConsolePrint(stdout, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
     ReportFileFailure("copying the debug log", debugFilePath, copyError);
     MarkLogWriteFailed(newLog.get());
   }
@@ -120,7 +121,7 @@ FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, std::int64_t to
   FileHandle newLog = OpenFile(logFile, "w");
   if (!newLog) {
     ReportFileFailure("opening the log file", logFile, errno);
-    std::printf(" Cannot open log file in NewLogFile for debugging.\n");
+    ConsolePrint(stdout, " Cannot open log file in NewLogFile for debugging.\n");
     logLevel = 0;
   }
   if (!tracingAtEntry || logLevel == 0) return KeepLog(std::move(log), tracingAtEntry);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_failure.h"
@@ -22,7 +23,7 @@ void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string
   if (!BeginReplace(newFilePath, &target)) {
     ReportFileFailure("writing the decoded copy", newFilePath, errno);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
-    std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
+    ConsolePrint(stdout, "%s\n", " Cannot open newFile in DecodConfigFile.");
     return;
   }
   bool replaced = WritePending(&target, text);
@@ -39,7 +40,7 @@ void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string
       ReportFileFailure("writing back the old decoded copy", newFilePath, errno);
     }
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
-    std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
+    ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
   }
 }
 
@@ -71,7 +72,7 @@ void DecodConfigFile(std::FILE* log) {
   } else {
     ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, errno);
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
-    std::printf("%s\n", " Cannot open configFile in DecodConfigFile.");
+    ConsolePrint(stdout, "%s\n", " Cannot open configFile in DecodConfigFile.");
   }
   Trace(log, " Outside DecodConfigFile.\n");
 }

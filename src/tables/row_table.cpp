@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
@@ -51,7 +52,7 @@ TableSize NumOfLines(LineReader* reader, std::FILE* log, int scrambled) {
     size.maxFields += MaxFields(text->size());
   }
   if (std::fseek(reader->source, 0, SEEK_SET) != 0) {
-    std::printf(" Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
+    ConsolePrint(stdout, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
     logLevel = 0;
     return size;
   }
