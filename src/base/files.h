@@ -17,8 +17,13 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens path (UTF-8) in binary mode with "r", "w" or "a"; null when it cannot be opened.
 // A directory never counts as an opened file. errno says why it failed
-// (EISDIR for a directory).
+// (EISDIR for a directory). The file is not inherited by the programs the
+// run starts.
 FileHandle OpenFile(const std::string& path, const char* mode);
+
+// Whether a program that the run starts would be handed file: its descriptor
+// survives exec on POSIX, its handle is inheritable on Windows.
+bool ReachesChildren(std::FILE* file);
 
 // Flushes and closes file. False when any write to it failed, or the flush or
 // the close did: fclose alone can report success after a failed write.

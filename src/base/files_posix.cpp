@@ -1,6 +1,4 @@
 // Where a path meets a POSIX system: paths are the bytes the program holds.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,14 +8,22 @@
 #include <filesystem>
 #include <string>
 
+#include "base/files.h"
+
 FileHandle OpenFile(const std::string& path, const char* mode) {
   // On POSIX fopen opens a directory for reading and only the reads fail.
   if (IsDirectory(path)) {
     errno = EISDIR;
     return nullptr;
   }
-  std::string binaryMode = std::string(mode) + "b";
+  // "e": opened with O_CLOEXEC, so that no exec can take it along.
+  std::string binaryMode = std::string(mode) + "be";
   return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
+}
+
+bool ReachesChildren(std::FILE* file) {
+  int flags = fcntl(fileno(file), F_GETFD);
+  return flags >= 0 && (flags & FD_CLOEXEC) == 0;
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) {

@@ -59,6 +59,20 @@ TEST_F(FilesTest, NonAsciiNamesReachTheFileOfThatName) {
   EXPECT_EQ(OpenFile(Path(u8"Ze Zhelk E.txt"), "r"), nullptr);
 }
 
+TEST_F(FilesTest, NoOpenedFileReachesTheProgramsTheRunStarts) {
+  const std::string path = Path(u8"kept-\u00e9.txt");
+  Write(path, "text\n");
+  for (const char* mode : {"r", "w", "a"}) {
+    FileHandle file = OpenFile(path, mode);
+    ASSERT_TRUE(file != nullptr) << mode;
+    EXPECT_FALSE(ReachesChildren(file.get())) << mode;
+  }
+  ASSERT_TRUE(RemoveFile(path));
+  FileHandle created = CreateExclusive(path);
+  ASSERT_TRUE(created != nullptr);
+  EXPECT_FALSE(ReachesChildren(created.get()));
+}
+
 TEST_F(FilesTest, FolderIsNoFile) {
   const std::string folder = Path(u8"Жfolder€");
   fs::create_directory(PathFromUtf8(folder));

@@ -1,7 +1,5 @@
 // Where a path meets Windows: the program holds UTF-8, the system's wide
 // calls take UTF-16, and this file is the one place that converts.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/files.h"
 #include "base/utf8.h"
 
 namespace {
@@ -47,6 +46,14 @@ int ErrnoFromWindows(DWORD error) {
   }
 }
 
+HANDLE HandleOf(std::FILE* file) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+void KeepFromChildren(std::FILE* file) {
+  SetHandleInformation(HandleOf(file), HANDLE_FLAG_INHERIT, 0);
+}
+
 // Sets errno from the last error and gives false, for the failure returns.
 bool FailedWithLastError() {
   errno = ErrnoFromWindows(GetLastError());
@@ -74,8 +81,18 @@ FileHandle OpenFile(const std::string& path, const char* mode) {
     errno = EISDIR;
     return nullptr;
   }
-  std::wstring wideMode = WideFromUtf8(std::string(mode) + "b");
-  return FileHandle(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
+  // "N": the handle is made not inheritable, so that no application the
+  // run starts holds the file open; cleared again in case a runtime takes
+  // no "N".
+  std::wstring wideMode = WideFromUtf8(std::string(mode) + "bN");
+  FileHandle file(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
+  if (file) KeepFromChildren(file.get());
+  return file;
+}
+
+bool ReachesChildren(std::FILE* file) {
+  DWORD flags = 0;
+  return GetHandleInformation(HandleOf(file), &flags) && (flags & HANDLE_FLAG_INHERIT) != 0;
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) {
@@ -134,7 +151,8 @@ FileHandle CreateExclusive(const std::string& path) {
     FailedWithLastError();
     return nullptr;
   }
-  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  int fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
     CloseHandle(handle);
     return nullptr;
@@ -146,7 +164,7 @@ FileHandle CreateExclusive(const std::string& path) {
 
 bool SyncToDevice(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  HANDLE handle = HandleOf(file);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = EBADF;
     return false;

@@ -19,6 +19,7 @@ ClientRecord ParseRecord(const std::string& text) {
     if (line == "session=1") record.ownSession = true;
     if (line.rfind("fd=", 0) == 0) record.fds.push_back(std::stoi(line.substr(3)));
     if (line.rfind("acp=", 0) == 0) record.acp = std::stoi(line.substr(4));
+    if (line.rfind("file=", 0) == 0) record.files.push_back(line.substr(5));
   }
   return record;
 }
