@@ -1,8 +1,6 @@
 #include "base/files.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -52,24 +50,4 @@ bool WriteText(std::FILE* file, std::string_view text) {
     text.remove_prefix(lf + 1);
   }
   return true;
-}
-
-bool IsDirectory(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(PathFromUtf8(path), error);
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  bool same = std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
-  return same && !error;
-}
-
-bool CopyPermissions(const std::string& from, const std::string& to) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(from), error);
-  if (error) return false;
-  std::filesystem::permissions(PathFromUtf8(to), status.permissions(),
-                               std::filesystem::perm_options::replace, error);
-  return !error;
 }

@@ -1,4 +1,6 @@
 // Where a path meets a POSIX system: paths are the bytes the program holds.
+#include "base/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include "base/files.h"
+#include <system_error>
 
 FileHandle OpenFile(const std::string& path, const char* mode) {
   // On POSIX fopen opens a directory for reading and only the reads fail.
@@ -42,6 +43,26 @@ bool RemoveFile(const std::string& path) {
 
 bool RenameOver(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(PathFromUtf8(path), error);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  bool same = std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
+  return same && !error;
+}
+
+bool CopyPermissions(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(from), error);
+  if (error) return false;
+  std::filesystem::permissions(PathFromUtf8(to), status.permissions(),
+                               std::filesystem::perm_options::replace, error);
+  return !error;
 }
 
 // Creating and replacing files

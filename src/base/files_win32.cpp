@@ -1,5 +1,7 @@
 // Where a path meets Windows: the program holds UTF-8, the system's wide
 // calls take UTF-16, and this file is the one place that converts.
+#include "base/files.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -9,41 +11,90 @@
 #include <cwchar>
 #include <filesystem>
 #include <string>
+#include <utility>
 
-#include "base/files.h"
+#include "base/long_path.h"
 #include "base/utf8.h"
+#include "base/windows_error.h"
 
 namespace {
 
-// The errno value for what GetLastError says, so that the reason reported is
-// the one the POSIX twin would give; codes without a match give EIO.
-int ErrnoFromWindows(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-      return EINVAL;
-    case ERROR_NO_UNICODE_TRANSLATION:
-      return EILSEQ;
-    default:
-      return EIO;
+struct ErrnoForCode {
+  DWORD code;
+  int errnoValue;
+};
+
+// The one table of Windows codes and their reasons, so that the reason
+// reported is the one the POSIX twin would give.
+constexpr ErrnoForCode kErrnoForCode[] = {
+    // Nothing of that name, or no folder on the way to it.
+    {ERROR_FILE_NOT_FOUND, ENOENT},
+    {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},
+    {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_BAD_NET_NAME, ENOENT},
+    {ERROR_BAD_UNIT, ENOENT},
+    {ERROR_NOT_READY, ENOENT},
+    {ERROR_DEV_NOT_EXIST, ENOENT},
+    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_SHARING_VIOLATION, EACCES},
+    {ERROR_LOCK_VIOLATION, EACCES},
+    {ERROR_WRITE_PROTECT, EACCES},
+    {ERROR_NETWORK_ACCESS_DENIED, EACCES},
+    {ERROR_DELETE_PENDING, EACCES},
+    {ERROR_PRIVILEGE_NOT_HELD, EPERM},
+    {ERROR_FILE_EXISTS, EEXIST},
+    {ERROR_ALREADY_EXISTS, EEXIST},
+    {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {ERROR_FILE_TOO_LARGE, EFBIG},
+    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},
+    {ERROR_NOT_SAME_DEVICE, EXDEV},
+    {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
+    {ERROR_CANT_RESOLVE_FILENAME, ELOOP},
+    {ERROR_INVALID_HANDLE, EBADF},
+    {ERROR_INVALID_NAME, EINVAL},
+    {ERROR_BAD_PATHNAME, EINVAL},
+    {ERROR_DIRECTORY, EINVAL},
+    {ERROR_NO_UNICODE_TRANSLATION, EILSEQ},
+};
+
+// Sets errno from the last error and gives false, for the failure returns.
+bool FailedWithLastError() {
+  errno = ErrnoFromWindowsError(GetLastError());
+  return false;
+}
+
+// path as the system's calls take it: UTF-16, made a full path and given its
+// extended-length form, so that no length of it is refused. Empty for a path
+// that is not valid UTF-8, which names no file.
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = WideFromUtf8(path);
+  if (wide.empty()) return wide;
+  // Taken as it stands: the system neither completes nor cleans it up.
+  if (IsExtendedLengthPath(wide)) return wide;
+  std::wstring full(wide.size() + MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    // Left to the call that takes it to refuse.
+    if (length == 0) return wide;
+    if (length < full.size()) {
+      full.resize(length);
+      return ExtendedLengthPath(full);
+    }
+    full.resize(length);
   }
+}
+
+// An open handle on what stands at path, its links followed, for looking at
+// it only; INVALID_HANDLE_VALUE when nothing can be opened there.
+HANDLE OpenForLooking(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 HANDLE HandleOf(std::FILE* file) {
@@ -54,13 +105,14 @@ void KeepFromChildren(std::FILE* file) {
   SetHandleInformation(HandleOf(file), HANDLE_FLAG_INHERIT, 0);
 }
 
-// Sets errno from the last error and gives false, for the failure returns.
-bool FailedWithLastError() {
-  errno = ErrnoFromWindows(GetLastError());
-  return false;
-}
-
 }  // namespace
+
+int ErrnoFromWindowsError(unsigned long code) {
+  for (const ErrnoForCode& known : kErrnoForCode) {
+    if (known.code == code) return known.errnoValue;
+  }
+  return EIO;
+}
 
 std::wstring WideFromUtf8(std::string_view text) {
   std::u16string wide = Utf16FromUtf8(text);
@@ -85,7 +137,7 @@ FileHandle OpenFile(const std::string& path, const char* mode) {
   // run starts holds the file open; cleared again in case a runtime takes
   // no "N".
   std::wstring wideMode = WideFromUtf8(std::string(mode) + "bN");
-  FileHandle file(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
+  FileHandle file(_wfopen(SystemPath(path).c_str(), wideMode.c_str()));
   if (file) KeepFromChildren(file.get());
   return file;
 }
@@ -96,6 +148,8 @@ bool ReachesChildren(std::FILE* file) {
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) {
+  // The plain form: the C runtime's stat, under std::filesystem, takes the
+  // "?" of the long form for a wildcard and finds nothing.
   return std::filesystem::path(WideFromUtf8(path));
 }
 
@@ -107,7 +161,7 @@ bool RemoveFile(const std::string& path) {
   // No file can bear a name that has no UTF-16 form.
   if (!IsValidUtf8(path)) return true;
   errno = 0;
-  return _wremove(WideFromUtf8(path).c_str()) == 0 || errno == ENOENT;
+  return _wremove(SystemPath(path).c_str()) == 0 || errno == ENOENT;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -115,26 +169,65 @@ bool RenameOver(const std::string& from, const std::string& to) {
     errno = EILSEQ;
     return false;
   }
-  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING) != 0 ||
+  return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+             0 ||
          FailedWithLastError();
+}
+
+bool IsDirectory(const std::string& path) {
+  const std::wstring systemPath = SystemPath(path);
+  DWORD attributes = GetFileAttributesW(systemPath.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  // A link: what it leads to decides.
+  HANDLE handle = OpenForLooking(systemPath);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  BOOL known = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  return known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};
+  for (auto [path, info] : {std::pair{&a, &infoA}, std::pair{&b, &infoB}}) {
+    HANDLE handle = OpenForLooking(SystemPath(*path));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BOOL known = GetFileInformationByHandle(handle, info);
+    CloseHandle(handle);
+    if (!known) return false;
+  }
+  return infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
+
+bool CopyPermissions(const std::string& from, const std::string& to) {
+  const std::wstring target = SystemPath(to);
+  DWORD source = GetFileAttributesW(SystemPath(from).c_str());
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (source == INVALID_FILE_ATTRIBUTES || attributes == INVALID_FILE_ATTRIBUTES) return false;
+  attributes = (attributes & ~FILE_ATTRIBUTE_READONLY) | (source & FILE_ATTRIBUTE_READONLY);
+  // Setting no attribute at all is asked as "normal".
+  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+  return SetFileAttributesW(target.c_str(), attributes) != 0;
 }
 
 // Creating and replacing files
 
 FileKind KindOfFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  const std::wstring systemPath = SystemPath(path);
+  DWORD attributes = GetFileAttributesW(systemPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
     bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    if (!missing) errno = ErrnoFromWindows(error);
+    if (!missing) errno = ErrnoFromWindowsError(error);
     return missing ? FileKind::kNothing : FileKind::kOther;
   }
   // Devices have names of their own (NUL, CON) and report no attributes of a file.
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return FileKind::kOther;
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = OpenForLooking(systemPath);
   if (handle == INVALID_HANDLE_VALUE) {
     FailedWithLastError();
     return FileKind::kOther;
@@ -145,7 +238,7 @@ FileKind KindOfFile(const std::string& path) {
 }
 
 FileHandle CreateExclusive(const std::string& path) {
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     FailedWithLastError();
@@ -180,7 +273,7 @@ void TakeOwner(const std::string& from, std::FILE* file) {
 }
 
 unsigned LinkCount(const std::string& path) {
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), 0,
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return 1;
@@ -191,7 +284,7 @@ unsigned LinkCount(const std::string& path) {
 }
 
 bool CanOpenForWriting(const std::string& path) {
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA,
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return FailedWithLastError();

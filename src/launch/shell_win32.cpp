@@ -5,8 +5,9 @@
 // - Success is the call's result. hInstApp is documented only with
 //   SEE_MASK_NOCLOSEPROCESS, and a handler that the shell delegates to may
 //   report a start with TRUE and leave it at anything.
-// - A working directory that is not there is refused before the shell is
-//   asked: the shell would start the program in some other directory.
+// - A working directory that is not there, or too long for a start, is
+//   refused before the shell is asked: the shell would start the program in
+//   some other directory.
 // - SEE_MASK_NOASYNC: a console program has no message loop, so the shell
 //   must finish its work (DDE conversations included) before the call returns
 //   and COM is released; the started program is still not waited for.
@@ -22,6 +23,7 @@
 #include "base/utf8.h"
 #include "launch/failure_reason.h"
 #include "launch/shell.h"
+#include "launch/start_directory.h"
 // After windows.h, which they build on.
 #include <objbase.h>
 #include <shellapi.h>
@@ -43,13 +45,28 @@ std::string SystemMessage(DWORD error, const std::string& file) {
   return message;
 }
 
-// 0 when directory is one that a program can be started in (the launcher's
-// own when empty), else the system's error.
-DWORD DirectoryError(const std::wstring& directory) {
-  if (directory.empty()) return 0;
+// The full path of directory, as the start takes it; directory itself when
+// the system cannot tell.
+std::wstring FullPath(const std::wstring& directory) {
+  std::wstring full(directory.size() + MAX_PATH, L'\0');
+  DWORD length =
+      GetFullPathNameW(directory.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return directory;
+  full.resize(length);
+  return full;
+}
+
+// Why a program cannot be started in directory (the launcher's own when
+// empty); empty when it can. A folder that is not there is refused too: the
+// shell would start the program in some other directory.
+std::string DirectoryProblem(const std::wstring& directory, const std::string& file) {
+  if (directory.empty()) return "";
+  const std::wstring full = FullPath(directory);
+  std::string tooLong = StartDirectoryRefusal(std::u16string(full.begin(), full.end()));
+  if (!tooLong.empty()) return tooLong;
   DWORD attributes = GetFileAttributesW(directory.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_DIRECTORY;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return SystemMessage(GetLastError(), file);
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "" : SystemMessage(ERROR_DIRECTORY, file);
 }
 
 // Whether SearchPathW finds name in path (the search path when null), ".exe"
@@ -91,8 +108,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   const std::wstring wideFile = WideFromUtf8(file);
   const std::wstring wideParameters = WideFromUtf8(parameters);
   const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (DWORD error = DirectoryError(wideDirectory); error != 0) {
-    return {false, SystemMessage(error, file)};
+  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
+    return {false, problem};
   }
 
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -118,7 +135,9 @@ std::string WhyShellOpenWouldFail(const std::string& file, const std::string& di
     return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
   }
   const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (DWORD error = DirectoryError(wideDirectory); error != 0) return SystemMessage(error, file);
+  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
+    return problem;
+  }
   if (!FindsFile(WideFromUtf8(file), wideDirectory)) {
     return SystemMessage(ERROR_FILE_NOT_FOUND, file);
   }

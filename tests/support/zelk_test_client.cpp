@@ -64,7 +64,7 @@ void WriteProcessFacts(std::ostream& out) {
   // inherited. Handle values are multiples of 4, handed out from the lowest.
   const HANDLE standard[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
                              GetStdHandle(STD_ERROR_HANDLE)};
-  for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+  for (std::uintptr_t value = 4; value < 0x4000; value += 4) {
     HANDLE handle = reinterpret_cast<HANDLE>(value);
     DWORD flags = 0;
     if (!GetHandleInformation(handle, &flags) || GetFileType(handle) != FILE_TYPE_DISK) continue;
