@@ -1,38 +1,65 @@
 #include "base/debug_log.h"
 
 #include <cstdarg>
+#include <string_view>
+#include <utility>
 
 #include "base/console_text.h"
-#include "base/files.h"
-#include "base/globals.h"
 
 namespace {
 
-void WriteFormatted(std::FILE* log, const char* format, va_list args) {
+void WriteFormatted(DebugLog* log, const char* format, va_list args) {
   FormattedText formatted;
   FormatText(&formatted, format, args);
-  if (formatted.text.empty()) return;
+  if (formatted.failed) return;
+  std::string_view message = formatted.text;
   // A trace on the console (a dry run) takes the console's own line ends.
-  if (log == stdout) {
-    ConsoleWrite(log, formatted.text);
-  } else {
-    WriteText(log, formatted.text);
-  }
-  std::fflush(log);
+  bool written = log->console ? ConsoleWrite(log->stream, message)
+                              : !WriteText(log->stream, message).failed();
+  written = std::fflush(log->stream) == 0 && written;
+  if (!written) log->writeFailed = true;
 }
 
 }  // namespace
 
-void Trace(std::FILE* log, const char* format, ...) {
-  if (logLevel == 0 || log == nullptr) return;
+DebugLog FileLog(FileHandle file, int logLevel) {
+  DebugLog log;
+  log.stream = file.get();
+  log.file = std::move(file);
+  log.logLevel = log.stream != nullptr ? logLevel : 0;
+  return log;
+}
+
+DebugLog ConsoleLog(std::FILE* console, int logLevel) {
+  DebugLog log;
+  log.stream = console;
+  log.logLevel = console != nullptr ? logLevel : 0;
+  log.console = true;
+  return log;
+}
+
+void StopTracing(DebugLog* log) {
+  log->logLevel = 0;
+}
+
+FileError CloseLog(DebugLog* log) {
+  FileError error;
+  if (log->file) error = CloseChecked(std::move(log->file));
+  if (!error.failed() && log->writeFailed) error = Refused(FileRefusal::kNoReason);
+  *log = DebugLog();
+  return error;
+}
+
+void Trace(DebugLog* log, const char* format, ...) {
+  if (!Tracing(log) || log->stream == nullptr) return;
   va_list args;
   va_start(args, format);
   WriteFormatted(log, format, args);
   va_end(args);
 }
 
-void LogAlways(std::FILE* log, const char* format, ...) {
-  if (log == nullptr) return;
+void LogAlways(DebugLog* log, const char* format, ...) {
+  if (log == nullptr || log->stream == nullptr) return;
   va_list args;
   va_start(args, format);
   WriteFormatted(log, format, args);

@@ -1,7 +1,5 @@
 // Where a path meets Windows: the program holds UTF-8, the system's wide
 // calls take UTF-16, and this file is the one place that converts.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -13,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "base/files.h"
 #include "base/long_path.h"
 #include "base/utf8.h"
 #include "base/windows_error.h"
@@ -62,20 +61,13 @@ constexpr ErrnoForCode kErrnoForCode[] = {
     {ERROR_NO_UNICODE_TRANSLATION, EILSEQ},
 };
 
-// Sets errno from the last error and gives false, for the failure returns.
-bool FailedWithLastError() {
-  errno = ErrnoFromWindowsError(GetLastError());
-  return false;
-}
-
 // path as the system's calls take it: UTF-16, made a full path and given its
 // extended-length form, so that no length of it is refused. Empty for a path
 // that is not valid UTF-8, which names no file.
 std::wstring SystemPath(const std::string& path) {
   std::wstring wide = WideFromUtf8(path);
-  if (wide.empty()) return wide;
   // Taken as it stands: the system neither completes nor cleans it up.
-  if (IsExtendedLengthPath(wide)) return wide;
+  if (wide.empty() || IsExtendedLengthPath(wide)) return wide;
   std::wstring full(wide.size() + MAX_PATH, L'\0');
   for (;;) {
     DWORD length =
@@ -105,6 +97,16 @@ void KeepFromChildren(std::FILE* file) {
   SetHandleInformation(HandleOf(file), HANDLE_FLAG_INHERIT, 0);
 }
 
+// The failure of the system call that has just failed.
+FileError LastError() {
+  return SystemError(ErrnoFromWindowsError(GetLastError()));
+}
+
+// The failure of the runtime call that has just failed.
+FileError LastRuntimeError() {
+  return SystemError(errno);
+}
+
 }  // namespace
 
 int ErrnoFromWindowsError(unsigned long code) {
@@ -123,23 +125,17 @@ std::string Utf8FromWide(std::wstring_view text) {
   return Utf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
-FileHandle OpenFile(const std::string& path, const char* mode) {
-  // The same codes as the POSIX twin gives, for the reason on the console.
-  if (!IsValidUtf8(path)) {
-    errno = EILSEQ;
-    return nullptr;
-  }
-  if (IsDirectory(path)) {
-    errno = EISDIR;
-    return nullptr;
-  }
+FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
+  if (!IsValidUtf8(path)) return {nullptr, Refused(FileRefusal::kNotUtf8)};
+  if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
   // "N": the handle is made not inheritable, so that no application the
   // run starts holds the file open; cleared again in case a runtime takes
   // no "N".
   std::wstring wideMode = WideFromUtf8(std::string(mode) + "bN");
   FileHandle file(_wfopen(SystemPath(path).c_str(), wideMode.c_str()));
-  if (file) KeepFromChildren(file.get());
-  return file;
+  if (!file) return {nullptr, LastRuntimeError()};
+  KeepFromChildren(file.get());
+  return {std::move(file), {}};
 }
 
 bool ReachesChildren(std::FILE* file) {
@@ -157,21 +153,20 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return Utf8FromWide(path.native());
 }
 
-bool RemoveFile(const std::string& path) {
+FileError RemoveFile(const std::string& path) {
   // No file can bear a name that has no UTF-16 form.
-  if (!IsValidUtf8(path)) return true;
-  errno = 0;
-  return _wremove(SystemPath(path).c_str()) == 0 || errno == ENOENT;
+  if (!IsValidUtf8(path)) return {};
+  if (_wremove(SystemPath(path).c_str()) == 0 || errno == ENOENT) return {};
+  return LastRuntimeError();
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
-  if (!IsValidUtf8(from) || !IsValidUtf8(to)) {
-    errno = EILSEQ;
-    return false;
+FileError RenameOver(const std::string& from, const std::string& to) {
+  if (!IsValidUtf8(from) || !IsValidUtf8(to)) return Refused(FileRefusal::kNotUtf8);
+  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING) != 0) {
+    return {};
   }
-  return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
-             0 ||
-         FailedWithLastError();
+  return LastError();
 }
 
 bool IsDirectory(const std::string& path) {
@@ -203,66 +198,68 @@ bool SameFile(const std::string& a, const std::string& b) {
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
-bool CopyPermissions(const std::string& from, const std::string& to) {
+FileError CopyPermissions(const std::string& from, const std::string& to) {
   const std::wstring target = SystemPath(to);
   DWORD source = GetFileAttributesW(SystemPath(from).c_str());
+  if (source == INVALID_FILE_ATTRIBUTES) return LastError();
   DWORD attributes = GetFileAttributesW(target.c_str());
-  if (source == INVALID_FILE_ATTRIBUTES || attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
   attributes = (attributes & ~FILE_ATTRIBUTE_READONLY) | (source & FILE_ATTRIBUTE_READONLY);
   // Setting no attribute at all is asked as "normal".
   if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
-  return SetFileAttributesW(target.c_str(), attributes) != 0;
+  if (SetFileAttributesW(target.c_str(), attributes) != 0) return {};
+  return LastError();
 }
 
 // Creating and replacing files
 
-FileKind KindOfFile(const std::string& path) {
+FileResult<FileKind> KindOfFile(const std::string& path) {
   const std::wstring systemPath = SystemPath(path);
   DWORD attributes = GetFileAttributesW(systemPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
-    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    if (!missing) errno = ErrnoFromWindowsError(error);
-    return missing ? FileKind::kNothing : FileKind::kOther;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return {FileKind::kNothing, {}};
+    }
+    return {FileKind::kOther, SystemError(ErrnoFromWindowsError(error))};
   }
   // Devices have names of their own (NUL, CON) and report no attributes of a file.
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return FileKind::kOther;
-  HANDLE handle = OpenForLooking(systemPath);
-  if (handle == INVALID_HANDLE_VALUE) {
-    FailedWithLastError();
-    return FileKind::kOther;
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    return {FileKind::kOther, {}};
   }
+  HANDLE handle = OpenForLooking(systemPath);
+  if (handle == INVALID_HANDLE_VALUE) return {FileKind::kOther, LastError()};
   DWORD type = GetFileType(handle);
   CloseHandle(handle);
-  return type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther;
+  return {type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileHandle CreateExclusive(const std::string& path) {
+FileResult<FileHandle> CreateExclusive(const std::string& path) {
   HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    FailedWithLastError();
-    return nullptr;
-  }
-  int fd =
-      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                           _O_WRONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
+    FileError error = LastRuntimeError();
     CloseHandle(handle);
-    return nullptr;
+    return {nullptr, error};
   }
-  std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) _close(fd);
-  return FileHandle(file);
+  FileHandle file(_fdopen(fd, "wb"));
+  if (!file) {
+    FileError error = LastRuntimeError();
+    _close(fd);
+    return {nullptr, error};
+  }
+  return {std::move(file), {}};
 }
 
-bool SyncToDevice(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
+FileError SyncToDevice(std::FILE* file) {
+  if (std::fflush(file) != 0) return LastRuntimeError();
   HANDLE handle = HandleOf(file);
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return false;
-  }
-  return FlushFileBuffers(handle) != 0 || FailedWithLastError();
+  if (handle == INVALID_HANDLE_VALUE) return SystemError(EBADF);
+  if (FlushFileBuffers(handle) != 0) return {};
+  return LastError();
 }
 
 void TakeOwner(const std::string& from, std::FILE* file) {
@@ -283,17 +280,16 @@ unsigned LinkCount(const std::string& path) {
   return known ? static_cast<unsigned>(info.nNumberOfLinks) : 1;
 }
 
-bool CanOpenForWriting(const std::string& path) {
+FileError CanOpenForWriting(const std::string& path) {
   HANDLE handle = CreateFileW(SystemPath(path).c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return FailedWithLastError();
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
   CloseHandle(handle);
-  return true;
+  return {};
 }
 
-bool FolderTakesNewFile(const std::string& path) {
-  if (IsDirectory(path.empty() ? "." : path)) return true;
-  errno = ENOENT;
-  return false;
+FileError FolderTakesNewFile(const std::string& path) {
+  if (IsDirectory(path.empty() ? "." : path)) return {};
+  return SystemError(ENOENT);
 }

@@ -13,5 +13,6 @@ void FormatText(FormattedText* formatted, const char* format, va_list args) {
     text = formatted->longText.data();
   }
   va_end(again);
+  formatted->failed = length < 0;
   formatted->text = length < 0 ? std::string_view() : std::string_view(text, length);
 }

@@ -14,7 +14,8 @@ struct FormattedText {
   static constexpr std::size_t kShortMessage = 512;
   char shortText[kShortMessage];
   std::string longText;
-  std::string_view text;  // what was formatted; empty when formatting failed
+  std::string_view text;  // what was formatted
+  bool failed = false;    // the format could not be applied: text is empty
 };
 
 // Formats format with args into *formatted.

@@ -49,99 +49,100 @@ std::string FolderOf(const std::string& path) {
   return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
 }
 
-// The errno value for a path that stands there but is no regular file: no
-// system call gives one for it.
-int NotRegularCode(const std::string& path) {
-  return IsDirectory(path) ? EISDIR : EINVAL;
+// The refusal for a path that stands there but is no regular file: no system
+// call fails for it.
+FileError NotRegular(const std::string& path) {
+  return Refused(IsDirectory(path) ? FileRefusal::kFolder : FileRefusal::kNotRegular);
 }
 
-// What stands at replaced, the file behind a target, in *kind; false, with
-// errno saying why, when a replacement of it is refused from the start.
-bool PassesRefusals(const std::string& replaced, FileKind* kind) {
-  // errno for the refusals that no system call gave a code for.
-  if (!NamesAFile(replaced)) {
-    errno = EISDIR;
-    return false;
-  }
-  errno = 0;
-  *kind = KindOfFile(replaced);
-  if (*kind == FileKind::kOther) {
-    // A file that could be looked at but is none to replace has no code of
-    // its own; one that could not be looked at keeps the system's.
-    if (errno == 0) errno = NotRegularCode(replaced);
-    return false;
-  }
+// What stands at replaced, the file behind a target, in *kind; a failure when
+// a replacement of it is refused from the start.
+FileError CheckRefusals(const std::string& replaced, FileKind* kind) {
+  if (!NamesAFile(replaced)) return Refused(FileRefusal::kFolder);
+  FileResult<FileKind> looked = KindOfFile(replaced);
+  *kind = looked.value;
+  if (looked.error.failed()) return looked.error;
+  if (*kind == FileKind::kOther) return NotRegular(replaced);
   // A read-only file would not be opened for writing in place, so it is not
   // replaced either.
-  return *kind == FileKind::kNothing || CanOpenForWriting(replaced);
+  if (*kind == FileKind::kNothing) return {};
+  return CanOpenForWriting(replaced);
 }
 
-// The whole of the file at path; false when it could not be read to its end.
-bool ReadWhole(const std::string& path, std::string* bytes) {
-  FileHandle file = OpenFile(path, "r");
-  if (!file) return false;
+// The whole of the file at path, when it can be read to its end.
+FileError ReadWhole(const std::string& path, std::string* bytes) {
+  FileResult<FileHandle> opened = OpenFile(path, "r");
+  if (!opened.value) return opened.error;
+  std::FILE* file = opened.value.get();
   char buffer[4096];
   std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    bytes->append(buffer, count);
-  return std::ferror(file.get()) == 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, count);
+  return std::ferror(file) ? LastStreamError() : FileError{};
 }
 
 // Overwrites the file at path with bytes, keeping the file itself: its links,
 // owner and permissions.
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
-  FileHandle file = OpenFile(path, "w");
-  if (!file) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  bool synced = written && SyncToDevice(file.get());
-  return CloseChecked(std::move(file)) && synced;
+FileError WriteInPlace(const std::string& path, const std::string& bytes) {
+  FileResult<FileHandle> opened = OpenFile(path, "w");
+  if (!opened.value) return opened.error;
+  FileError error;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), opened.value.get()) != bytes.size()) {
+    error = LastStreamError();
+  } else {
+    error = SyncToDevice(opened.value.get());
+  }
+  FileError closed = CloseChecked(std::move(opened.value));
+  return error.failed() ? error : closed;
 }
 
-bool BeginInPlace(const std::string& targetPath, PendingFile* pending) {
+FileError BeginInPlace(const std::string& targetPath, PendingFile* pending) {
   std::string oldBytes;
-  if (!ReadWhole(targetPath, &oldBytes)) return false;
+  if (FileError error = ReadWhole(targetPath, &oldBytes); error.failed()) return error;
   pending->targetPath = targetPath;
   pending->tempPath.clear();
   pending->file.reset();
   pending->oldBytes = std::move(oldBytes);
   pending->newBytes.clear();
-  return true;
+  return {};
 }
 
-bool BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
+FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
+  FileError error;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(targetPath, RandomToken());
-    FileHandle file = CreateExclusive(tempPath);
+    FileResult<FileHandle> created = CreateExclusive(tempPath);
+    error = created.error;
     // Only a name that is taken is worth another draw; a folder that takes
     // no new file refuses every name alike.
-    if (!file && errno == EEXIST) continue;
-    if (!file) return false;
+    if (!created.value && error.code == EEXIST) continue;
+    if (!created.value) return error;
     pending->targetPath = targetPath;
     pending->tempPath = std::move(tempPath);
-    pending->file = std::move(file);
-    return true;
+    pending->file = std::move(created.value);
+    return {};
   }
-  return false;
+  return error;
 }
 
-bool CommitInPlace(PendingFile* pending) {
-  if (WriteInPlace(pending->targetPath, pending->newBytes)) return true;
-  // errno says why the new bytes failed, not how the old ones went back.
-  int why = errno;
-  pending->restoreFailed = !WriteInPlace(pending->targetPath, pending->oldBytes);
-  errno = why;
-  return false;
+FileError CommitInPlace(PendingFile* pending) {
+  FileError error = WriteInPlace(pending->targetPath, pending->newBytes);
+  if (error.failed()) pending->restoreError = WriteInPlace(pending->targetPath, pending->oldBytes);
+  return error;
 }
 
-// Removes the temporary file of a replacement that failed, keeping errno as
-// the failure left it for the caller's report.
+// Removes the temporary file of a replacement that failed.
 void RemoveTemporary(const std::string& tempPath) {
-  int why = errno;
   std::error_code error;
   // Windows refuses to remove a file that has just been made read-only.
   fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
   RemoveFile(tempPath);
-  errno = why;
+}
+
+// The temporary file handed to the device and closed: the first failure of the two.
+FileError SyncAndClose(PendingFile* pending) {
+  FileError synced = SyncToDevice(pending->file.get());
+  FileError closed = CloseChecked(std::move(pending->file));
+  return synced.failed() ? synced : closed;
 }
 
 }  // namespace
@@ -154,58 +155,52 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
   return FolderOf(targetPath) + "zelk-" + hex + ".tmp";
 }
 
-bool BeginReplace(const std::string& targetPath, PendingFile* pending) {
+FileError BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
-  if (!PassesRefusals(replaced, &kind)) return false;
+  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
   if (kind == FileKind::kNothing) return BeginWithTemporary(replaced, pending);
   if (LinkCount(replaced) > 1) return BeginInPlace(replaced, pending);
-  return BeginWithTemporary(replaced, pending) || BeginInPlace(replaced, pending);
+  if (!BeginWithTemporary(replaced, pending).failed()) return {};
+  return BeginInPlace(replaced, pending);
 }
 
-bool CanReplace(const std::string& targetPath) {
+FileError CanReplace(const std::string& targetPath) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
-  if (!PassesRefusals(replaced, &kind)) return false;
+  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
   // An existing file is written in place where its folder takes no new file.
-  return kind != FileKind::kNothing || FolderTakesNewFile(FolderOf(replaced));
+  if (kind != FileKind::kNothing) return {};
+  return FolderTakesNewFile(FolderOf(replaced));
 }
 
-bool WritePending(PendingFile* pending, const std::string& bytes) {
+FileError WritePending(PendingFile* pending, const std::string& bytes) {
   if (!pending->file) {
     pending->newBytes.append(bytes);
-    return true;
+    return {};
   }
-  return std::fwrite(bytes.data(), 1, bytes.size(), pending->file.get()) == bytes.size();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), pending->file.get()) == bytes.size()) return {};
+  return LastStreamError();
 }
 
-bool CommitReplace(PendingFile* pending) {
+FileError CommitReplace(PendingFile* pending) {
   if (pending->tempPath.empty()) return CommitInPlace(pending);
-  bool existed = KindOfFile(pending->targetPath) == FileKind::kRegular;
+  bool existed = KindOfFile(pending->targetPath).value == FileKind::kRegular;
   if (existed) TakeOwner(pending->targetPath, pending->file.get());
-  if (!SyncToDevice(pending->file.get())) {
-    // The reason is the sync's, not the close's that follows it.
-    int why = errno;
-    CloseChecked(std::move(pending->file));
-    errno = why;
-    RemoveTemporary(pending->tempPath);
-    return false;
+  FileError error = SyncAndClose(pending);
+  if (!error.failed()) {
+    // Where the platform cannot set them, the new file keeps what it was created with.
+    if (existed) CopyPermissions(pending->targetPath, pending->tempPath);
+    // Looked at again right before the rename: what has come to stand at the
+    // target since the start and is not a regular file is never replaced.
+    if (KindOfFile(pending->targetPath).value == FileKind::kOther) {
+      error = NotRegular(pending->targetPath);
+    } else {
+      error = RenameOver(pending->tempPath, pending->targetPath);
+    }
   }
-  if (!CloseChecked(std::move(pending->file))) {
-    RemoveTemporary(pending->tempPath);
-    return false;
-  }
-  // Where the platform cannot set them, the new file keeps what it was created with.
-  if (existed) CopyPermissions(pending->targetPath, pending->tempPath);
-  // Looked at again right before the rename: what has come to stand at the
-  // target since the start and is not a regular file is never replaced.
-  if (KindOfFile(pending->targetPath) == FileKind::kOther) {
-    errno = NotRegularCode(pending->targetPath);
-  } else if (RenameOver(pending->tempPath, pending->targetPath)) {
-    return true;
-  }
-  RemoveTemporary(pending->tempPath);
-  return false;
+  if (error.failed()) RemoveTemporary(pending->tempPath);
+  return error;
 }
 
 void AbandonReplace(PendingFile* pending) {

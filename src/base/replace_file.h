@@ -13,15 +13,15 @@
 // link). Either file is the open temporary file at tempPath, or, when the
 // target is written in place, tempPath is empty, file is null, oldBytes holds
 // what the target held and newBytes gathers what it is to hold.
-// restoreFailed tells, after a failed commit in place, that the old bytes
-// could not be written back either.
+// restoreError tells, after a failed commit in place, why the old bytes could
+// not be written back either.
 struct PendingFile {
   std::string targetPath;
   std::string tempPath;
   FileHandle file;
   std::string oldBytes;
   std::string newBytes;
-  bool restoreFailed = false;
+  FileError restoreError;
 };
 
 // The temporary file that stands in for targetPath until the replacement
@@ -31,7 +31,7 @@ struct PendingFile {
 std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 
 // Begins to replace targetPath. A symbolic link at targetPath is kept: the
-// file it leads to is the one to be replaced. False, with nothing created,
+// file it leads to is the one to be replaced. A failure, with nothing created,
 // when targetPath names no file (empty, ending in a separator), when what
 // stands there is not a regular file (a folder, a device, a FIFO, a socket),
 // when an existing target cannot be opened for writing (read-only), or when
@@ -41,24 +41,23 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 // that fails, when it has further hard links, which a rename would split
 // from it, or when its folder takes no new file; otherwise the replacement
 // goes through a temporary file.
-bool BeginReplace(const std::string& targetPath, PendingFile* pending);
+FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
 
 // Whether BeginReplace(targetPath) would begin, told without creating or
 // changing anything: none of its refusals applies, and the folder of a target
-// that does not exist yet would take the temporary file. False with errno
-// saying why.
-bool CanReplace(const std::string& targetPath);
+// that does not exist yet would take the temporary file.
+FileError CanReplace(const std::string& targetPath);
 
-// Writes bytes to the replacement. False when the write failed.
-bool WritePending(PendingFile* pending, const std::string& bytes);
+// Writes bytes to the replacement.
+FileError WritePending(PendingFile* pending, const std::string& bytes);
 
 // Ends the replacement: the temporary file is handed to the device, given the
 // permissions, owner and group of the file it replaces where the process may,
-// closed and moved over the target; or the target is written in place. False,
-// with errno saying why, when any of that failed; the temporary file is then
-// gone and the target holds what it held, unless a write in place failed and
-// its old bytes could not be written back (restoreFailed).
-bool CommitReplace(PendingFile* pending);
+// closed and moved over the target; or the target is written in place. When
+// any of that failed, the temporary file is gone and the target holds what it
+// held, unless a write in place failed and its old bytes could not be written
+// back (restoreError).
+FileError CommitReplace(PendingFile* pending);
 
 // Closes and removes the temporary file; the target stays as it was.
 void AbandonReplace(PendingFile* pending);

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "base/file_failure.h"
+#include "base/file_error.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST(ErrnoFromWindowsError, GivesTheReasonThePosixTwinWould) {
   for (const Case& c : cases) {
     EXPECT_EQ(ErrnoFromWindowsError(c.code), c.expected) << "code " << c.code;
   }
-  EXPECT_EQ(SystemReason(ErrnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE)), "File name too long");
-  EXPECT_EQ(SystemReason(ErrnoFromWindowsError(ERROR_BAD_NET_NAME)), "No such file or directory");
+  EXPECT_EQ(ErrorText(SystemError(ErrnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE))), "File name too long");
+  EXPECT_EQ(ErrorText(SystemError(ErrnoFromWindowsError(ERROR_BAD_NET_NAME))), "No such file or directory");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ void ReportLogFileRow(const RowTable& toDoTable) {
   const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   if (NamesLogInUse(name, debugFilePath)) {
     ConsolePrint(stdout, " The logfile row names the debug file in use, '%s': it would stay.\n",
-                 name.c_str());
+                name.c_str());
   } else {
     ConsolePrint(stdout, " Would move the debug log to '%s'.\n", name.c_str());
   }
@@ -29,29 +29,29 @@ void ReportLogFileRow(const RowTable& toDoTable) {
 
 }  // namespace
 
-int DryRun(int argc, char* argv[], int toDoIndex) {
-  std::FILE* console = stdout;
+int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
+  DebugLog console = ConsoleLog(stdout, logLevel);
   SetInstallPaths(argc > 0 ? argv[0] : nullptr);
-  StartConsoleTrace(console);
+  StartConsoleTrace(&console);
   RequireToDoArgument(argc, argv, toDoIndex);
-  if (logLevel > 1) DumpArguments(console, argc, argv, toDoIndex);
+  if (console.logLevel > 1) DumpArguments(&console, argc, argv, toDoIndex);
   // The operations find the to-do path at [1], as in a run without options.
   argv += toDoIndex - 1;
 
-  FileHandle toDoFile = Open2DoFile(console, argv);
-  Trace(console, "\n I'm going to create ToDoTable.\n\n");
+  FileHandle toDoFile = Open2DoFile(&console, argv);
+  Trace(&console, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  CreateTable(console, std::move(toDoFile), &toDoTable, 0);
-  if (logLevel > 1) DumpToDoTable(console, toDoTable);
+  ReadTable(&console, std::move(toDoFile), &toDoTable, 0);
+  if (console.logLevel > 1) DumpToDoTable(&console, toDoTable);
   ReportLogFileRow(toDoTable);
   ScanResult scan;
   DryRunTally tally;
   if (toDoRowCount != 0) {
-    scan = ScanToDoTable(console, toDoTable);
-    RunActions(console, argv, toDoTable, &scan, Acting::kDryRun, &tally);
+    scan = ScanToDoTable(&console, toDoTable);
+    RunActions(&console, argv, toDoTable, &scan, Acting::kDryRun, &tally);
   }
-  ReleaseRun(console, &toDoTable, &scan);
-  Trace(console, " Outside main.\n");
+  ReleaseRun(&console, &toDoTable, &scan);
+  Trace(&console, " Outside main.\n");
   ConsolePrint(stdout, "%d of %d applications would start\n", tally.startable, tally.applications);
   bool passed = tally.startable == tally.applications && tally.unstorableLines == 0;
   return passed ? 0 : 3;

@@ -1,12 +1,12 @@
 #include "driver/dry_run_report.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/console_text.h"
+#include "base/fatal.h"
 #include "base/globals.h"
 #include "launch/launch.h"
 #include "maintenance/configure_block.h"
@@ -33,23 +33,26 @@ std::string LineFaultText(LineFault fault) {
 
 // The target the rebuild would replace, chosen as it chooses; ends as it ends
 // when neither the given file nor the default one could be replaced.
-std::string CheckRebuildTarget(const std::optional<std::string>& configFilePath) {
+std::string CheckRebuildTarget(DebugLog* console,
+                               const std::optional<std::string>& configFilePath) {
   RebuildTarget target = ChooseRebuildTarget(configFilePath, nullptr);
-  ReportRebuildTarget(stdout, target);
+  if (Fatal fatal = ReportRebuildTarget(console, target); fatal.ends()) FatalExit(fatal.message);
   if (target.refused.has_value()) {
-    ConsolePrint(stdout, " '%s' cannot be replaced: the rebuild would use '%s'.\n",
-                 target.refused->c_str(), target.path.c_str());
+    ConsolePrint(stdout, " '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
+                target.path.c_str());
   }
   return target.path;
 }
 
 }  // namespace
 
-void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>& configFilePath,
-                         DryRunTally* tally) {
-  std::string target = CheckRebuildTarget(configFilePath);
+void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
+                         const std::optional<std::string>& configFilePath, DryRunTally* tally) {
+  std::string target = CheckRebuildTarget(console, configFilePath);
   std::vector<std::string> lines;
-  if (!ReadConfigureBlock(toDoPath, &lines)) EndForUnreadableToDo(stdout, toDoPath, errno);
+  if (FileError error = ReadConfigureBlock(toDoPath, &lines); error.failed()) {
+    FatalExit(ReportUnreadableToDo(console, toDoPath, error).message);
+  }
   if (lines.empty()) {
     ConsolePrint(stdout, " No configure block: the configuration file would stay as it is.\n");
     return;
@@ -59,34 +62,33 @@ void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>&
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;
     ++tally->unstorableLines;
-    ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n",
-                 static_cast<int>(i) + 1, LineFaultText(fault).c_str());
+    ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n", static_cast<int>(i) + 1,
+                LineFaultText(fault).c_str());
   }
   if (tally->unstorableLines == 0) {
     ConsolePrint(stdout, " Would store the %d lines of the configure block in '%s'.\n",
-                 static_cast<int>(block.size()), target.c_str());
+                static_cast<int>(block.size()), target.c_str());
   } else {
     ConsolePrint(stdout, " Would not rebuild '%s'.\n", target.c_str());
   }
 }
 
-void ReportLaunch(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
-                  const RowTable& configTable, DryRunTally* tally) {
-  LaunchPlan plan = PlanLaunch(appSpec, firstRequestRow, toDoTable, configTable);
+void ReportLaunch(std::string_view appSpec, const RowTable& toDoTable, const RowTable& configTable,
+                  const LaunchIndex& index, DryRunTally* tally) {
+  LaunchPlan plan = PlanLaunch(appSpec, toDoTable, configTable, index);
   if (plan.startable) plan.whyNot = WhyStartWouldFail(plan);
   plan.startable = plan.startable && plan.whyNot.empty();
   ++tally->applications;
   if (plan.startable) {
     ++tally->startable;
     ConsolePrint(stdout, " Would start '%s' from directory '%s' with these parameters: '%s'.\n",
-                 plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
+                plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   } else {
-    ConsolePrint(stdout, " Would not start '%s': %s\n", std::string(appSpec).c_str(),
-                 plan.whyNot.c_str());
+    ConsolePrint(stdout, " Would not start '%s': %s\n", std::string(appSpec).c_str(), plan.whyNot.c_str());
   }
 }
 
 void ReportDecodedCopy() {
   ConsolePrint(stdout, " Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
-               DefaultConfigPath().c_str());
+              DefaultConfigPath().c_str());
 }

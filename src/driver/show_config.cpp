@@ -1,12 +1,11 @@
 #include "driver/show_config.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/console_text.h"
-#include "base/file_failure.h"
+#include "base/file_error.h"
 #include "driver/startup.h"
 #include "maintenance/config_text.h"
 #include "maintenance/decod_config_file.h"
@@ -16,8 +15,8 @@ int ShowConfig(const char* argv0, const char* configPath) {
   SetInstallPaths(argv0);
   const std::string path = configPath != nullptr ? configPath : DefaultConfigPath();
   std::vector<std::string> storedLines;
-  if (!ReadStoredLines(path, &storedLines)) {
-    ReportFileFailure("reading the configuration file", path, errno);
+  if (FileError error = ReadStoredLines(path, &storedLines); error.failed()) {
+    ReportFileFailure("reading the configuration file", path, error);
     return 1;
   }
   // LF, as every text on standard output: the console's text mode on

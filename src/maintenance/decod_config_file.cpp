@@ -1,12 +1,10 @@
 #include "maintenance/decod_config_file.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "base/console_text.h"
-#include "base/debug_log.h"
 #include "base/fatal.h"
-#include "base/file_failure.h"
+#include "base/file_error.h"
 #include "base/files.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
@@ -18,26 +16,24 @@ namespace {
 
 // Replaces the copy at newFilePath by one holding text. An older copy is
 // replaced only by a whole new one: half a copy would pass for all of it.
-void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string& newFilePath) {
+void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath) {
   PendingFile target;
-  if (!BeginReplace(newFilePath, &target)) {
-    ReportFileFailure("writing the decoded copy", newFilePath, errno);
+  if (FileError error = BeginReplace(newFilePath, &target); error.failed()) {
+    ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot open newFile in DecodConfigFile.");
     return;
   }
-  bool replaced = WritePending(&target, text);
-  int error = errno;
-  if (replaced) {
-    replaced = CommitReplace(&target);
-    error = errno;
+  FileError error = WritePending(&target, text);
+  if (!error.failed()) {
+    error = CommitReplace(&target);
   } else {
     AbandonReplace(&target);
   }
-  if (!replaced) {
+  if (error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
-    if (target.restoreFailed) {
-      ReportFileFailure("writing back the old decoded copy", newFilePath, errno);
+    if (target.restoreError.failed()) {
+      ReportFileFailure("writing back the old decoded copy", newFilePath, target.restoreError);
     }
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
@@ -46,16 +42,17 @@ void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string
 
 }  // namespace
 
-bool ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
-  FileHandle source = OpenFile(path, "r");
-  return source && ReadRawLines(source.get(), storedLines);
+FileError ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
+  FileResult<FileHandle> source = OpenFile(path, "r");
+  if (!source.value) return source.error;
+  return ReadRawLines(source.value.get(), storedLines);
 }
 
 std::string DecodedCopyPath() {
   return ZELKPATH + kDecodedConfigFileName;
 }
 
-void DecodConfigFile(std::FILE* log) {
+void DecodConfigFile(DebugLog* log) {
   Trace(log, " Inside DecodConfigFile.\n");
   std::string configFilePath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for configFilePath in DecodConfigFile.");
@@ -67,10 +64,10 @@ void DecodConfigFile(std::FILE* log) {
   // it, and an older copy stays as it was. The lines are read whole before
   // any copy is begun.
   std::vector<std::string> storedLines;
-  if (ReadStoredLines(configFilePath, &storedLines)) {
+  if (FileError error = ReadStoredLines(configFilePath, &storedLines); !error.failed()) {
     WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath);
   } else {
-    ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, errno);
+    ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, error);
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot open configFile in DecodConfigFile.");
   }
