@@ -28,6 +28,8 @@ std::string ErrorText(const FileError& error) {
       return "Not a regular file";
     case FileRefusal::kNotUtf8:
       return "Not valid UTF-8";
+    case FileRefusal::kDanglingLink:
+      return "Symbolic link to a missing file";
   }
   // The Windows C runtime says "Filename too long": one wording everywhere.
   if (error.code == ENAMETOOLONG) return "File name too long";

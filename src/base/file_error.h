@@ -9,10 +9,11 @@
 // or none could say why.
 enum class FileRefusal {
   kNone,
-  kNoReason,    // a call failed without giving a code
-  kFolder,      // a folder, or a path that names no file, where a file is wanted
-  kNotRegular,  // a device, a FIFO or a socket where a regular file is wanted
-  kNotUtf8,     // a name that is not valid UTF-8 and so names no file on Windows
+  kNoReason,      // a call failed without giving a code
+  kFolder,        // a folder, or a path that names no file, where a file is wanted
+  kNotRegular,    // a device, a FIFO or a socket where a regular file is wanted
+  kNotUtf8,       // a name that is not valid UTF-8 and so names no file on Windows
+  kDanglingLink,  // a symbolic link that leads to nothing
 };
 
 // Why an operation on a file failed: the errno-style code of the system call

@@ -59,3 +59,8 @@ FileError WriteText(std::FILE* file, std::string_view text) {
   }
   return {};
 }
+
+FileResult<FileKind> KindOfMissing(bool nameIsThere) {
+  if (!nameIsThere) return {FileKind::kNothing, {}};
+  return {FileKind::kOther, Refused(FileRefusal::kDanglingLink)};
+}

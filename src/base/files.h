@@ -87,9 +87,17 @@ FileError CopyPermissions(const std::string& from, const std::string& to);
 
 // What stands at a path once symbolic links are followed. Found without
 // opening anything, so that a FIFO or a device is never waited on. What
-// cannot be looked at is kOther, with the system's reason.
+// cannot be looked at is kOther, with the system's reason. A symbolic link
+// that leads to nothing is kOther too, refused as kDanglingLink, on every
+// platform: replacing it would lose the link, and following it would create
+// a file wherever it points.
 enum class FileKind { kNothing, kRegular, kOther };
 FileResult<FileKind> KindOfFile(const std::string& path);
+
+// The kind of a path where nothing is found once links are followed:
+// kNothing when not even its own name is there, the refused link to nothing
+// when the name is a symbolic link (nameIsThere).
+FileResult<FileKind> KindOfMissing(bool nameIsThere);
 
 // Creates path and opens it for writing in binary mode, in one step that fails
 // when anything stands there, a symbolic link included: what is there is never

@@ -80,8 +80,9 @@ FileError CopyPermissions(const std::string& from, const std::string& to) {
 FileResult<FileKind> KindOfFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) return {FileKind::kNothing, {}};
-    return {FileKind::kOther, LastError()};
+    if (errno != ENOENT) return {FileKind::kOther, LastError()};
+    struct stat own {};
+    return KindOfMissing(lstat(path.c_str(), &own) == 0);
   }
   return {S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther, {}};
 }

@@ -73,6 +73,29 @@ TEST_F(FilesTest, NoOpenedFileReachesTheProgramsTheRunStarts) {
   EXPECT_FALSE(ReachesChildren(created.get()));
 }
 
+TEST(KindOfMissing, NothingThereIsNothingAndALinkToNothingIsRefused) {
+  FileResult<FileKind> nothing = KindOfMissing(false);
+  EXPECT_EQ(nothing.value, FileKind::kNothing);
+  EXPECT_FALSE(nothing.error.failed());
+  FileResult<FileKind> link = KindOfMissing(true);
+  EXPECT_EQ(link.value, FileKind::kOther);
+  EXPECT_EQ(link.error.refusal, FileRefusal::kDanglingLink);
+}
+
+TEST_F(FilesTest, LinkToNothingIsRefusedOnEveryPlatform) {
+  const std::string link = Path(u8"link-\u00e9.txt");
+  std::error_code error;
+  fs::create_symlink(fs::path(PathFromUtf8(Path(u8"gone.txt"))), PathFromUtf8(link), error);
+  if (error) {
+    // Wine and an unprivileged Windows account make no symbolic links.
+    GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+  }
+  FileResult<FileKind> kind = KindOfFile(link);
+  EXPECT_EQ(kind.value, FileKind::kOther);
+  EXPECT_EQ(kind.error.refusal, FileRefusal::kDanglingLink);
+  EXPECT_EQ(KindOfFile(Path(u8"gone.txt")).value, FileKind::kNothing);
+}
+
 TEST_F(FilesTest, FolderIsNoFile) {
   const std::string folder = Path(u8"Жfolder€");
   fs::create_directory(PathFromUtf8(folder));

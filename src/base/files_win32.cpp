@@ -162,8 +162,8 @@ FileError RemoveFile(const std::string& path) {
 
 FileError RenameOver(const std::string& from, const std::string& to) {
   if (!IsValidUtf8(from) || !IsValidUtf8(to)) return Refused(FileRefusal::kNotUtf8);
-  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                  MOVEFILE_REPLACE_EXISTING) != 0) {
+  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+      0) {
     return {};
   }
   return LastError();
@@ -218,9 +218,7 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
   DWORD attributes = GetFileAttributesW(systemPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return {FileKind::kNothing, {}};
-    }
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return KindOfMissing(false);
     return {FileKind::kOther, SystemError(ErrnoFromWindowsError(error))};
   }
   // Devices have names of their own (NUL, CON) and report no attributes of a file.
@@ -228,7 +226,13 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
     return {FileKind::kOther, {}};
   }
   HANDLE handle = OpenForLooking(systemPath);
-  if (handle == INVALID_HANDLE_VALUE) return {FileKind::kOther, LastError()};
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    // The name is there and what it leads to is not: a link to nothing.
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (missing && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return KindOfMissing(true);
+    return {FileKind::kOther, SystemError(ErrnoFromWindowsError(error))};
+  }
   DWORD type = GetFileType(handle);
   CloseHandle(handle);
   return {type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther, {}};
@@ -238,8 +242,8 @@ FileResult<FileHandle> CreateExclusive(const std::string& path) {
   HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
-  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
-                           _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  int fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
     FileError error = LastRuntimeError();
     CloseHandle(handle);

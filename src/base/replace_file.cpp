@@ -29,8 +29,8 @@ std::uint64_t RandomToken() {
 }
 
 // The file a replacement of path writes: for a symbolic link, the file it
-// leads to, so that the link stays a link; a link leading nowhere is
-// replaced itself.
+// leads to, so that the link stays a link; a link leading nowhere stays as
+// it is, and KindOfFile refuses it.
 std::string FileBehind(const std::string& path) {
   std::error_code error;
   fs::path native = PathFromUtf8(path);

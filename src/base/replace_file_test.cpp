@@ -272,14 +272,17 @@ TEST_F(ReplaceFile, ALinkStaysALink) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"real", "zelkconf.txt"}));
   EXPECT_EQ(NamesIn(dir() / "real"), std::vector<std::string>{"zelkconf.txt"});
 
-  // A link to nothing: there is no file behind it to keep, so the link itself is replaced.
+  // A link to nothing is refused, as on Windows: replacing it would lose the
+  // link, following it would create a file wherever it points.
   fs::remove(dir() / "real" / "zelkconf.txt");
-  ASSERT_FALSE(BeginReplace(target, &pending).failed());
-  ASSERT_FALSE(WritePending(&pending, "newer").failed());
-  ASSERT_FALSE(CommitReplace(&pending).failed());
-  EXPECT_FALSE(fs::is_symlink(target));
-  EXPECT_EQ(Read(target), "newer");
+  PendingFile refused;
+  FileError error = BeginReplace(target, &refused);
+  EXPECT_EQ(error.refusal, FileRefusal::kDanglingLink);
+  EXPECT_EQ(ErrorText(error), "Symbolic link to a missing file");
+  EXPECT_TRUE(CanReplace(target).failed());
+  EXPECT_TRUE(fs::is_symlink(target));
   EXPECT_TRUE(fs::is_empty(dir() / "real"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"real", "zelkconf.txt"}));
 }
 
 TEST_F(ReplaceFile, CreateExclusiveNeverOpensALinkThatWinsTheRace) {
