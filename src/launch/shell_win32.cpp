@@ -22,11 +22,13 @@
 #include "base/files.h"
 #include "base/utf8.h"
 #include "launch/failure_reason.h"
+#include "launch/program_names.h"
 #include "launch/shell.h"
 #include "launch/start_directory.h"
 // After windows.h, which they build on.
 #include <objbase.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 namespace {
 
@@ -69,31 +71,65 @@ std::string DirectoryProblem(const std::wstring& directory, const std::string& f
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "" : SystemMessage(ERROR_DIRECTORY, file);
 }
 
-// Whether SearchPathW finds name in path (the search path when null), ".exe"
-// tried for a name without an extension, as the shell tries it; a folder is
-// no find.
-bool SearchFinds(const wchar_t* path, const std::wstring& name) {
-  std::wstring found(MAX_PATH, L'\0');
-  DWORD length = SearchPathW(path, name.c_str(), L".exe", static_cast<DWORD>(found.size()),
-                             found.data(), nullptr);
-  if (length == 0) return false;
-  // Too long for the buffer: something of that name is there all the same.
-  if (length >= found.size()) return true;
-  return (GetFileAttributesW(found.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0;
+// The extensions of programs: PATHEXT, or the system's default without it.
+std::string ProgramExtensions() {
+  DWORD size = GetEnvironmentVariableW(L"PATHEXT", nullptr, 0);
+  if (size == 0) return std::string(kDefaultPathExt);
+  std::wstring value(size, L'\0');
+  DWORD length = GetEnvironmentVariableW(L"PATHEXT", value.data(), size);
+  value.resize(length < size ? length : 0);
+  return Utf8FromWide(value);
 }
 
-// Whether the shell would find file: a name with a separator is taken from
-// directory when relative; a bare name is looked for in directory, then in
-// the search path.
-bool FindsFile(const std::wstring& file, const std::wstring& directory) {
+// The file SearchPathW finds for name in path (the search path when null); a
+// folder is no find. Empty when nothing is found.
+std::wstring SearchFind(const wchar_t* path, const std::wstring& name) {
+  std::wstring found(MAX_PATH, L'\0');
+  DWORD length = SearchPathW(path, name.c_str(), nullptr, static_cast<DWORD>(found.size()),
+                             found.data(), nullptr);
+  if (length >= found.size()) {
+    found.resize(length);
+    length = SearchPathW(path, name.c_str(), nullptr, static_cast<DWORD>(found.size()),
+                         found.data(), nullptr);
+  }
+  if (length == 0 || length >= found.size()) return L"";
+  found.resize(length);
+  return (GetFileAttributesW(found.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0 ? found : L"";
+}
+
+// The file the shell would open for file: a name with a separator is taken
+// from directory when relative; a bare name is looked for in directory, then
+// in the search path; a name without an extension under each of PATHEXT's.
+// Empty when none is there.
+std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
+                       const std::string& pathExt) {
   bool hasSeparator = file.find_first_of(L"/\\:") != std::wstring::npos;
   bool absolute = file.size() > 1 && (file[1] == L':' || file[0] == L'\\' || file[0] == L'/');
-  if (hasSeparator) {
-    bool relative = !absolute && !directory.empty();
-    return SearchFinds(nullptr, relative ? directory + L"\\" + file : file);
+  for (const std::string& name : NamesTried(Utf8FromWide(file), pathExt)) {
+    const std::wstring wide = WideFromUtf8(name);
+    std::wstring found;
+    if (hasSeparator) {
+      bool relative = !absolute && !directory.empty();
+      found = SearchFind(nullptr, relative ? directory + L"\\" + wide : wide);
+    } else {
+      if (!directory.empty()) found = SearchFind(directory.c_str(), wide);
+      if (found.empty()) found = SearchFind(nullptr, wide);
+    }
+    if (!found.empty()) return found;
   }
-  if (!directory.empty() && SearchFinds(directory.c_str(), file)) return true;
-  return SearchFinds(nullptr, file);
+  return L"";
+}
+
+// Whether the shell has a command to open a file of this extension with.
+bool HasAssociation(const std::wstring& extension) {
+  if (extension.empty()) return false;
+  std::wstring command(MAX_PATH, L'\0');
+  DWORD size = static_cast<DWORD>(command.size());
+  HRESULT result =
+      AssocQueryStringW(0, ASSOCSTR_COMMAND, extension.c_str(), L"open", command.data(), &size);
+  // A command longer than the buffer is a command all the same.
+  return result == S_OK || result == HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) ||
+         result == E_POINTER;
 }
 
 }  // namespace
@@ -138,8 +174,12 @@ std::string WhyShellOpenWouldFail(const std::string& file, const std::string& di
   if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
     return problem;
   }
-  if (!FindsFile(WideFromUtf8(file), wideDirectory)) {
-    return SystemMessage(ERROR_FILE_NOT_FOUND, file);
-  }
-  return "";
+  const std::string pathExt = ProgramExtensions();
+  const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
+  if (found.empty()) return SystemMessage(ERROR_FILE_NOT_FOUND, file);
+  // A program starts by itself or through the command interpreter; any other
+  // file only through the program its extension is associated with.
+  std::string extension(ExtensionOf(Utf8FromWide(found)));
+  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) return "";
+  return SystemMessage(ERROR_NO_ASSOCIATION, file);
 }
