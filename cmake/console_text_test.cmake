@@ -1,8 +1,10 @@
 # What a person at a Windows console sees of zelkrun's messages, under Wine:
 # WINE runs ZELKRUN once with its standard streams on a pseudo-terminal,
 # which Wine turns into a console (through SCRIPT, util-linux's script), and
-# once with them on a pipe and a file. The name beyond ASCII must read as it
-# is on the console, and as its UTF-8 bytes in the pipe and the file. WORK is a scratch folder.
+# once with them on a pipe and a file. A name beyond ASCII, in a message on
+# standard error and in a dry run's trace on standard output, must read as it
+# is on the console, and as its UTF-8 bytes in the pipe and the file. WORK
+# is a scratch folder.
 cmake_minimum_required(VERSION 3.25)
 set(name "Жé€.todo")
 string(ASCII 27 esc)
@@ -10,13 +12,23 @@ string(ASCII 7 bel)
 set(line "zelkrun: opening the to-do file: '${name}': No such file or directory")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# The dry run's trace names the configuration file of this to-do file.
+set(dryName "Жé€-dry.todo")
+file(WRITE ${WORK}/${dryName} "configfile,Жé€.cfg\n")
+set(dryLine " Config File = 'Жé€.cfg'")
 
 # The console: Wine writes it to the terminal in the locale's character set,
 # with cursor controls between the characters.
-foreach(options "" "-n")
+foreach(run "${name}" "-n ${dryName}")
+  if(run MATCHES "^-n ")
+    set(expected "${dryLine}")
+  else()
+    set(expected "${line}")
+  endif()
+  string(REPLACE " " "' '" quoted "${run}")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8
-      ${SCRIPT} -qec "'${WINE}' '${ZELKRUN}' ${options} '${name}'" /dev/null
+      ${SCRIPT} -qec "'${WINE}' '${ZELKRUN}' '${quoted}'" /dev/null
     WORKING_DIRECTORY ${WORK} TIMEOUT 60
     RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE errors)
   # Moves of the cursor to the right stand for blanks; other controls go.
@@ -27,10 +39,10 @@ foreach(options "" "-n")
   string(REGEX REPLACE "${esc}\\[[0-9;?]*[A-Za-z]" "" shown "${shown}")
   string(REGEX REPLACE "${esc}\\][^${bel}]*${bel}" "" shown "${shown}")
   string(REPLACE "\r" "" shown "${shown}")
-  string(FIND "${shown}" "${line}\n" at)
+  string(FIND "${shown}" "${expected}\n" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "zelkrun ${options} on the console (status ${status}) showed:\n"
-      "${shown}${errors}\nwhere this line was expected:\n${line}")
+    message(FATAL_ERROR "zelkrun ${run} on the console (status ${status}) showed:\n"
+      "${shown}${errors}\nwhere this line was expected:\n${expected}")
   endif()
 endforeach()
 
