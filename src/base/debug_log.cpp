@@ -13,11 +13,17 @@ void WriteFormatted(DebugLog* log, const char* format, va_list args) {
   FormatText(&formatted, format, args);
   if (formatted.failed) return;
   std::string_view message = formatted.text;
+  FileError error;
   // A trace on the console (a dry run) takes the console's own line ends.
-  bool written = log->console ? ConsoleWrite(log->stream, message)
-                              : !WriteText(log->stream, message).failed();
-  written = std::fflush(log->stream) == 0 && written;
-  if (!written) log->writeFailed = true;
+  if (log->console) {
+    if (!ConsoleWrite(log->stream, message)) error = LastStreamError();
+  } else {
+    error = WriteText(log->stream, message);
+  }
+  if (std::fflush(log->stream) != 0 && !error.failed()) error = LastStreamError();
+  if (!error.failed()) return;
+  if (!log->writeFailed) log->writeError = error;
+  log->writeFailed = true;
 }
 
 }  // namespace
@@ -45,7 +51,12 @@ void StopTracing(DebugLog* log) {
 FileError CloseLog(DebugLog* log) {
   FileError error;
   if (log->file) error = CloseChecked(std::move(log->file));
-  if (!error.failed() && log->writeFailed) error = Refused(FileRefusal::kNoReason);
+  // A write that failed says why better than the close that followed it.
+  if (log->writeError.failed()) {
+    error = log->writeError;
+  } else if (!error.failed() && log->writeFailed) {
+    error = Refused(FileRefusal::kNoReason);
+  }
   *log = DebugLog();
   return error;
 }
