@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "base/utf8.h"
@@ -97,27 +98,32 @@ std::wstring SearchFind(const wchar_t* path, const std::wstring& name) {
   return (GetFileAttributesW(found.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0 ? found : L"";
 }
 
+// The first of names that SearchPathW finds in place (the search path when
+// null), each joined to prefix; empty when none is there.
+std::wstring FirstFound(const wchar_t* place, const std::wstring& prefix,
+                        const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    std::wstring found = SearchFind(place, prefix + WideFromUtf8(name));
+    if (!found.empty()) return found;
+  }
+  return L"";
+}
+
 // The file the shell would open for file: a name with a separator is taken
 // from directory when relative; a bare name is looked for in directory, then
-// in the search path; a name without an extension under each of PATHEXT's.
-// Empty when none is there.
+// in the search path; a name without an extension under each of PATHEXT's,
+// all of them in one place before the next. Empty when none is there.
 std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
                        const std::string& pathExt) {
   bool hasSeparator = file.find_first_of(L"/\\:") != std::wstring::npos;
   bool absolute = file.size() > 1 && (file[1] == L':' || file[0] == L'\\' || file[0] == L'/');
-  for (const std::string& name : NamesTried(Utf8FromWide(file), pathExt)) {
-    const std::wstring wide = WideFromUtf8(name);
-    std::wstring found;
-    if (hasSeparator) {
-      bool relative = !absolute && !directory.empty();
-      found = SearchFind(nullptr, relative ? directory + L"\\" + wide : wide);
-    } else {
-      if (!directory.empty()) found = SearchFind(directory.c_str(), wide);
-      if (found.empty()) found = SearchFind(nullptr, wide);
-    }
-    if (!found.empty()) return found;
+  const std::vector<std::string> names = NamesTried(Utf8FromWide(file), pathExt);
+  if (hasSeparator) {
+    bool relative = !absolute && !directory.empty();
+    return FirstFound(nullptr, relative ? directory + L"\\" : L"", names);
   }
-  return L"";
+  std::wstring found = directory.empty() ? L"" : FirstFound(directory.c_str(), L"", names);
+  return found.empty() ? FirstFound(nullptr, L"", names) : found;
 }
 
 // Whether the shell has a command to open a file of this extension with.
