@@ -67,6 +67,10 @@ TEST_F(FilesTest, NoOpenedFileReachesTheProgramsTheRunStarts) {
     ASSERT_TRUE(file != nullptr) << mode;
     EXPECT_FALSE(ReachesChildren(file.get())) << mode;
   }
+  FileHandle log = OpenForWriting(path).value;
+  ASSERT_TRUE(log != nullptr);
+  EXPECT_FALSE(ReachesChildren(log.get()));
+  log.reset();
   ASSERT_FALSE(RemoveFile(path).failed());
   FileHandle created = CreateExclusive(path).value;
   ASSERT_TRUE(created != nullptr);
