@@ -64,12 +64,3 @@ bool SameFile(const std::string& a, const std::string& b) {
   bool same = std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
   return same && !error;
 }
-
-bool CopyPermissions(const std::string& from, const std::string& to) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(from), error);
-  if (error) return false;
-  std::filesystem::permissions(PathFromUtf8(to), status.permissions(),
-                               std::filesystem::perm_options::replace, error);
-  return !error;
-}

@@ -52,7 +52,14 @@ FileHandle CreateExclusive(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) close(fd);
+  if (file == nullptr) {
+    // The file is this call's own, and of no use without its stream; the
+    // reason is the stream's, which would otherwise be read as a taken name.
+    int why = errno;
+    close(fd);
+    unlink(path.c_str());
+    errno = why;
+  }
   return FileHandle(file);
 }
 
@@ -68,6 +75,12 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   if (fchown(fileno(file), info.st_uid, info.st_gid) != 0) {
     (void)fchown(fileno(file), static_cast<uid_t>(-1), info.st_gid);
   }
+}
+
+bool CopyPermissions(const std::string& from, std::FILE* file) {
+  struct stat info {};
+  if (stat(from.c_str(), &info) != 0) return false;
+  return fchmod(fileno(file), info.st_mode & 07777) == 0;
 }
 
 unsigned LinkCount(const std::string& path) {
@@ -87,4 +100,15 @@ bool CanOpenForWriting(const std::string& path) {
 
 bool FolderTakesNewFile(const std::string& path) {
   return access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0;
+}
+
+bool SyncFolder(const std::string& path) {
+  int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder the process may write to but not read has no descriptor to sync.
+  if (fd < 0) return errno == EACCES || errno == EPERM;
+  bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  int why = errno;
+  close(fd);
+  errno = why;
+  return synced;
 }

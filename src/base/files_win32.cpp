@@ -99,7 +99,7 @@ bool RenameOver(const std::string& from, const std::string& to) {
     return false;
   }
   return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING) != 0 ||
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
          FailedWithLastError();
 }
 
@@ -128,19 +128,30 @@ FileKind KindOfFile(const std::string& path) {
 }
 
 FileHandle CreateExclusive(const std::string& path) {
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // FILE_SHARE_DELETE: an interruption removes the file while it is open.
+  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     FailedWithLastError();
     return nullptr;
   }
+  errno = 0;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(handle);
-    return nullptr;
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+  if (file == nullptr) {
+    // The file is this call's own, and of no use without its stream. The
+    // runtime's tables are full when it gives no reason; an older errno
+    // would be read as a taken name.
+    int why = errno != 0 ? errno : EMFILE;
+    if (fd < 0) {
+      CloseHandle(handle);
+    } else {
+      _close(fd);
+    }
+    DeleteFileW(WideFromUtf8(path).c_str());
+    errno = why;
   }
-  std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) _close(fd);
   return FileHandle(file);
 }
 
@@ -159,6 +170,23 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   // file did when it was made there.
   (void)from;
   (void)file;
+}
+
+bool CopyPermissions(const std::string& from, std::FILE* file) {
+  DWORD attributes = GetFileAttributesW(WideFromUtf8(from).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return FailedWithLastError();
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  FILE_BASIC_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info))
+    return FailedWithLastError();
+  // Zero times are left as they are; only the read-only attribute is taken.
+  info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
+  info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
+  info.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) |
+                        (attributes & FILE_ATTRIBUTE_READONLY);
+  if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info) != 0 ||
+         FailedWithLastError();
 }
 
 unsigned LinkCount(const std::string& path) {
@@ -185,4 +213,11 @@ bool FolderTakesNewFile(const std::string& path) {
   if (IsDirectory(path.empty() ? "." : path)) return true;
   errno = ENOENT;
   return false;
+}
+
+bool SyncFolder(const std::string& path) {
+  // RenameOver writes the move through; a folder has no buffers of its own
+  // that a process without backup rights could flush.
+  (void)path;
+  return true;
 }

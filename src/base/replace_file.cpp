@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "base/interruption.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,47 +73,18 @@ bool PassesRefusals(const std::string& replaced, FileKind* kind) {
     if (errno == 0) errno = NotRegularCode(replaced);
     return false;
   }
-  // A read-only file would not be opened for writing in place, so it is not
+  // A read-only file is one the user keeps from being written: it is not
   // replaced either.
   return *kind == FileKind::kNothing || CanOpenForWriting(replaced);
-}
-
-// The whole of the file at path; false when it could not be read to its end.
-bool ReadWhole(const std::string& path, std::string* bytes) {
-  FileHandle file = OpenFile(path, "r");
-  if (!file) return false;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    bytes->append(buffer, count);
-  return std::ferror(file.get()) == 0;
-}
-
-// Overwrites the file at path with bytes, keeping the file itself: its links,
-// owner and permissions.
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
-  FileHandle file = OpenFile(path, "w");
-  if (!file) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  bool synced = written && SyncToDevice(file.get());
-  return CloseChecked(std::move(file)) && synced;
-}
-
-bool BeginInPlace(const std::string& targetPath, PendingFile* pending) {
-  std::string oldBytes;
-  if (!ReadWhole(targetPath, &oldBytes)) return false;
-  pending->targetPath = targetPath;
-  pending->tempPath.clear();
-  pending->file.reset();
-  pending->oldBytes = std::move(oldBytes);
-  pending->newBytes.clear();
-  return true;
 }
 
 bool BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(targetPath, RandomToken());
+    // Created and handed to the interruption handler as one step.
+    HeldInterruptions held;
     FileHandle file = CreateExclusive(tempPath);
+    if (file) RemoveOnInterruption(tempPath);
     // Only a name that is taken is worth another draw; a folder that takes
     // no new file refuses every name alike.
     if (!file && errno == EEXIST) continue;
@@ -124,15 +97,6 @@ bool BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
   return false;
 }
 
-bool CommitInPlace(PendingFile* pending) {
-  if (WriteInPlace(pending->targetPath, pending->newBytes)) return true;
-  // errno says why the new bytes failed, not how the old ones went back.
-  int why = errno;
-  pending->restoreFailed = !WriteInPlace(pending->targetPath, pending->oldBytes);
-  errno = why;
-  return false;
-}
-
 // Removes the temporary file of a replacement that failed, keeping errno as
 // the failure left it for the caller's report.
 void RemoveTemporary(const std::string& tempPath) {
@@ -140,8 +104,19 @@ void RemoveTemporary(const std::string& tempPath) {
   std::error_code error;
   // Windows refuses to remove a file that has just been made read-only.
   fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
+  HeldInterruptions held;
   RemoveFile(tempPath);
+  KeepOnInterruption(tempPath);
   errno = why;
+}
+
+// Renames the temporary file over the target and takes it from the
+// interruption handler in one step: a name that is gone is never removed.
+bool MoveIntoPlace(const std::string& tempPath, const std::string& targetPath) {
+  HeldInterruptions held;
+  if (!RenameOver(tempPath, targetPath)) return false;
+  KeepOnInterruption(tempPath);
+  return true;
 }
 
 }  // namespace
@@ -158,31 +133,30 @@ bool BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
   if (!PassesRefusals(replaced, &kind)) return false;
-  if (kind == FileKind::kNothing) return BeginWithTemporary(replaced, pending);
-  if (LinkCount(replaced) > 1) return BeginInPlace(replaced, pending);
-  return BeginWithTemporary(replaced, pending) || BeginInPlace(replaced, pending);
+  if (!BeginWithTemporary(replaced, pending)) return false;
+  unsigned names = kind == FileKind::kRegular ? LinkCount(replaced) : 1;
+  pending->otherNames = names > 1 ? names - 1 : 0;
+  return true;
 }
 
 bool CanReplace(const std::string& targetPath) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
-  if (!PassesRefusals(replaced, &kind)) return false;
-  // An existing file is written in place where its folder takes no new file.
-  return kind != FileKind::kNothing || FolderTakesNewFile(FolderOf(replaced));
+  return PassesRefusals(replaced, &kind) && FolderTakesNewFile(FolderOf(replaced));
 }
 
 bool WritePending(PendingFile* pending, const std::string& bytes) {
-  if (!pending->file) {
-    pending->newBytes.append(bytes);
-    return true;
-  }
   return std::fwrite(bytes.data(), 1, bytes.size(), pending->file.get()) == bytes.size();
 }
 
 bool CommitReplace(PendingFile* pending) {
-  if (pending->tempPath.empty()) return CommitInPlace(pending);
-  bool existed = KindOfFile(pending->targetPath) == FileKind::kRegular;
-  if (existed) TakeOwner(pending->targetPath, pending->file.get());
+  if (KindOfFile(pending->targetPath) == FileKind::kRegular) {
+    // Through the open file, before the sync: its name could be anyone's by
+    // the time it is closed. Where the platform cannot set them, the new file
+    // keeps what it was created with.
+    TakeOwner(pending->targetPath, pending->file.get());
+    CopyPermissions(pending->targetPath, pending->file.get());
+  }
   if (!SyncToDevice(pending->file.get())) {
     // The reason is the sync's, not the close's that follows it.
     int why = errno;
@@ -195,21 +169,21 @@ bool CommitReplace(PendingFile* pending) {
     RemoveTemporary(pending->tempPath);
     return false;
   }
-  // Where the platform cannot set them, the new file keeps what it was created with.
-  if (existed) CopyPermissions(pending->targetPath, pending->tempPath);
   // Looked at again right before the rename: what has come to stand at the
   // target since the start and is not a regular file is never replaced.
   if (KindOfFile(pending->targetPath) == FileKind::kOther) {
     errno = NotRegularCode(pending->targetPath);
-  } else if (RenameOver(pending->tempPath, pending->targetPath)) {
-    return true;
+    RemoveTemporary(pending->tempPath);
+    return false;
   }
-  RemoveTemporary(pending->tempPath);
-  return false;
+  if (!MoveIntoPlace(pending->tempPath, pending->targetPath)) {
+    RemoveTemporary(pending->tempPath);
+    return false;
+  }
+  return SyncFolder(FolderOf(pending->targetPath));
 }
 
 void AbandonReplace(PendingFile* pending) {
-  pending->newBytes.clear();
   if (pending->tempPath.empty()) return;
   pending->file.reset();
   RemoveTemporary(pending->tempPath);

@@ -153,7 +153,8 @@ TEST_F(ReplaceFile, CanReplaceAnswersAsBeginReplaceWouldAndCreatesNothing) {
   Write(dir() / "read-only.txt", "old");
   fs::permissions(dir() / "read-only.txt", fs::perms::owner_write, fs::perm_options::remove);
   Write(dir() / "closed" / "existing.txt", "old");
-  // A folder that takes no new file; what stands in it is written in place.
+  // A folder that takes no new file: nothing in it is replaced, as nothing
+  // could be without writing it in place.
   fs::permissions(dir() / "closed", fs::perms::owner_write, fs::perm_options::remove);
   struct Case {
     std::string path;
@@ -168,7 +169,7 @@ TEST_F(ReplaceFile, CanReplaceAnswersAsBeginReplaceWouldAndCreatesNothing) {
       {(dir() / "missing" / "zelkconf.txt").string(), false},
       {(dir() / "read-only.txt").string(), std::nullopt},
       {(dir() / "closed" / "new.txt").string(), std::nullopt},
-      {(dir() / "closed" / "existing.txt").string(), true},
+      {(dir() / "closed" / "existing.txt").string(), std::nullopt},
   };
   for (const Case& c : cases) {
     std::vector<std::string> before = Names();
@@ -363,39 +364,32 @@ TEST_F(ReplaceFile, WhatIsNoRegularFileIsNeverReplacedNorWaitedOn) {
 #endif
 }
 
-TEST_F(ReplaceFile, HardLinksStayOneFile) {
-  Write(target, "old");
+// A rename splits the names: the target gets the new file, every other name
+// keeps the old one whole, and a failed replacement changes neither.
+TEST_F(ReplaceFile, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
+  const std::string old(3000, 'o');
+  Write(target, old);
   std::error_code error;
   fs::create_hard_link(target, dir() / "other-name", error);
   if (error || fs::hard_link_count(target) != 2) GTEST_SKIP() << "no hard links here";
   PendingFile pending;
   ASSERT_TRUE(BeginReplace(target, &pending));
+  EXPECT_EQ(pending.otherNames, 1u);
   ASSERT_TRUE(WritePending(&pending, "new\r\n"));
-  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Read(target), old);
   ASSERT_TRUE(CommitReplace(&pending));
   EXPECT_EQ(Read(target), "new\r\n");
-  EXPECT_EQ(Read(dir() / "other-name"), "new\r\n");
-  EXPECT_EQ(fs::hard_link_count(target), 2u);
+  EXPECT_EQ(Read(dir() / "other-name"), old);
+  EXPECT_EQ(fs::hard_link_count(target), 1u);
   EXPECT_EQ(Names(), (std::vector<std::string>{"other-name", "zelkconf.txt"}));
 
-  // Abandoned, the target is not touched.
-  ASSERT_TRUE(BeginReplace(target, &pending));
-  ASSERT_TRUE(WritePending(&pending, "newer"));
-  AbandonReplace(&pending);
-  EXPECT_EQ(Read(dir() / "other-name"), "new\r\n");
-}
-
-TEST_F(ReplaceFile, AFailedWriteInPlaceLeavesTheOldBytes) {
-#ifdef _WIN32
-  GTEST_SKIP() << "a cap on the size of written files is a POSIX matter";
-#else
-  const std::string old(3000, 'o');
+#ifndef _WIN32
+  // Writes past 4000 bytes fail, as on a device that fills up under them.
   Write(target, old);
+  fs::remove(dir() / "other-name");
   fs::create_hard_link(target, dir() / "other-name");
-  PendingFile pending;
   ASSERT_TRUE(BeginReplace(target, &pending));
   ASSERT_TRUE(WritePending(&pending, std::string(5000, 'n')));
-  // Writes past 4000 bytes fail, as on a device that fills up under them.
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   rlimit limit = saved;
@@ -407,6 +401,8 @@ TEST_F(ReplaceFile, AFailedWriteInPlaceLeavesTheOldBytes) {
   std::signal(SIGXFSZ, savedHandler);
   EXPECT_FALSE(committed);
   EXPECT_EQ(Read(target), old);
+  EXPECT_EQ(Read(dir() / "other-name"), old);
+  EXPECT_EQ(fs::hard_link_count(target), 2u);
   EXPECT_EQ(Names(), (std::vector<std::string>{"other-name", "zelkconf.txt"}));
 #endif
 }

@@ -33,11 +33,12 @@ void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string
   } else {
     AbandonReplace(&target);
   }
+  if (replaced && target.otherNames > 0) {
+    LogAlways(log, "\n Other names of newFile = '%s' keep the old file in DecodConfigFile.\n",
+              newFilePath.c_str());
+  }
   if (!replaced) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
-    if (target.restoreFailed) {
-      ReportFileFailure("writing back the old decoded copy", newFilePath, errno);
-    }
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
   }

@@ -71,12 +71,12 @@ void StoreBlock(std::FILE* log, std::vector<std::string>* lines, PendingFile* ta
     FatalExit(" Cannot write configFile in Reconfig.");
   }
   if (!CommitReplace(target)) {
-    int why = errno;
-    ReportFileFailure("writing the configuration file", target->targetPath, why);
-    if (target->restoreFailed) {
-      ReportFileFailure("writing back the old configuration file", target->targetPath, errno);
-    }
+    ReportFileFailure("writing the configuration file", target->targetPath, errno);
     FatalExit(" Cannot write configFile in Reconfig.");
+  }
+  if (target->otherNames > 0) {
+    LogAlways(log, "\n Other names of configFile = '%s' keep the old file in Reconfig.\n",
+              target->targetPath.c_str());
   }
 }
 
