@@ -14,6 +14,7 @@
 #include "temp_dir.h"
 
 #ifndef _WIN32
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +26,25 @@
 #endif
 
 namespace fs = std::filesystem;
+
+#ifndef _WIN32
+namespace {
+// Set by a test: the next fdopen of the process fails as it does when memory
+// runs out, so that the path of a created file without a stream can be seen.
+bool failNextFdopen = false;
+}  // namespace
+
+extern "C" FILE* fdopen(int fd, const char* mode) noexcept {
+  if (failNextFdopen) {
+    failNextFdopen = false;
+    errno = ENOMEM;
+    return nullptr;
+  }
+  using Fdopen = FILE* (*)(int, const char*);
+  static const auto real = reinterpret_cast<Fdopen>(dlsym(RTLD_NEXT, "fdopen"));
+  return real(fd, mode);
+}
+#endif
 
 namespace {
 
@@ -94,6 +114,37 @@ TEST_F(ReplaceFile, CreateExclusiveOpensNothingThatIsThere) {
   EXPECT_NE(CreateExclusive((dir() / "fresh.tmp").string()), nullptr);
   EXPECT_EQ(Read(dir() / "fresh.tmp"), "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.tmp", "taken.tmp"}));
+}
+
+// A file created for a stream that cannot be had is of no use to anyone: it
+// goes, and the reason is the stream's own, never a taken name (EEXIST),
+// which would send the caller on to another name.
+TEST_F(ReplaceFile, CreateExclusiveWithoutAStreamLeavesNoFile) {
+  const std::string path = (dir() / "zelk-0000000000000000.tmp").string();
+#ifndef _WIN32
+  failNextFdopen = true;
+  const int expected = ENOMEM;
+#else
+  // The C runtime's table of streams full, its table of descriptors not.
+  std::vector<std::FILE*> streams;
+  while (streams.size() < 100000) {
+    std::FILE* stream = std::fopen("NUL", "rb");
+    if (stream == nullptr) break;
+    streams.push_back(stream);
+  }
+  const int expected = EMFILE;
+#endif
+  errno = EEXIST;
+  FileHandle file = CreateExclusive(path);
+  const int why = errno;
+#ifndef _WIN32
+  failNextFdopen = false;
+#else
+  for (std::FILE* stream : streams) std::fclose(stream);
+#endif
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(why, expected);
+  EXPECT_EQ(Names(), std::vector<std::string>{});
 }
 
 TEST_F(ReplaceFile, CreateExclusiveFollowsNoLink) {
