@@ -51,8 +51,8 @@ std::string ConfigText(std::size_t kinds) {
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  FileHandle file = OpenFile(path, "w");
+  FileHandle file = OpenFile(path, "w").value;
   if (!file) return false;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  return CloseChecked(std::move(file)) && written;
+  return !CloseChecked(std::move(file)).failed() && written;
 }

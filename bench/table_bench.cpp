@@ -30,7 +30,8 @@ void ReadTable(benchmark::State& state, bool scrambled) {
   const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
   for (auto _ : state) {
     RowTable table;
-    std::int64_t count = CreateTable(nullptr, OpenFile(path, "r"), &table, scrambled ? 1 : 0);
+    std::int64_t count =
+        CreateTable(nullptr, OpenFile(path, "r").value, &table, scrambled ? 1 : 0).count;
     benchmark::DoNotOptimize(table.rows.data());
     FreeTableMemory(nullptr, &table, count);
   }

@@ -18,7 +18,7 @@ namespace {
 RowTable ReadTable(const std::filesystem::path& path, std::string_view bytes, int scrambled) {
   WriteFileBytes(path, bytes);
   RowTable table;
-  CreateTable(nullptr, OpenFile(path.string(), "r"), &table, scrambled);
+  CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled);
   return table;
 }
 
@@ -42,11 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (listRow >= toDoTable.size()) return 0;
 
   ZELKPATH = (WorkFolder() / "").string();
-  FileHandle log = OpenFile((WorkFolder() / "zelklog.txt").string(), "w");
+  DebugLog log = FileLog(OpenFile((WorkFolder() / "zelklog.txt").string(), "w").value, 1);
+  const LaunchIndex index = IndexLaunchRows(toDoTable, static_cast<int>(listRow) + 1, configTable);
   ClearRecordedStarts();
   for (std::string_view appSpec : toDoTable[listRow].params) {
     std::size_t before = recordedStarts.size();
-    Launch(log.get(), appSpec, static_cast<int>(listRow) + 1, toDoTable, configTable);
+    Launch(&log, appSpec, toDoTable, configTable, index);
     FuzzCheck(recordedStarts.size() <= before + 1, "one launch starts one program at most");
   }
   for (const RecordedStart& start : recordedStarts) {

@@ -39,14 +39,14 @@ Rows CheckedRows(const RowTable& table, long long count, int scrambled) {
 
 Rows ReadTable(FileHandle source, int scrambled) {
   RowTable table;
-  auto count = CreateTable(nullptr, std::move(source), &table, scrambled);
+  auto count = CreateTable(nullptr, std::move(source), &table, scrambled).count;
   Rows rows = CheckedRows(table, count, scrambled);
   FreeTableMemory(nullptr, &table, count);
   return rows;
 }
 
 Rows ReadFileTable(const std::filesystem::path& path, int scrambled) {
-  FileHandle source = OpenFile(path.string(), "r");
+  FileHandle source = OpenFile(path.string(), "r").value;
   FuzzCheck(source != nullptr, "the input file opens");
   return ReadTable(std::move(source), scrambled);
 }
@@ -91,7 +91,6 @@ void RewindFails(std::string_view input) {
   FuzzCheck(source != nullptr, "a pipe can be made");
   Rows rows = ReadTable(std::move(source), 0);
   FuzzCheck(rows.empty(), "after a failed rewind no row is filled");
-  logLevel = 1;
 }
 
 // The whole first version is in the stream's buffer before the file on disk
@@ -106,7 +105,7 @@ void ChangesBetweenPasses(std::string_view first, std::string_view second) {
     return ReadFileTable(copy, 0);
   }();
 
-  FileHandle source = OpenFile(path.string(), "r");
+  FileHandle source = OpenFile(path.string(), "r").value;
   FuzzCheck(source != nullptr, "the input file opens");
   std::vector<char> buffer(first.size() + 1);
   std::setvbuf(source.get(), buffer.data(), _IOFBF, buffer.size());

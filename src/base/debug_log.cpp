@@ -3,9 +3,7 @@
 #include <cstdarg>
 #include <string>
 #include <string_view>
-
-#include "base/files.h"
-#include "base/globals.h"
+#include <utility>
 
 namespace {
 
@@ -13,7 +11,7 @@ namespace {
 // one is formatted again, into a string of its size.
 constexpr std::size_t kShortMessage = 512;
 
-void WriteFormatted(std::FILE* log, const char* format, va_list args) {
+void WriteFormatted(DebugLog* log, const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
   char shortText[kShortMessage];
@@ -28,27 +26,53 @@ void WriteFormatted(std::FILE* log, const char* format, va_list args) {
   va_end(again);
   if (length < 0) return;
   std::string_view message(text, static_cast<std::size_t>(length));
-  // A trace on the console (a dry run) takes the console's own line ends.
-  if (log == stdout) {
-    std::fwrite(message.data(), 1, message.size(), log);
-  } else {
-    WriteText(log, message);
-  }
-  std::fflush(log);
+  bool written = log->console
+                     ? std::fwrite(message.data(), 1, message.size(), log->stream) == message.size()
+                     : !WriteText(log->stream, message).failed();
+  written = std::fflush(log->stream) == 0 && written;
+  if (!written) log->writeFailed = true;
 }
 
 }  // namespace
 
-void Trace(std::FILE* log, const char* format, ...) {
-  if (logLevel == 0 || log == nullptr) return;
+DebugLog FileLog(FileHandle file, int logLevel) {
+  DebugLog log;
+  log.stream = file.get();
+  log.file = std::move(file);
+  log.logLevel = log.stream != nullptr ? logLevel : 0;
+  return log;
+}
+
+DebugLog ConsoleLog(std::FILE* console, int logLevel) {
+  DebugLog log;
+  log.stream = console;
+  log.logLevel = console != nullptr ? logLevel : 0;
+  log.console = true;
+  return log;
+}
+
+void StopTracing(DebugLog* log) {
+  log->logLevel = 0;
+}
+
+FileError CloseLog(DebugLog* log) {
+  FileError error;
+  if (log->file) error = CloseChecked(std::move(log->file));
+  if (!error.failed() && log->writeFailed) error = Refused(FileRefusal::kNoReason);
+  *log = DebugLog();
+  return error;
+}
+
+void Trace(DebugLog* log, const char* format, ...) {
+  if (!Tracing(log) || log->stream == nullptr) return;
   va_list args;
   va_start(args, format);
   WriteFormatted(log, format, args);
   va_end(args);
 }
 
-void LogAlways(std::FILE* log, const char* format, ...) {
-  if (log == nullptr) return;
+void LogAlways(DebugLog* log, const char* format, ...) {
+  if (log == nullptr || log->stream == nullptr) return;
   va_list args;
   va_start(args, format);
   WriteFormatted(log, format, args);

@@ -1,5 +1,6 @@
-// The run's one way out on a failure it cannot survive, and the allocation
-// routines that take it when memory cannot be had.
+// The run's one way out on a failure it cannot survive, and how such a
+// failure reaches it: the lower layers hand it up, and only the top of the
+// run calls the fatal exit.
 #pragma once
 
 #include <cstddef>
@@ -7,32 +8,45 @@
 #include <stdexcept>
 #include <string>
 
+// A failure that ends the run, as an operation returns it to the driver: the
+// message that the fatal exit prints. No message: the run goes on.
+struct Fatal {
+  const char* message = nullptr;
+
+  bool ends() const { return message != nullptr; }
+};
+
+// Thrown where memory cannot be had, with the message that names the buffer
+// and the operation; the driver ends the run with it.
+struct OutOfMemory {
+  const char* message;
+};
+
 // Prints message and a line feed on standard output and ends the process with
 // status 1 through the normal exit, which flushes every open stream.
 [[noreturn]] void FatalExit(const char* message);
 
 // Prints the usage text for programName and a line pointing to --help on
-// standard error and ends the process
-// with status 1.
+// standard error and ends the process with status 1.
 [[noreturn]] void PrintUsage(const char* programName);
 
-// Gives container room for count elements; FatalExit(message) when memory
-// cannot be had.
+// Gives container room for count elements; throws OutOfMemory{message} when
+// memory cannot be had.
 template <typename Container>
-void ReserveOrFatal(Container* container, std::size_t count, const char* message) {
+void ReserveOrFail(Container* container, std::size_t count, const char* message) {
   try {
     container->reserve(count);
   } catch (const std::bad_alloc&) {
-    FatalExit(message);
+    throw OutOfMemory{message};
   } catch (const std::length_error&) {
-    FatalExit(message);
+    throw OutOfMemory{message};
   }
 }
 
-// An empty string with room for size bytes; FatalExit(message) when memory
-// cannot be had.
+// An empty string with room for size bytes; throws OutOfMemory{message} when
+// memory cannot be had.
 inline std::string AllocString(std::size_t size, const char* message) {
   std::string buffer;
-  ReserveOrFatal(&buffer, size, message);
+  ReserveOrFail(&buffer, size, message);
   return buffer;
 }

@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -10,11 +11,18 @@ constexpr int kCtrlZ = 0x1A;
 
 }  // namespace
 
-bool CloseChecked(FileHandle file) {
+FileError LastStreamError() {
+  return SystemError(errno);
+}
+
+FileError CloseChecked(FileHandle file) {
   // fflush(nullptr) would flush every stream, and fclose(nullptr) is undefined.
-  if (!file) return false;
-  bool ok = std::fflush(file.get()) == 0 && !std::ferror(file.get());
-  return std::fclose(file.release()) == 0 && ok;
+  if (!file) return SystemError(EBADF);
+  FileError error;
+  // A write that failed earlier set the stream's error flag, and errno then.
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) error = LastStreamError();
+  if (std::fclose(file.release()) != 0 && !error.failed()) error = LastStreamError();
+  return error;
 }
 
 bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text) {
@@ -40,18 +48,18 @@ bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text) {
   return !text.empty();
 }
 
-bool WriteText(std::FILE* file, std::string_view text) {
+FileError WriteText(std::FILE* file, std::string_view text) {
   // Each run up to a line feed goes to the stream's buffer as it stands,
   // without a converted copy of the whole text.
   while (!text.empty()) {
     std::size_t lf = text.find('\n');
     std::size_t run = lf == std::string_view::npos ? text.size() : lf;
-    if (std::fwrite(text.data(), 1, run, file) != run) return false;
+    if (std::fwrite(text.data(), 1, run, file) != run) return LastStreamError();
     if (lf == std::string_view::npos) break;
-    if (std::fwrite("\r\n", 1, 2, file) != 2) return false;
+    if (std::fwrite("\r\n", 1, 2, file) != 2) return LastStreamError();
     text.remove_prefix(lf + 1);
   }
-  return true;
+  return {};
 }
 
 bool IsDirectory(const std::string& path) {

@@ -9,20 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_error.h"
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 // An open file that is closed when its owner lets go of it.
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens path (UTF-8) in binary mode with "r", "w" or "a"; null when it cannot be opened.
-// A directory never counts as an opened file. errno says why it failed
-// (EISDIR for a directory).
-FileHandle OpenFile(const std::string& path, const char* mode);
+// Opens path (UTF-8) in binary mode with "r", "w" or "a"; a null file and why
+// when it cannot be opened. A directory never counts as an opened file.
+FileResult<FileHandle> OpenFile(const std::string& path, const char* mode);
 
-// Flushes and closes file. False when any write to it failed, or the flush or
-// the close did: fclose alone can report success after a failed write.
-bool CloseChecked(FileHandle file);
+// Flushes and closes file. A failure when any write to it failed, or the
+// flush or the close did: fclose alone can report success after a failed write.
+FileError CloseChecked(FileHandle file);
 
 // Reads the next line of Windows text from file into text: characters up to and
 // including the next line feed, at most maxChars of them. A CR directly before
@@ -30,8 +31,12 @@ bool CloseChecked(FileHandle file);
 // every later read ends too. False when not one character could be read.
 bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
 
-// Writes text with every LF stored as CR LF. False when the write failed.
-bool WriteText(std::FILE* file, std::string_view text);
+// The failure of a C stream call (fwrite, fflush, fclose, ferror) that has
+// just failed, as the C library says why.
+FileError LastStreamError();
+
+// Writes text with every LF stored as CR LF.
+FileError WriteText(std::FILE* file, std::string_view text);
 
 // Windows only: the one conversion between the program's UTF-8 and the
 // system's UTF-16, with the rules of base/utf8.h: text that is not valid
@@ -53,21 +58,21 @@ std::filesystem::path PathFromUtf8(const std::string& path);
 // The UTF-8 form of path, as the program holds paths.
 std::string Utf8FromPath(const std::filesystem::path& path);
 
-// Removes the file at path. True when nothing is left there afterwards, also
-// when nothing was there to begin with.
-bool RemoveFile(const std::string& path);
+// Removes the file at path. No failure when nothing is left there afterwards,
+// also when nothing was there to begin with.
+FileError RemoveFile(const std::string& path);
 
 // Moves the file at from to the name to in one step, replacing a file that
-// stands there. False when it cannot; both names are then as they were. On
-// Windows the move is written through to the device before it returns.
-bool RenameOver(const std::string& from, const std::string& to);
+// stands there. When it cannot, both names are as they were. On Windows the
+// move is written through to the device before it returns.
+FileError RenameOver(const std::string& from, const std::string& to);
 
 // Hands the entries of the folder at path (the current one when empty) to the
-// device, so that a rename in it is not undone by a power cut. True when done,
-// and where there is nothing this process can hand: a folder it may not open
+// device, so that a rename in it is not undone by a power cut. No failure
+// also where there is nothing this process can hand: a folder it may not open
 // for reading, a file system that syncs no folder, Windows (where RenameOver
-// writes through). False, with errno saying why, when the sync failed.
-bool SyncFolder(const std::string& path);
+// writes through).
+FileError SyncFolder(const std::string& path);
 
 // Whether path names an existing folder (or a link to one).
 bool IsDirectory(const std::string& path);
@@ -80,21 +85,22 @@ bool SameFile(const std::string& a, const std::string& b);
 // Creating and replacing files
 
 // What stands at a path once symbolic links are followed. Found without
-// opening anything, so that a FIFO or a device is never waited on.
+// opening anything, so that a FIFO or a device is never waited on. What
+// cannot be looked at is kOther, with the system's reason.
 enum class FileKind { kNothing, kRegular, kOther };
-FileKind KindOfFile(const std::string& path);
+FileResult<FileKind> KindOfFile(const std::string& path);
 
 // Creates path and opens it for writing in binary mode, in one step that fails
 // when anything stands there, a symbolic link included: what is there is never
 // opened, emptied or followed. The descriptor is not inherited by children.
-// Null, with errno saying why, when something is there or path cannot be
-// created or opened as a stream; a file created for a stream that could not
-// be had is removed again.
-FileHandle CreateExclusive(const std::string& path);
+// A null file, and why, when something is there or path cannot be created
+// or opened as a stream; a file created for a stream that could not be had
+// is removed again.
+FileResult<FileHandle> CreateExclusive(const std::string& path);
 
 // Hands what has been written to file to the device, so that a rename that
-// follows never shows a name with data still missing. False when that failed.
-bool SyncToDevice(std::FILE* file);
+// follows never shows a name with data still missing.
+FileError SyncToDevice(std::FILE* file);
 
 // Gives file the owner and group of the existing file at from, where the
 // process may; what cannot be given is left as created.
@@ -102,20 +108,21 @@ void TakeOwner(const std::string& from, std::FILE* file);
 
 // Gives the open file the permissions of the existing file at from (on
 // Windows, its read-only attribute), through the open file and not its name,
-// which another process could have put something else at. False when from
-// cannot be looked at or the permissions cannot be set.
-bool CopyPermissions(const std::string& from, std::FILE* file);
+// which another process could have put something else at. A failure when
+// from cannot be looked at or the permissions cannot be set.
+FileError CopyPermissions(const std::string& from, std::FILE* file);
 
 // The number of names (hard links) of the existing file at path; 1 when it
 // cannot be told.
 unsigned LinkCount(const std::string& path);
 
-// Whether the existing regular file at path could be opened for writing. It is
-// opened for appending without waiting, which neither empties nor creates it.
-bool CanOpenForWriting(const std::string& path);
+// Whether the existing regular file at path could be opened for writing, and
+// why not. It is opened for appending without waiting, which neither empties
+// nor creates it.
+FileError CanOpenForWriting(const std::string& path);
 
 // Whether the existing folder at path (the current one when empty) would take
 // a new file, told without creating one: on POSIX the write and search
 // permission the process has there; on Windows only that it is a folder, its
-// access list untried. False with errno saying why.
-bool FolderTakesNewFile(const std::string& path);
+// access list untried.
+FileError FolderTakesNewFile(const std::string& path);

@@ -1,6 +1,4 @@
 // Where a path meets a POSIX system: paths are the bytes the program holds.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,14 +8,24 @@
 #include <filesystem>
 #include <string>
 
-FileHandle OpenFile(const std::string& path, const char* mode) {
+#include "base/files.h"
+
+namespace {
+
+// The failure of the call that has just failed.
+FileError LastError() {
+  return SystemError(errno);
+}
+
+}  // namespace
+
+FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
   // On POSIX fopen opens a directory for reading and only the reads fail.
-  if (IsDirectory(path)) {
-    errno = EISDIR;
-    return nullptr;
-  }
+  if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
   std::string binaryMode = std::string(mode) + "b";
-  return FileHandle(std::fopen(path.c_str(), binaryMode.c_str()));
+  FileHandle file(std::fopen(path.c_str(), binaryMode.c_str()));
+  if (!file) return {nullptr, LastError()};
+  return {std::move(file), {}};
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) {
@@ -28,43 +36,46 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return path.string();
 }
 
-bool RemoveFile(const std::string& path) {
-  errno = 0;
+FileError RemoveFile(const std::string& path) {
   // unlink, not remove: a folder is no file to remove.
-  return unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return LastError();
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+FileError RenameOver(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return {};
+  return LastError();
 }
 
 // Creating and replacing files
 
-FileKind KindOfFile(const std::string& path) {
+FileResult<FileKind> KindOfFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT ? FileKind::kNothing : FileKind::kOther;
+    if (errno == ENOENT) return {FileKind::kNothing, {}};
+    return {FileKind::kOther, LastError()};
   }
-  return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
+  return {S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileHandle CreateExclusive(const std::string& path) {
+FileResult<FileHandle> CreateExclusive(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
+  if (fd < 0) return {nullptr, LastError()};
+  FileHandle file(fdopen(fd, "wb"));
+  if (!file) {
     // The file is this call's own, and of no use without its stream; the
-    // reason is the stream's, which would otherwise be read as a taken name.
-    int why = errno;
+    // reason is the stream's.
+    FileError error = LastError();
     close(fd);
     unlink(path.c_str());
-    errno = why;
+    return {nullptr, error};
   }
-  return FileHandle(file);
+  return {std::move(file), {}};
 }
 
-bool SyncToDevice(std::FILE* file) {
-  return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+FileError SyncToDevice(std::FILE* file) {
+  if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) return LastError();
+  return {};
 }
 
 void TakeOwner(const std::string& from, std::FILE* file) {
@@ -77,10 +88,11 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   }
 }
 
-bool CopyPermissions(const std::string& from, std::FILE* file) {
+FileError CopyPermissions(const std::string& from, std::FILE* file) {
   struct stat info {};
-  if (stat(from.c_str(), &info) != 0) return false;
-  return fchmod(fileno(file), info.st_mode & 07777) == 0;
+  if (stat(from.c_str(), &info) != 0 || fchmod(fileno(file), info.st_mode & 07777) != 0)
+    return LastError();
+  return {};
 }
 
 unsigned LinkCount(const std::string& path) {
@@ -89,26 +101,30 @@ unsigned LinkCount(const std::string& path) {
   return static_cast<unsigned>(info.st_nlink);
 }
 
-bool CanOpenForWriting(const std::string& path) {
+FileError CanOpenForWriting(const std::string& path) {
   // O_NONBLOCK: should the file have turned into a FIFO since it was looked
   // at, the open fails at once instead of waiting for a reader.
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return LastError();
   close(fd);
-  return true;
+  return {};
 }
 
-bool FolderTakesNewFile(const std::string& path) {
-  return access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0;
+FileError FolderTakesNewFile(const std::string& path) {
+  if (access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0) return {};
+  return LastError();
 }
 
-bool SyncFolder(const std::string& path) {
+FileError SyncFolder(const std::string& path) {
   int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A folder the process may write to but not read has no descriptor to sync.
-  if (fd < 0) return errno == EACCES || errno == EPERM;
-  bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  int why = errno;
+  if (fd < 0) {
+    // A folder the process may write to but not read has no descriptor to sync.
+    if (errno == EACCES || errno == EPERM) return {};
+    return LastError();
+  }
+  FileError error;
+  // Some file systems sync no folder and say so with EINVAL.
+  if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = LastError();
   close(fd);
-  errno = why;
-  return synced;
+  return error;
 }

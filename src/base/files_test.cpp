@@ -23,14 +23,14 @@ class FilesTest : public ::testing::Test {
   std::string Path(std::u8string_view name) const { return dir + Utf8(name); }
 
   void Write(const std::string& path, const std::string& text) const {
-    FileHandle file = OpenFile(path, "w");
+    FileHandle file = OpenFile(path, "w").value;
     ASSERT_TRUE(file != nullptr) << path;
-    ASSERT_TRUE(WriteText(file.get(), text));
-    ASSERT_TRUE(CloseChecked(std::move(file)));
+    ASSERT_FALSE(WriteText(file.get(), text).failed());
+    ASSERT_FALSE(CloseChecked(std::move(file)).failed());
   }
 
   std::string Read(const std::string& path) const {
-    FileHandle file = OpenFile(path, "r");
+    FileHandle file = OpenFile(path, "r").value;
     std::string text, line;
     while (file && ReadTextLine(file.get(), 100, line)) text += line;
     return text;
@@ -56,24 +56,24 @@ TEST_F(FilesTest, NonAsciiNamesReachTheFileOfThatName) {
   EXPECT_TRUE(fs::is_regular_file(PathFromUtf8(file)));
   EXPECT_EQ(Utf8FromPath(PathFromUtf8(file)), file);
   EXPECT_FALSE(IsDirectory(file));
-  EXPECT_EQ(OpenFile(Path(u8"Ze Zhelk E.txt"), "r"), nullptr);
+  EXPECT_EQ(OpenFile(Path(u8"Ze Zhelk E.txt"), "r").value, nullptr);
 }
 
 TEST_F(FilesTest, FolderIsNoFile) {
   const std::string folder = Path(u8"Жfolder€");
   fs::create_directory(PathFromUtf8(folder));
   EXPECT_TRUE(IsDirectory(folder));
-  EXPECT_EQ(OpenFile(folder, "r"), nullptr);
-  EXPECT_EQ(OpenFile(folder, "a"), nullptr);
+  EXPECT_EQ(OpenFile(folder, "r").value, nullptr);
+  EXPECT_EQ(OpenFile(folder, "a").value, nullptr);
   EXPECT_FALSE(IsDirectory(Path(u8"missingé")));
 }
 
 TEST_F(FilesTest, RemoveFileLeavesNothingAndMissingCountsAsRemoved) {
   const std::string file = Path(u8"é.log");
   Write(file, "x");
-  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_FALSE(RemoveFile(file).failed());
   EXPECT_TRUE(Names().empty());
-  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_FALSE(RemoveFile(file).failed());
 }
 
 TEST_F(FilesTest, RenameOverReplacesTheTargetAndFailsWithoutASource) {
@@ -81,10 +81,10 @@ TEST_F(FilesTest, RenameOverReplacesTheTargetAndFailsWithoutASource) {
   const std::string to = Path(u8"€.cfg");
   Write(from, "new\n");
   Write(to, "old\n");
-  EXPECT_TRUE(RenameOver(from, to));
+  EXPECT_FALSE(RenameOver(from, to).failed());
   EXPECT_EQ(Names(), std::vector<std::string>{Utf8(u8"€.cfg")});
   EXPECT_EQ(Read(to), "new\n");
-  EXPECT_FALSE(RenameOver(from, to));
+  EXPECT_TRUE(RenameOver(from, to).failed());
   EXPECT_EQ(Read(to), "new\n");
 }
 
@@ -112,13 +112,13 @@ TEST_F(FilesTest, CopyPermissionsCarriesReadOnlyToTheOpenFile) {
   fs::permissions(PathFromUtf8(readOnly),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  FileHandle file = CreateExclusive(created);
+  FileHandle file = CreateExclusive(created).value;
   ASSERT_NE(file, nullptr);
   fs::rename(PathFromUtf8(created), PathFromUtf8(moved));
   Write(created, "someone's");
   const fs::perms someones = fs::status(PathFromUtf8(created)).permissions();
-  EXPECT_TRUE(CopyPermissions(readOnly, file.get()));
-  EXPECT_FALSE(CopyPermissions(Path(u8"missing €"), file.get()));
+  EXPECT_FALSE(CopyPermissions(readOnly, file.get()).failed());
+  EXPECT_TRUE(CopyPermissions(Path(u8"missing €"), file.get()).failed());
   file.reset();
   EXPECT_EQ(fs::status(PathFromUtf8(moved)).permissions(),
             fs::status(PathFromUtf8(readOnly)).permissions());
@@ -134,11 +134,11 @@ TEST_F(FilesTest, CopyPermissionsCarriesReadOnlyToTheOpenFile) {
 TEST_F(FilesTest, NameThatIsNotUtf8IsNeverChangedIntoAnother) {
   for (const std::string& name : {std::string("Z\xE9.cfg"), std::string("Z\xD0.cfg")}) {
     const std::string path = dir + name;
-    bool created = OpenFile(path, "w") != nullptr;
+    bool created = OpenFile(path, "w").value != nullptr;
     EXPECT_EQ(Names(), created ? std::vector<std::string>{name} : std::vector<std::string>{});
-    EXPECT_EQ(OpenFile(path, "r") != nullptr, created);
+    EXPECT_EQ(OpenFile(path, "r").value != nullptr, created);
     EXPECT_EQ(SameFile(path, path), created);
-    EXPECT_TRUE(RemoveFile(path));
+    EXPECT_FALSE(RemoveFile(path).failed());
     EXPECT_TRUE(Names().empty());
   }
 }

@@ -1,7 +1,5 @@
 // Where a path meets Windows: the program holds UTF-8, the system's wide
 // calls take UTF-16, and this file is the one place that converts.
-#include "base/files.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/files.h"
 #include "base/utf8.h"
 
 namespace {
@@ -47,10 +46,14 @@ int ErrnoFromWindows(DWORD error) {
   }
 }
 
-// Sets errno from the last error and gives false, for the failure returns.
-bool FailedWithLastError() {
-  errno = ErrnoFromWindows(GetLastError());
-  return false;
+// The failure of the system call that has just failed.
+FileError LastError() {
+  return SystemError(ErrnoFromWindows(GetLastError()));
+}
+
+// The failure of the runtime call that has just failed.
+FileError LastRuntimeError() {
+  return SystemError(errno);
 }
 
 }  // namespace
@@ -64,18 +67,13 @@ std::string Utf8FromWide(std::wstring_view text) {
   return Utf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
-FileHandle OpenFile(const std::string& path, const char* mode) {
-  // The same codes as the POSIX twin gives, for the reason on the console.
-  if (!IsValidUtf8(path)) {
-    errno = EILSEQ;
-    return nullptr;
-  }
-  if (IsDirectory(path)) {
-    errno = EISDIR;
-    return nullptr;
-  }
+FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
+  if (!IsValidUtf8(path)) return {nullptr, Refused(FileRefusal::kNotUtf8)};
+  if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
   std::wstring wideMode = WideFromUtf8(std::string(mode) + "b");
-  return FileHandle(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
+  FileHandle file(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
+  if (!file) return {nullptr, LastRuntimeError()};
+  return {std::move(file), {}};
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) {
@@ -86,83 +84,75 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return Utf8FromWide(path.native());
 }
 
-bool RemoveFile(const std::string& path) {
+FileError RemoveFile(const std::string& path) {
   // No file can bear a name that has no UTF-16 form.
-  if (!IsValidUtf8(path)) return true;
-  errno = 0;
-  return _wremove(WideFromUtf8(path).c_str()) == 0 || errno == ENOENT;
+  if (!IsValidUtf8(path)) return {};
+  if (_wremove(WideFromUtf8(path).c_str()) == 0 || errno == ENOENT) return {};
+  return LastRuntimeError();
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
-  if (!IsValidUtf8(from) || !IsValidUtf8(to)) {
-    errno = EILSEQ;
-    return false;
+FileError RenameOver(const std::string& from, const std::string& to) {
+  if (!IsValidUtf8(from) || !IsValidUtf8(to)) return Refused(FileRefusal::kNotUtf8);
+  if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return {};
   }
-  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
-         FailedWithLastError();
+  return LastError();
 }
 
 // Creating and replacing files
 
-FileKind KindOfFile(const std::string& path) {
+FileResult<FileKind> KindOfFile(const std::string& path) {
   DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
-    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    if (!missing) errno = ErrnoFromWindows(error);
-    return missing ? FileKind::kNothing : FileKind::kOther;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return {FileKind::kNothing, {}};
+    }
+    return {FileKind::kOther, SystemError(ErrnoFromWindows(error))};
   }
   // Devices have names of their own (NUL, CON) and report no attributes of a file.
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return FileKind::kOther;
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    return {FileKind::kOther, {}};
+  }
   HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    FailedWithLastError();
-    return FileKind::kOther;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return {FileKind::kOther, LastError()};
   DWORD type = GetFileType(handle);
   CloseHandle(handle);
-  return type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther;
+  return {type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileHandle CreateExclusive(const std::string& path) {
+FileResult<FileHandle> CreateExclusive(const std::string& path) {
   // FILE_SHARE_DELETE: an interruption removes the file while it is open.
   HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    FailedWithLastError();
-    return nullptr;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
+  // The runtime does not always say why its tables are full; an errno left
+  // from before would be read as a taken name.
   errno = 0;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
-  if (file == nullptr) {
-    // The file is this call's own, and of no use without its stream. The
-    // runtime's tables are full when it gives no reason; an older errno
-    // would be read as a taken name.
-    int why = errno != 0 ? errno : EMFILE;
-    if (fd < 0) {
-      CloseHandle(handle);
-    } else {
-      _close(fd);
-    }
-    DeleteFileW(WideFromUtf8(path).c_str());
-    errno = why;
+  FileHandle file(fd < 0 ? nullptr : _fdopen(fd, "wb"));
+  if (file) return {std::move(file), {}};
+  FileError error = SystemError(errno != 0 ? errno : EMFILE);
+  if (fd < 0) {
+    CloseHandle(handle);
+  } else {
+    _close(fd);
   }
-  return FileHandle(file);
+  // The file is this call's own, and of no use without its stream.
+  DeleteFileW(WideFromUtf8(path).c_str());
+  return {nullptr, error};
 }
 
-bool SyncToDevice(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
+FileError SyncToDevice(std::FILE* file) {
+  if (std::fflush(file) != 0) return LastRuntimeError();
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return false;
-  }
-  return FlushFileBuffers(handle) != 0 || FailedWithLastError();
+  if (handle == INVALID_HANDLE_VALUE) return SystemError(EBADF);
+  if (FlushFileBuffers(handle) != 0) return {};
+  return LastError();
 }
 
 void TakeOwner(const std::string& from, std::FILE* file) {
@@ -172,21 +162,21 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   (void)file;
 }
 
-bool CopyPermissions(const std::string& from, std::FILE* file) {
+FileError CopyPermissions(const std::string& from, std::FILE* file) {
   DWORD attributes = GetFileAttributesW(WideFromUtf8(from).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return FailedWithLastError();
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   FILE_BASIC_INFO info{};
-  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info))
-    return FailedWithLastError();
-  // Zero times are left as they are; only the read-only attribute is taken.
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  // Times of 0 are left as they are; only the read-only attribute is taken.
   info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
   info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
   info.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) |
                         (attributes & FILE_ATTRIBUTE_READONLY);
+  // Attributes of 0 would mean "unchanged"; NORMAL is the one for none.
   if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-  return SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info) != 0 ||
-         FailedWithLastError();
+  if (!SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  return {};
 }
 
 unsigned LinkCount(const std::string& path) {
@@ -200,24 +190,23 @@ unsigned LinkCount(const std::string& path) {
   return known ? static_cast<unsigned>(info.nNumberOfLinks) : 1;
 }
 
-bool CanOpenForWriting(const std::string& path) {
+FileError CanOpenForWriting(const std::string& path) {
   HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return FailedWithLastError();
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
   CloseHandle(handle);
-  return true;
+  return {};
 }
 
-bool FolderTakesNewFile(const std::string& path) {
-  if (IsDirectory(path.empty() ? "." : path)) return true;
-  errno = ENOENT;
-  return false;
+FileError FolderTakesNewFile(const std::string& path) {
+  if (IsDirectory(path.empty() ? "." : path)) return {};
+  return SystemError(ENOENT);
 }
 
-bool SyncFolder(const std::string& path) {
+FileError SyncFolder(const std::string& path) {
   // RenameOver writes the move through; a folder has no buffers of its own
   // that a process without backup rights could flush.
   (void)path;
-  return true;
+  return {};
 }

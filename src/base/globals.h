@@ -1,6 +1,6 @@
 // The process-wide values of a run. Each is set at the start of a run and
-// then only ever lowered, and is read by several subsystems; there is one
-// thread and no lock.
+// read by several subsystems; there is one thread and no lock. The debug
+// log's verbosity travels with the log itself (base/debug_log.h).
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,6 @@ inline constexpr const char* kConfigFileName = "zelkconf.txt";
 inline constexpr const char* kDecodedConfigFileName = "zelkconfDECOD.txt";
 // Shown by the banner and the version lines.
 inline constexpr const char* kVersionText = "Zelkrun. Version 2.1";
-
-// Verbosity of the debug log: 0 nothing, 1 trace and action messages, above 1
-// dumps as well. Starts at 1 (2 when a verbose run is asked for) and is then
-// only ever set to 0.
-extern int logLevel;
 
 // The install directory: empty, or ending in a separator so that a file name is
 // appended directly. Set once at start-up.

@@ -40,7 +40,7 @@ TEST(InterruptionDeathTest, EachSignalRemovesTheGivenNameOnlyAndEndsTheProcessBy
     const Names names = MakeFiles(folder.path);
     EXPECT_EXIT(
         {
-          FileHandle file = CreateExclusive(names.guarded.string());
+          FileHandle file = CreateExclusive(names.guarded.string()).value;
           std::fputs("part of a file", file.get());
           std::fflush(file.get());
           RemoveOnInterruption(names.guarded.string());
@@ -58,7 +58,7 @@ TEST(InterruptionDeathTest, ASignalHeldBackTakesEffectAtTheRelease) {
   EXPECT_EXIT(
       {
         HoldInterruptions();
-        FileHandle file = CreateExclusive(names.guarded.string());
+        FileHandle file = CreateExclusive(names.guarded.string()).value;
         RemoveOnInterruption(names.guarded.string());
         std::raise(SIGTERM);
         // Still here: the signal waits for the release.
@@ -76,7 +76,7 @@ TEST(InterruptionDeathTest, AfterKeepTheSignalEndsTheProcessAndRemovesNothing) {
   const Names names = MakeFiles(folder.path);
   EXPECT_EXIT(
       {
-        FileHandle file = CreateExclusive(names.guarded.string());
+        FileHandle file = CreateExclusive(names.guarded.string()).value;
         RemoveOnInterruption(names.guarded.string());
         // Another name is not the one armed: nothing changes.
         KeepOnInterruption(names.beside.string());
@@ -95,7 +95,7 @@ TEST(InterruptionDeathTest, AnIgnoredSignalStaysIgnored) {
   EXPECT_EXIT(
       {
         std::signal(SIGHUP, SIG_IGN);
-        FileHandle file = CreateExclusive(names.guarded.string());
+        FileHandle file = CreateExclusive(names.guarded.string()).value;
         RemoveOnInterruption(names.guarded.string());
         std::raise(SIGHUP);
         KeepOnInterruption(names.guarded.string());
@@ -117,7 +117,7 @@ TEST(Interruption, ACtrlBreakRemovesTheGivenNameOnly) {
   ASSERT_TRUE(SetConsoleCtrlHandler(SwallowEvent, TRUE));
   TempDir folder("zelkrun-interruption-");
   const Names names = MakeFiles(folder.path);
-  FileHandle file = CreateExclusive(names.guarded.string());
+  FileHandle file = CreateExclusive(names.guarded.string()).value;
   ASSERT_NE(file, nullptr);
   {
     HeldInterruptions held;

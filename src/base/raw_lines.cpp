@@ -11,10 +11,10 @@ bool ReadRawLine(std::FILE* file, std::string* line) {
   return true;
 }
 
-bool ReadRawLines(std::FILE* file, std::vector<std::string>* lines) {
+FileError ReadRawLines(std::FILE* file, std::vector<std::string>* lines) {
   // Each line is read into a string of its own and moved into the list, so
   // that no line is held twice.
   std::string line;
   while (ReadRawLine(file, &line)) lines->push_back(std::move(line));
-  return std::ferror(file) == 0;
+  return std::ferror(file) ? LastStreamError() : FileError{};
 }

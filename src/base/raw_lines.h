@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_error.h"
+
 // Reads the next line of the Windows text in file into *line, without its
 // line end; a last line without one is a line too. Lines are kept whole
 // however long they are. False at the end of the data and on a read error,
@@ -16,6 +18,6 @@
 bool ReadRawLine(std::FILE* file, std::string* line);
 
 // Reads every line of file (positioned at its start) into *lines, as
-// ReadRawLine reads them. False when a read failed, as distinct from the end
-// of the data; *lines then holds what came before.
-bool ReadRawLines(std::FILE* file, std::vector<std::string>* lines);
+// ReadRawLine reads them. A failure when a read failed, as distinct from the
+// end of the data; *lines then holds what came before.
+FileError ReadRawLines(std::FILE* file, std::vector<std::string>* lines);

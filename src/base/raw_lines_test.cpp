@@ -17,10 +17,10 @@ Lines ReadBack(const std::string& bytes) {
   std::filesystem::path path = dir.path / "lines.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   Lines lines;
-  FileHandle file = OpenFile(path.string(), "r");
+  FileHandle file = OpenFile(path.string(), "r").value;
   EXPECT_TRUE(file != nullptr);
   if (file) {
-    EXPECT_TRUE(ReadRawLines(file.get(), &lines));
+    EXPECT_FALSE(ReadRawLines(file.get(), &lines).failed());
   }
   return lines;
 }

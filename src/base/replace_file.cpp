@@ -51,72 +51,71 @@ std::string FolderOf(const std::string& path) {
   return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
 }
 
-// The errno value for a path that stands there but is no regular file: no
-// system call gives one for it.
-int NotRegularCode(const std::string& path) {
-  return IsDirectory(path) ? EISDIR : EINVAL;
+// The refusal for a path that stands there but is no regular file: no system
+// call fails for it.
+FileError NotRegular(const std::string& path) {
+  return Refused(IsDirectory(path) ? FileRefusal::kFolder : FileRefusal::kNotRegular);
 }
 
-// What stands at replaced, the file behind a target, in *kind; false, with
-// errno saying why, when a replacement of it is refused from the start.
-bool PassesRefusals(const std::string& replaced, FileKind* kind) {
-  // errno for the refusals that no system call gave a code for.
-  if (!NamesAFile(replaced)) {
-    errno = EISDIR;
-    return false;
-  }
-  errno = 0;
-  *kind = KindOfFile(replaced);
-  if (*kind == FileKind::kOther) {
-    // A file that could be looked at but is none to replace has no code of
-    // its own; one that could not be looked at keeps the system's.
-    if (errno == 0) errno = NotRegularCode(replaced);
-    return false;
-  }
+// What stands at replaced, the file behind a target, in *kind; a failure when
+// a replacement of it is refused from the start.
+FileError CheckRefusals(const std::string& replaced, FileKind* kind) {
+  if (!NamesAFile(replaced)) return Refused(FileRefusal::kFolder);
+  FileResult<FileKind> looked = KindOfFile(replaced);
+  *kind = looked.value;
+  if (looked.error.failed()) return looked.error;
+  if (*kind == FileKind::kOther) return NotRegular(replaced);
   // A read-only file is one the user keeps from being written: it is not
   // replaced either.
-  return *kind == FileKind::kNothing || CanOpenForWriting(replaced);
+  if (*kind == FileKind::kNothing) return {};
+  return CanOpenForWriting(replaced);
 }
 
-bool BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
+FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
+  FileError error;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(targetPath, RandomToken());
     // Created and handed to the interruption handler as one step.
     HeldInterruptions held;
-    FileHandle file = CreateExclusive(tempPath);
-    if (file) RemoveOnInterruption(tempPath);
+    FileResult<FileHandle> created = CreateExclusive(tempPath);
+    if (created.value) RemoveOnInterruption(tempPath);
+    error = created.error;
     // Only a name that is taken is worth another draw; a folder that takes
     // no new file refuses every name alike.
-    if (!file && errno == EEXIST) continue;
-    if (!file) return false;
+    if (!created.value && error.code == EEXIST) continue;
+    if (!created.value) return error;
     pending->targetPath = targetPath;
     pending->tempPath = std::move(tempPath);
-    pending->file = std::move(file);
-    return true;
+    pending->file = std::move(created.value);
+    return {};
   }
-  return false;
+  return error;
 }
 
-// Removes the temporary file of a replacement that failed, keeping errno as
-// the failure left it for the caller's report.
+// Removes the temporary file of a replacement that failed.
 void RemoveTemporary(const std::string& tempPath) {
-  int why = errno;
   std::error_code error;
   // Windows refuses to remove a file that has just been made read-only.
   fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
   HeldInterruptions held;
   RemoveFile(tempPath);
   KeepOnInterruption(tempPath);
-  errno = why;
+}
+
+// The temporary file handed to the device and closed: the first failure of the two.
+FileError SyncAndClose(PendingFile* pending) {
+  FileError synced = SyncToDevice(pending->file.get());
+  FileError closed = CloseChecked(std::move(pending->file));
+  return synced.failed() ? synced : closed;
 }
 
 // Renames the temporary file over the target and takes it from the
 // interruption handler in one step: a name that is gone is never removed.
-bool MoveIntoPlace(const std::string& tempPath, const std::string& targetPath) {
+FileError MoveIntoPlace(const std::string& tempPath, const std::string& targetPath) {
   HeldInterruptions held;
-  if (!RenameOver(tempPath, targetPath)) return false;
-  KeepOnInterruption(tempPath);
-  return true;
+  FileError error = RenameOver(tempPath, targetPath);
+  if (!error.failed()) KeepOnInterruption(tempPath);
+  return error;
 }
 
 }  // namespace
@@ -129,56 +128,49 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
   return FolderOf(targetPath) + "zelk-" + hex + ".tmp";
 }
 
-bool BeginReplace(const std::string& targetPath, PendingFile* pending) {
+FileError BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
-  if (!PassesRefusals(replaced, &kind)) return false;
-  if (!BeginWithTemporary(replaced, pending)) return false;
+  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
+  if (FileError error = BeginWithTemporary(replaced, pending); error.failed()) return error;
   unsigned names = kind == FileKind::kRegular ? LinkCount(replaced) : 1;
   pending->otherNames = names > 1 ? names - 1 : 0;
-  return true;
+  return {};
 }
 
-bool CanReplace(const std::string& targetPath) {
+FileError CanReplace(const std::string& targetPath) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
-  return PassesRefusals(replaced, &kind) && FolderTakesNewFile(FolderOf(replaced));
+  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
+  return FolderTakesNewFile(FolderOf(replaced));
 }
 
-bool WritePending(PendingFile* pending, const std::string& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), pending->file.get()) == bytes.size();
+FileError WritePending(PendingFile* pending, const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), pending->file.get()) == bytes.size()) return {};
+  return LastStreamError();
 }
 
-bool CommitReplace(PendingFile* pending) {
-  if (KindOfFile(pending->targetPath) == FileKind::kRegular) {
+FileError CommitReplace(PendingFile* pending) {
+  if (KindOfFile(pending->targetPath).value == FileKind::kRegular) {
     // Through the open file, before the sync: its name could be anyone's by
     // the time it is closed. Where the platform cannot set them, the new file
     // keeps what it was created with.
     TakeOwner(pending->targetPath, pending->file.get());
     CopyPermissions(pending->targetPath, pending->file.get());
   }
-  if (!SyncToDevice(pending->file.get())) {
-    // The reason is the sync's, not the close's that follows it.
-    int why = errno;
-    CloseChecked(std::move(pending->file));
-    errno = why;
-    RemoveTemporary(pending->tempPath);
-    return false;
+  FileError error = SyncAndClose(pending);
+  if (!error.failed()) {
+    // Looked at again right before the rename: what has come to stand at the
+    // target since the start and is not a regular file is never replaced.
+    if (KindOfFile(pending->targetPath).value == FileKind::kOther) {
+      error = NotRegular(pending->targetPath);
+    } else {
+      error = MoveIntoPlace(pending->tempPath, pending->targetPath);
+    }
   }
-  if (!CloseChecked(std::move(pending->file))) {
+  if (error.failed()) {
     RemoveTemporary(pending->tempPath);
-    return false;
-  }
-  // Looked at again right before the rename: what has come to stand at the
-  // target since the start and is not a regular file is never replaced.
-  if (KindOfFile(pending->targetPath) == FileKind::kOther) {
-    errno = NotRegularCode(pending->targetPath);
-    RemoveTemporary(pending->tempPath);
-    return false;
-  }
-  if (!MoveIntoPlace(pending->tempPath, pending->targetPath)) {
-    RemoveTemporary(pending->tempPath);
-    return false;
+    return error;
   }
   return SyncFolder(FolderOf(pending->targetPath));
 }

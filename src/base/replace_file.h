@@ -26,7 +26,7 @@ struct PendingFile {
 std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 
 // Begins to replace targetPath. A symbolic link at targetPath is kept: the
-// file it leads to is the one to be replaced. False, with nothing created,
+// file it leads to is the one to be replaced. A failure, with nothing created,
 // when targetPath names no file (empty, ending in a separator), when what
 // stands there is not a regular file (a folder, a device, a FIFO, a socket),
 // when an existing target cannot be opened for writing (read-only), or when
@@ -38,24 +38,24 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 // file (otherNames); one in a folder that takes no new file is refused.
 // While the temporary file stands, an interruption of the run removes it
 // (base/interruption.h).
-bool BeginReplace(const std::string& targetPath, PendingFile* pending);
+FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
 
 // Whether BeginReplace(targetPath) would begin, told without creating or
 // changing anything: none of its refusals applies, and the target's folder
-// would take the temporary file. False with errno saying why.
-bool CanReplace(const std::string& targetPath);
+// would take the temporary file.
+FileError CanReplace(const std::string& targetPath);
 
-// Writes bytes to the replacement. False when the write failed.
-bool WritePending(PendingFile* pending, const std::string& bytes);
+// Writes bytes to the replacement.
+FileError WritePending(PendingFile* pending, const std::string& bytes);
 
 // Ends the replacement: the temporary file is given the permissions, owner
 // and group of the file it replaces where the process may, handed to the
 // device, closed and moved over the target, and then the folder's entries
-// are handed to the device too. False, with errno saying why, when any of
-// that failed; the temporary file is then gone and the target holds what it
-// held, except when only the sync of the folder failed: the new file then
-// stands at the target, but a power cut could still bring the old one back.
-bool CommitReplace(PendingFile* pending);
+// are handed to the device too. When any of that failed, the temporary file
+// is gone and the target holds what it held, except when only the sync of
+// the folder failed: the new file then stands at the target, but a power cut
+// could still bring the old one back.
+FileError CommitReplace(PendingFile* pending);
 
 // Closes and removes the temporary file; the target stays as it was.
 void AbandonReplace(PendingFile* pending);

@@ -78,15 +78,15 @@ class ReplaceFile : public ::testing::Test {
 TEST_F(ReplaceFile, CommitPutsTheNewBytesInPlaceOfTheOld) {
   Write(target, "old");
   PendingFile pending;
-  ASSERT_TRUE(BeginReplace(target, &pending));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
   EXPECT_EQ(Read(target), "old");
   const std::string tempName = fs::path(pending.tempPath).filename().string();
   EXPECT_EQ(Names(), (std::vector<std::string>{tempName, "zelkconf.txt"}));
   EXPECT_EQ(tempName.size(), std::string("zelk-0123456789abcdef.tmp").size()) << tempName;
   EXPECT_EQ(tempName.find_first_not_of("0123456789abcdef", 5), 21u) << tempName;
-  ASSERT_TRUE(WritePending(&pending, "new\r\n"));
+  ASSERT_FALSE(WritePending(&pending, "new\r\n").failed());
   EXPECT_EQ(Read(target), "old");
-  ASSERT_TRUE(CommitReplace(&pending));
+  ASSERT_FALSE(CommitReplace(&pending).failed());
   EXPECT_EQ(Read(target), "new\r\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"zelkconf.txt"});
 }
@@ -109,9 +109,9 @@ TEST(TempPathFor, AFixedShortNameWithTheTokenInTheTargetsFolder) {
 
 TEST_F(ReplaceFile, CreateExclusiveOpensNothingThatIsThere) {
   Write(dir() / "taken.tmp", "someone's");
-  EXPECT_EQ(CreateExclusive((dir() / "taken.tmp").string()), nullptr);
+  EXPECT_EQ(CreateExclusive((dir() / "taken.tmp").string()).value, nullptr);
   EXPECT_EQ(Read(dir() / "taken.tmp"), "someone's");
-  EXPECT_NE(CreateExclusive((dir() / "fresh.tmp").string()), nullptr);
+  EXPECT_NE(CreateExclusive((dir() / "fresh.tmp").string()).value, nullptr);
   EXPECT_EQ(Read(dir() / "fresh.tmp"), "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.tmp", "taken.tmp"}));
 }
@@ -135,15 +135,14 @@ TEST_F(ReplaceFile, CreateExclusiveWithoutAStreamLeavesNoFile) {
   const int expected = EMFILE;
 #endif
   errno = EEXIST;
-  FileHandle file = CreateExclusive(path);
-  const int why = errno;
+  FileResult<FileHandle> created = CreateExclusive(path);
 #ifndef _WIN32
   failNextFdopen = false;
 #else
   for (std::FILE* stream : streams) std::fclose(stream);
 #endif
-  EXPECT_EQ(file, nullptr);
-  EXPECT_EQ(why, expected);
+  EXPECT_EQ(created.value, nullptr);
+  EXPECT_EQ(created.error.code, expected);
   EXPECT_EQ(Names(), std::vector<std::string>{});
 }
 
@@ -154,16 +153,16 @@ TEST_F(ReplaceFile, CreateExclusiveFollowsNoLink) {
   Write(dir() / "taken.tmp", "someone's");
   fs::create_symlink("taken.tmp", dir() / "to-file.tmp");
   fs::create_symlink("nowhere.tmp", dir() / "to-nowhere.tmp");
-  EXPECT_EQ(CreateExclusive((dir() / "to-file.tmp").string()), nullptr);
-  EXPECT_EQ(CreateExclusive((dir() / "to-nowhere.tmp").string()), nullptr);
+  EXPECT_EQ(CreateExclusive((dir() / "to-file.tmp").string()).value, nullptr);
+  EXPECT_EQ(CreateExclusive((dir() / "to-nowhere.tmp").string()).value, nullptr);
   EXPECT_EQ(Read(dir() / "taken.tmp"), "someone's");
   EXPECT_EQ(Names(), (std::vector<std::string>{"taken.tmp", "to-file.tmp", "to-nowhere.tmp"}));
 }
 
 TEST_F(ReplaceFile, CommitCreatesAMissingTarget) {
   PendingFile pending;
-  ASSERT_TRUE(BeginReplace(target, &pending));
-  ASSERT_TRUE(CommitReplace(&pending));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
+  ASSERT_FALSE(CommitReplace(&pending).failed());
   EXPECT_EQ(Read(target), "");
   EXPECT_EQ(Names(), std::vector<std::string>{"zelkconf.txt"});
 }
@@ -171,8 +170,8 @@ TEST_F(ReplaceFile, CommitCreatesAMissingTarget) {
 TEST_F(ReplaceFile, AbandonLeavesTheTargetAndNoTemporaryFile) {
   Write(target, "old");
   PendingFile pending;
-  ASSERT_TRUE(BeginReplace(target, &pending));
-  ASSERT_TRUE(WritePending(&pending, "new"));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
+  ASSERT_FALSE(WritePending(&pending, "new").failed());
   AbandonReplace(&pending);
   EXPECT_EQ(Read(target), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"zelkconf.txt"});
@@ -188,7 +187,7 @@ TEST_F(ReplaceFile, TargetsThatCannotBeReplacedAreRefusedUpFront) {
   };
   for (const std::string& path : cases) {
     PendingFile pending;
-    EXPECT_FALSE(BeginReplace(path, &pending)) << path;
+    EXPECT_TRUE(BeginReplace(path, &pending).failed()) << path;
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
   EXPECT_TRUE(fs::is_empty(dir() / "folder"));
@@ -224,13 +223,13 @@ TEST_F(ReplaceFile, CanReplaceAnswersAsBeginReplaceWouldAndCreatesNothing) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> before = Names();
-    bool can = CanReplace(c.path);
+    bool can = !CanReplace(c.path).failed();
     EXPECT_EQ(Names(), before) << c.path;
     if (c.replaceable.has_value()) {
       EXPECT_EQ(can, *c.replaceable) << c.path;
     }
     PendingFile pending;
-    EXPECT_EQ(BeginReplace(c.path, &pending), can) << c.path;
+    EXPECT_EQ(!BeginReplace(c.path, &pending).failed(), can) << c.path;
     AbandonReplace(&pending);
   }
   EXPECT_EQ(Read(dir() / "existing.txt"), "old");
@@ -243,9 +242,9 @@ TEST_F(ReplaceFile, CanReplaceAnswersAsBeginReplaceWouldAndCreatesNothing) {
 TEST_F(ReplaceFile, AFailedRenameKeepsTheTargetAndRemovesTheTemporaryFile) {
   // The target turns into a folder after the start: the rename cannot replace it.
   PendingFile pending;
-  ASSERT_TRUE(BeginReplace(target, &pending));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
   fs::create_directories(fs::path(target) / "inside");
-  EXPECT_FALSE(CommitReplace(&pending));
+  EXPECT_TRUE(CommitReplace(&pending).failed());
   EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
   EXPECT_EQ(Names(), std::vector<std::string>{"zelkconf.txt"});
 }
@@ -259,10 +258,10 @@ TEST_F(ReplaceFile, FilesBesideTheTargetAreLeftAlone) {
     Write(target, "old");
     for (const auto& [name, bytes] : others) Write(dir() / name, bytes);
     PendingFile pending;
-    ASSERT_TRUE(BeginReplace(target, &pending));
-    ASSERT_TRUE(WritePending(&pending, "new"));
+    ASSERT_FALSE(BeginReplace(target, &pending).failed());
+    ASSERT_FALSE(WritePending(&pending, "new").failed());
     if (commit) {
-      EXPECT_TRUE(CommitReplace(&pending));
+      EXPECT_FALSE(CommitReplace(&pending).failed());
     } else {
       AbandonReplace(&pending);
     }
@@ -276,14 +275,14 @@ TEST_F(ReplaceFile, FilesBesideTheTargetAreLeftAlone) {
 TEST_F(ReplaceFile, TwoReplacementsAtOnceKeepApart) {
   PendingFile first;
   PendingFile second;
-  ASSERT_TRUE(BeginReplace(target, &first));
-  ASSERT_TRUE(BeginReplace(target, &second));
+  ASSERT_FALSE(BeginReplace(target, &first).failed());
+  ASSERT_FALSE(BeginReplace(target, &second).failed());
   EXPECT_NE(first.tempPath, second.tempPath);
-  ASSERT_TRUE(WritePending(&first, "first"));
-  ASSERT_TRUE(WritePending(&second, "second"));
-  EXPECT_TRUE(CommitReplace(&first));
+  ASSERT_FALSE(WritePending(&first, "first").failed());
+  ASSERT_FALSE(WritePending(&second, "second").failed());
+  EXPECT_FALSE(CommitReplace(&first).failed());
   EXPECT_EQ(Read(target), "first");
-  EXPECT_TRUE(CommitReplace(&second));
+  EXPECT_FALSE(CommitReplace(&second).failed());
   EXPECT_EQ(Read(target), "second");
   EXPECT_EQ(Names(), std::vector<std::string>{"zelkconf.txt"});
 }
@@ -302,8 +301,8 @@ TEST_F(ReplaceFile, TheNewFileKeepsThePermissionsOfTheOld) {
     Write(target, "old");
     fs::permissions(target, mode);
     PendingFile pending;
-    ASSERT_TRUE(BeginReplace(target, &pending));
-    ASSERT_TRUE(CommitReplace(&pending));
+    ASSERT_FALSE(BeginReplace(target, &pending).failed());
+    ASSERT_FALSE(CommitReplace(&pending).failed());
     EXPECT_EQ(static_cast<unsigned>(fs::status(target).permissions()), static_cast<unsigned>(mode));
   }
 }
@@ -316,9 +315,9 @@ TEST_F(ReplaceFile, ALinkStaysALink) {
   fs::create_symlink(fs::path("real") / "zelkconf.txt", target);
   Write(dir() / "real" / "zelkconf.txt", "old");
   PendingFile pending;
-  ASSERT_TRUE(BeginReplace(target, &pending));
-  ASSERT_TRUE(WritePending(&pending, "new"));
-  ASSERT_TRUE(CommitReplace(&pending));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
+  ASSERT_FALSE(WritePending(&pending, "new").failed());
+  ASSERT_FALSE(CommitReplace(&pending).failed());
   EXPECT_TRUE(fs::is_symlink(target));
   EXPECT_EQ(Read(dir() / "real" / "zelkconf.txt"), "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{"real", "zelkconf.txt"}));
@@ -326,9 +325,9 @@ TEST_F(ReplaceFile, ALinkStaysALink) {
 
   // A link to nothing: there is no file behind it to keep, so the link itself is replaced.
   fs::remove(dir() / "real" / "zelkconf.txt");
-  ASSERT_TRUE(BeginReplace(target, &pending));
-  ASSERT_TRUE(WritePending(&pending, "newer"));
-  ASSERT_TRUE(CommitReplace(&pending));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
+  ASSERT_FALSE(WritePending(&pending, "newer").failed());
+  ASSERT_FALSE(CommitReplace(&pending).failed());
   EXPECT_FALSE(fs::is_symlink(target));
   EXPECT_EQ(Read(target), "newer");
   EXPECT_TRUE(fs::is_empty(dir() / "real"));
@@ -361,7 +360,7 @@ TEST_F(ReplaceFile, CreateExclusiveNeverOpensALinkThatWinsTheRace) {
   // win thousands of rounds in a row.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while ((created < 100 || refused < 100) && std::chrono::steady_clock::now() < deadline) {
-    FileHandle file = CreateExclusive(name.string());
+    FileHandle file = CreateExclusive(name.string()).value;
     if (!file) {
       ++refused;
       continue;
@@ -406,7 +405,7 @@ TEST_F(ReplaceFile, WhatIsNoRegularFileIsNeverReplacedNorWaitedOn) {
   for (const std::string& name : cases) {
     // A FIFO without a reader would hold an open for writing here for ever.
     PendingFile pending;
-    EXPECT_FALSE(BeginReplace((dir() / name).string(), &pending)) << name;
+    EXPECT_TRUE(BeginReplace((dir() / name).string(), &pending).failed()) << name;
     EXPECT_EQ(Names(), before) << name;
   }
   EXPECT_EQ(fs::status(dir() / "fifo").type(), fs::file_type::fifo);
@@ -424,11 +423,11 @@ TEST_F(ReplaceFile, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
   fs::create_hard_link(target, dir() / "other-name", error);
   if (error || fs::hard_link_count(target) != 2) GTEST_SKIP() << "no hard links here";
   PendingFile pending;
-  ASSERT_TRUE(BeginReplace(target, &pending));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
   EXPECT_EQ(pending.otherNames, 1u);
-  ASSERT_TRUE(WritePending(&pending, "new\r\n"));
+  ASSERT_FALSE(WritePending(&pending, "new\r\n").failed());
   EXPECT_EQ(Read(target), old);
-  ASSERT_TRUE(CommitReplace(&pending));
+  ASSERT_FALSE(CommitReplace(&pending).failed());
   EXPECT_EQ(Read(target), "new\r\n");
   EXPECT_EQ(Read(dir() / "other-name"), old);
   EXPECT_EQ(fs::hard_link_count(target), 1u);
@@ -439,15 +438,15 @@ TEST_F(ReplaceFile, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
   Write(target, old);
   fs::remove(dir() / "other-name");
   fs::create_hard_link(target, dir() / "other-name");
-  ASSERT_TRUE(BeginReplace(target, &pending));
-  ASSERT_TRUE(WritePending(&pending, std::string(5000, 'n')));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
+  ASSERT_FALSE(WritePending(&pending, std::string(5000, 'n')).failed());
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   rlimit limit = saved;
   limit.rlim_cur = 4000;
   auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &limit);
-  bool committed = CommitReplace(&pending);
+  bool committed = !CommitReplace(&pending).failed();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, savedHandler);
   EXPECT_FALSE(committed);
@@ -468,9 +467,9 @@ TEST_F(ReplaceFile, OwnerAndGroupAreKeptWhereTheProcessMayGiveThemAway) {
   Write(target, "old");
   ASSERT_EQ(chown(target.c_str(), owner, group), 0);
   PendingFile pending;
-  ASSERT_TRUE(BeginReplace(target, &pending));
-  ASSERT_TRUE(WritePending(&pending, "new"));
-  ASSERT_TRUE(CommitReplace(&pending));
+  ASSERT_FALSE(BeginReplace(target, &pending).failed());
+  ASSERT_FALSE(WritePending(&pending, "new").failed());
+  ASSERT_FALSE(CommitReplace(&pending).failed());
   struct stat info {};
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, owner);

@@ -28,27 +28,27 @@ void ReportLogFileRow(const RowTable& toDoTable) {
 
 }  // namespace
 
-int DryRun(int argc, char* argv[], int toDoIndex) {
-  std::FILE* console = stdout;
+int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
+  DebugLog console = ConsoleLog(stdout, logLevel);
   SetInstallPaths(argc > 0 ? argv[0] : nullptr);
-  StartConsoleTrace(console);
+  StartConsoleTrace(&console);
   RequireToDoArgument(argc, argv, toDoIndex);
   // The operations find the to-do path at [1], as in a run without options.
   argv += toDoIndex - 1;
 
-  FileHandle toDoFile = Open2DoFile(console, argv);
-  Trace(console, "\n I'm going to create ToDoTable.\n\n");
+  FileHandle toDoFile = Open2DoFile(&console, argv);
+  Trace(&console, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  CreateTable(console, std::move(toDoFile), &toDoTable, 0);
+  ReadTable(&console, std::move(toDoFile), &toDoTable, 0);
   ReportLogFileRow(toDoTable);
   ScanResult scan;
   DryRunTally tally;
   if (toDoRowCount != 0) {
-    scan = ScanToDoTable(console, toDoTable);
-    RunActions(console, argv, toDoTable, &scan, Acting::kDryRun, &tally);
+    scan = ScanToDoTable(&console, toDoTable);
+    RunActions(&console, argv, toDoTable, &scan, Acting::kDryRun, &tally);
   }
-  ReleaseRun(console, &toDoTable, &scan);
-  Trace(console, " Outside main.\n");
+  ReleaseRun(&console, &toDoTable, &scan);
+  Trace(&console, " Outside main.\n");
   std::printf("%d of %d applications would start\n", tally.startable, tally.applications);
   bool passed = tally.startable == tally.applications && tally.unstorableLines == 0;
   return passed ? 0 : 3;

@@ -8,4 +8,5 @@
 // started. Returns 0 when every check passed, 3 when an application would
 // not start or a configure block line cannot be stored; ends the run as a
 // real run would (status 1) where that run would end.
-int DryRun(int argc, char* argv[], int toDoIndex);
+// logLevel is the verbosity of the trace.
+int DryRun(int argc, char* argv[], int toDoIndex, int logLevel);

@@ -1,11 +1,11 @@
 #include "driver/dry_run_report.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/fatal.h"
 #include "base/globals.h"
 #include "launch/launch.h"
 #include "maintenance/configure_block.h"
@@ -32,9 +32,10 @@ std::string LineFaultText(LineFault fault) {
 
 // The target the rebuild would replace, chosen as it chooses; ends as it ends
 // when neither the given file nor the default one could be replaced.
-std::string CheckRebuildTarget(const std::optional<std::string>& configFilePath) {
+std::string CheckRebuildTarget(DebugLog* console,
+                               const std::optional<std::string>& configFilePath) {
   RebuildTarget target = ChooseRebuildTarget(configFilePath, nullptr);
-  ReportRebuildTarget(stdout, target);
+  if (Fatal fatal = ReportRebuildTarget(console, target); fatal.ends()) FatalExit(fatal.message);
   if (target.refused.has_value()) {
     std::printf(" '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
                 target.path.c_str());
@@ -44,11 +45,13 @@ std::string CheckRebuildTarget(const std::optional<std::string>& configFilePath)
 
 }  // namespace
 
-void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>& configFilePath,
-                         DryRunTally* tally) {
-  std::string target = CheckRebuildTarget(configFilePath);
+void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
+                         const std::optional<std::string>& configFilePath, DryRunTally* tally) {
+  std::string target = CheckRebuildTarget(console, configFilePath);
   std::vector<std::string> lines;
-  if (!ReadConfigureBlock(toDoPath, &lines)) EndForUnreadableToDo(stdout, toDoPath, errno);
+  if (FileError error = ReadConfigureBlock(toDoPath, &lines); error.failed()) {
+    FatalExit(ReportUnreadableToDo(console, toDoPath, error).message);
+  }
   if (lines.empty()) {
     std::printf(" No configure block: the configuration file would stay as it is.\n");
     return;
@@ -69,9 +72,9 @@ void CheckConfigureBlock(const char* toDoPath, const std::optional<std::string>&
   }
 }
 
-void ReportLaunch(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
-                  const RowTable& configTable, DryRunTally* tally) {
-  LaunchPlan plan = PlanLaunch(appSpec, firstRequestRow, toDoTable, configTable);
+void ReportLaunch(std::string_view appSpec, const RowTable& toDoTable, const RowTable& configTable,
+                  const LaunchIndex& index, DryRunTally* tally) {
+  LaunchPlan plan = PlanLaunch(appSpec, toDoTable, configTable, index);
   if (plan.startable) plan.whyNot = WhyStartWouldFail(plan);
   plan.startable = plan.startable && plan.whyNot.empty();
   ++tally->applications;

@@ -16,7 +16,7 @@
 
 namespace {
 
-void DumpArguments(std::FILE* log, int argc, char* argv[]) {
+void DumpArguments(DebugLog* log, int argc, char* argv[]) {
   for (int i = 0; i < 3; ++i) {
     Trace(log, " argv[%d] = '%s'\n", i, i < argc && argv[i] != nullptr ? argv[i] : "(null)");
   }
@@ -24,11 +24,11 @@ void DumpArguments(std::FILE* log, int argc, char* argv[]) {
 
 // The end of the run: the tables and strings released, the log closed. The
 // status is -1 when any write to the log failed, not only the last one.
-int EndRun(FileHandle log, RowTable* toDoTable, ScanResult* scan) {
-  ReleaseRun(log.get(), toDoTable, scan);
-  if (logLevel == 0 || !log) return 0;
-  Trace(log.get(), " Outside main.\n");
-  return CloseChecked(std::move(log)) ? 0 : -1;
+int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan) {
+  ReleaseRun(&log, toDoTable, scan);
+  if (!Tracing(&log)) return 0;
+  Trace(&log, " Outside main.\n");
+  return CloseLog(&log).failed() ? -1 : 0;
 }
 
 // --help, --version and an unknown option: answered before anything of a run,
@@ -47,27 +47,27 @@ int AnswerOption(const Options& options) {
 int Run(int argc, char* argv[]) {
   Options options = ParseOptions(argc, argv);
   if (options.action != OptionAction::kRun) return AnswerOption(options);
-  if (options.verbose) logLevel = 2;
-  if (options.dryRun) return DryRun(argc, argv, options.toDoIndex);
+  const int logLevel = options.verbose ? 2 : 1;
+  if (options.dryRun) return DryRun(argc, argv, options.toDoIndex, logLevel);
 
-  FileHandle log = StartUp(argc > 0 ? argv[0] : nullptr);
+  DebugLog log = StartUp(argc > 0 ? argv[0] : nullptr, logLevel);
   RequireToDoArgument(argc, argv, options.toDoIndex);
-  if (logLevel > 1) DumpArguments(log.get(), argc, argv);
+  if (log.logLevel > 1) DumpArguments(&log, argc, argv);
   // What follows finds the to-do path at [1], as in a run without options.
   argv += options.toDoIndex - 1;
 
-  FileHandle toDoFile = Open2DoFile(log.get(), argv);
-  Trace(log.get(), "\n I'm going to create ToDoTable.\n\n");
+  FileHandle toDoFile = Open2DoFile(&log, argv);
+  Trace(&log, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  CreateTable(log.get(), std::move(toDoFile), &toDoTable, 0);
+  ReadTable(&log, std::move(toDoFile), &toDoTable, 0);
   log = NewLogFile(std::move(log), toDoTable, toDoRowCount);
-  if (logLevel > 1) {
-    DumpTable(log.get(), toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
+  if (log.logLevel > 1) {
+    DumpTable(&log, toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
   }
   ScanResult scan;
   if (toDoRowCount != 0) {
-    scan = ScanToDoTable(log.get(), toDoTable);
-    RunActions(log.get(), argv, toDoTable, &scan, Acting::kForReal, nullptr);
+    scan = ScanToDoTable(&log, toDoTable);
+    RunActions(&log, argv, toDoTable, &scan, Acting::kForReal, nullptr);
   }
   return EndRun(std::move(log), &toDoTable, &scan);
 }
@@ -78,6 +78,9 @@ int RunZelkrun(int argc, char* argv[]) {
   ResetRunValues();
   try {
     return Run(argc, argv);
+  } catch (const OutOfMemory& failure) {
+    // A buffer of the run's own, named by its message.
+    FatalExit(failure.message);
   } catch (const std::bad_alloc&) {
     // Every named buffer has its own message; this covers the rest.
     FatalExit("Insufficient memory available in main.");

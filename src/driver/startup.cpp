@@ -1,11 +1,9 @@
 #include "driver/startup.h"
 
-#include <cerrno>
 #include <cstdio>
 
-#include "base/debug_log.h"
 #include "base/fatal.h"
-#include "base/file_failure.h"
+#include "base/file_error.h"
 #include "base/globals.h"
 
 namespace {
@@ -19,7 +17,7 @@ bool HasDrivePrefix(std::string_view name) {
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
-void WriteBanner(std::FILE* log) {
+void WriteBanner(DebugLog* log) {
   LogAlways(log, "\n ------------------------------------------------------------------------\n");
   LogAlways(log, " %s\n", kVersionText);
   LogAlways(log, " Zelkrun is a program designed to launch the ZELK clients/applications.\n");
@@ -63,26 +61,25 @@ void SetInstallPaths(const char* argv0) {
   debugFilePath.append(ZELKPATH).append(DEBUGFILE);
 }
 
-FileHandle StartUp(const char* argv0) {
+DebugLog StartUp(const char* argv0, int logLevel) {
   SetInstallPaths(argv0);
-  FileHandle log = OpenFile(debugFilePath, "w");
-  if (!log) {
-    int error = errno;
+  FileResult<FileHandle> opened = OpenFile(debugFilePath, "w");
+  if (!opened.value) {
     std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
     std::printf(" argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
     std::printf(" ZELKPATH = '%s'.\n", ZELKPATH.c_str());
     std::printf(" DEBUGFILE = '%s'.\n", DEBUGFILE);
-    ReportFileFailure("opening the debug log", debugFilePath, error);
-    logLevel = 0;
-    return log;
+    ReportFileFailure("opening the debug log", debugFilePath, opened.error);
+    return DebugLog();
   }
-  WriteBanner(log.get());
-  LogAlways(log.get(), " Inside main.\n");
-  LogAlways(log.get(), "\n Using debug file = '%s'.\n\n", debugFilePath.c_str());
+  DebugLog log = FileLog(std::move(opened.value), logLevel);
+  WriteBanner(&log);
+  LogAlways(&log, " Inside main.\n");
+  LogAlways(&log, "\n Using debug file = '%s'.\n\n", debugFilePath.c_str());
   return log;
 }
 
-void StartConsoleTrace(std::FILE* console) {
+void StartConsoleTrace(DebugLog* console) {
   WriteBanner(console);
   LogAlways(console, " Inside main.\n");
   LogAlways(console,

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/files.h"
+#include "base/debug_log.h"
 
 // The directory part of an invocation name: everything up to and including
 // its last separator ("\" or "/" on every platform). Leading separators are
@@ -21,13 +21,13 @@ void ToDoFilePath(std::string* files_path);
 void SetInstallPaths(const char* argv0);
 
 // Sets ZELKPATH and debugFilePath from argv[0] and opens the default debug log
-// with its banner; reports on standard output and sets logLevel to 0 when the
-// log cannot be opened.
-FileHandle StartUp(const char* argv0);
+// at logLevel with its banner; reports on standard output and gives no log
+// (tracing off) when the log cannot be opened.
+DebugLog StartUp(const char* argv0, int logLevel);
 
-// Writes the banner and the first lines of a run's trace to console, for a
-// run that opens no log.
-void StartConsoleTrace(std::FILE* console);
+// Writes the banner and the first lines of a run's trace to the console
+// trace, for a run that opens no log.
+void StartConsoleTrace(DebugLog* console);
 
 // Ends the run with the usage text when argv holds nothing at toDoIndex, the
 // place of the to-do path.

@@ -1,10 +1,7 @@
 #include "driver/todo_processing.h"
 
-#include <cerrno>
-
-#include "base/debug_log.h"
 #include "base/fatal.h"
-#include "base/file_failure.h"
+#include "base/file_error.h"
 #include "base/globals.h"
 #include "driver/dry_run_report.h"
 #include "launch/launch.h"
@@ -15,16 +12,17 @@
 
 namespace {
 
-void ReadConfiguration(std::FILE* log, ScanResult* scan) {
-  FileHandle configFile = OpenConfigFile(log, &scan->configFilePath);
-  CreateTable(log, std::move(configFile), &scan->configTable, 1);
-  if (logLevel > 1) {
+void ReadConfiguration(DebugLog* log, ScanResult* scan) {
+  OpenedConfig config = OpenConfigFile(log, &scan->configFilePath);
+  if (config.fatal.ends()) FatalExit(config.fatal.message);
+  ReadTable(log, std::move(config.file), &scan->configTable, 1);
+  if (log->logLevel > 1) {
     DumpTable(log, scan->configTable,
               " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");
   }
 }
 
-void SetConfigFilePath(std::FILE* log, const TableRow& row, ScanResult* scan) {
+void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
   if (row.paramCount < 2) {
     Trace(log, "\n Config File row without a path ignored.\n\n");
     return;
@@ -36,17 +34,19 @@ void SetConfigFilePath(std::FILE* log, const TableRow& row, ScanResult* scan) {
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
 }
 
-void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanResult& scan,
+void LaunchApplications(DebugLog* log, const RowTable& toDoTable, const ScanResult& scan,
                         Acting acting, DryRunTally* tally) {
   Trace(log, "\n We want to start some applications:\n");
   // A start row as the last row has no application-list row below it.
   if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
+    // Every request of the list looks its rows up in the same two tables.
+    const LaunchIndex index = IndexLaunchRows(toDoTable, scan.startIndex + 1, scan.configTable);
     for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
       Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
       if (acting == Acting::kForReal) {
-        Launch(log, appSpec, scan.startIndex + 1, toDoTable, scan.configTable);
+        Launch(log, appSpec, toDoTable, scan.configTable, index);
       } else {
-        ReportLaunch(appSpec, scan.startIndex + 1, toDoTable, scan.configTable, tally);
+        ReportLaunch(appSpec, toDoTable, scan.configTable, index, tally);
       }
     }
   }
@@ -55,18 +55,27 @@ void LaunchApplications(std::FILE* log, const RowTable& toDoTable, const ScanRes
 
 }  // namespace
 
-FileHandle Open2DoFile(std::FILE* log, char* argv[]) {
+FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
   Trace(log, " Inside Open2DoFile.\n");
-  FileHandle file = argv[1] != nullptr ? OpenFile(argv[1], "r") : nullptr;
-  if (!file) {
-    if (argv[1] != nullptr) ReportFileFailure("opening the to-do file", argv[1], errno);
+  if (argv[1] == nullptr) FatalExit(" Cannot open file in Open2DoFile.");
+  FileResult<FileHandle> file = OpenFile(argv[1], "r");
+  if (!file.value) {
+    ReportFileFailure("opening the to-do file", argv[1], file.error);
     FatalExit(" Cannot open file in Open2DoFile.");
   }
   Trace(log, " Outside Open2DoFile.\n");
-  return file;
+  return std::move(file.value);
 }
 
-void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
+std::int64_t ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
+  TableRead read = CreateTable(log, std::move(source), table, scrambled);
+  // What could not be read a second time was not read whole: the rest of the
+  // run is not traced.
+  if (read.rewindFailed) StopTracing(log);
+  return read.count;
+}
+
+void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     Trace(log, "\n");
     for (std::size_t j = 0; j < table[i].params.size(); ++j) {
@@ -76,7 +85,7 @@ void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat) {
   }
 }
 
-ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable) {
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
   ScanResult scan;
   for (std::size_t i = 0; i < toDoTable.size(); ++i) {
     const TableRow& row = toDoTable[i];
@@ -96,7 +105,7 @@ ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable) {
   return scan;
 }
 
-void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
+void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
                 Acting acting, DryRunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan, acting, tally);
@@ -111,9 +120,11 @@ void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanRes
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
     if (forReal) {
-      Reconfig(log, scan->configFilePath, argv);
+      if (Fatal fatal = Reconfig(log, scan->configFilePath, argv); fatal.ends()) {
+        FatalExit(fatal.message);
+      }
     } else {
-      CheckConfigureBlock(argv[1], scan->configFilePath, tally);
+      CheckConfigureBlock(log, argv[1], scan->configFilePath, tally);
     }
   }
   if (scan->versionWanted) {
@@ -122,7 +133,7 @@ void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanRes
   }
 }
 
-void ReleaseRun(std::FILE* log, RowTable* toDoTable, ScanResult* scan) {
+void ReleaseRun(DebugLog* log, RowTable* toDoTable, ScanResult* scan) {
   FreeTableMemory(log, toDoTable, toDoRowCount);
   Trace(log, "\n The memory allocated in toDoTable is now free.\n\n");
   FreeTableMemory(log, &scan->configTable, configRowCount);

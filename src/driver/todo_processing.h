@@ -1,10 +1,10 @@
 // The second half of a run: the to-do file turned into actions.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
+#include "base/debug_log.h"
 #include "base/files.h"
 #include "tables/row_table.h"
 
@@ -19,10 +19,14 @@ struct ScanResult {
 };
 
 // Opens the to-do file argv[1]; ends the run when it cannot be opened.
-FileHandle Open2DoFile(std::FILE* log, char* argv[]);
+FileHandle Open2DoFile(DebugLog* log, char* argv[]);
+
+// Reads source into *table as CreateTable does, and turns tracing off when
+// the source could not be rewound.
+std::int64_t ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled);
 
 // Takes every to-do row once; reads the configuration file at each start row.
-ScanResult ScanToDoTable(std::FILE* log, const RowTable& toDoTable);
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable);
 
 // How the actions are taken: for real, or only told, as the dry run tells them.
 enum class Acting { kForReal, kDryRun };
@@ -32,11 +36,11 @@ struct DryRunTally;
 // The launches, the decoded copy, the rebuild and the version lines, in this
 // order. A dry run tells each action on standard output in place of taking
 // it, counting what its checks find in *tally (null for a real run).
-void RunActions(std::FILE* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
+void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
                 Acting acting, DryRunTally* tally);
 
 // Writes the dump of a table, for logLevel above 1.
-void DumpTable(std::FILE* log, const RowTable& table, const char* lineFormat);
+void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat);
 
 // Releases both tables and the run's strings, with their log lines.
-void ReleaseRun(std::FILE* log, RowTable* toDoTable, ScanResult* scan);
+void ReleaseRun(DebugLog* log, RowTable* toDoTable, ScanResult* scan);

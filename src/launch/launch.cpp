@@ -25,25 +25,10 @@ struct LaunchRows {
   const TableRow* application = nullptr;
 };
 
-// What the searches learnt about the tables at hand, kept across the Launch
-// calls of one run so that each table is scanned once, not once per request.
-struct RequestCache {
-  std::uint64_t serial = 0;
-  std::size_t rowCount = 0;
-  std::size_t first = 0;
-  RequestIndex index;
-};
-struct ConfigCache {
-  std::uint64_t serial = 0;
-  std::size_t rowCount = 0;
-  ConfigIndex index;
-};
-
-// The requests of the application-list row above first, where there is one,
-// and request: what the driver's calls of one run ask for.
-std::vector<AppRequest> WantedRequests(std::span<const TableRow> rows, std::size_t first,
-                                       const AppRequest& request) {
-  std::vector<AppRequest> wanted{request};
+// The requests of the application-list row, the row above first, where
+// there is one: what the launches of one run ask for.
+std::vector<AppRequest> ListedRequests(std::span<const TableRow> rows, std::size_t first) {
+  std::vector<AppRequest> wanted;
   if (first == 0 || first > rows.size()) return wanted;
   for (std::string_view appSpec : rows[first - 1].params) {
     if (std::optional<AppRequest> listed = ParseAppSpec(appSpec)) wanted.push_back(*listed);
@@ -51,43 +36,24 @@ std::vector<AppRequest> WantedRequests(std::span<const TableRow> rows, std::size
   return wanted;
 }
 
-const RequestIndex& RequestRows(std::span<const TableRow> rows, std::size_t first,
-                                std::uint64_t serial, const AppRequest& request) {
-  static RequestCache cache;
-  bool same = serial != 0 && cache.serial == serial && cache.rowCount == rows.size() &&
-              cache.first == first;
-  if (!same || !IndexCovers(cache.index, request)) {
-    cache.index = IndexRequestRows(rows, first, WantedRequests(rows, first, request));
-    cache.serial = serial;
-    cache.rowCount = rows.size();
-    cache.first = first;
-  }
-  return cache.index;
+std::size_t FirstRequestRow(const LaunchIndex& index) {
+  return index.firstRequestRow > 0 ? static_cast<std::size_t>(index.firstRequestRow) : 0;
 }
 
-const ConfigIndex& ConfigRows(std::span<const TableRow> rows, std::uint64_t serial) {
-  static ConfigCache cache;
-  if (serial == 0 || cache.serial != serial || cache.rowCount != rows.size()) {
-    cache.index = IndexConfigRows(rows);
-    cache.serial = serial;
-    cache.rowCount = rows.size();
-  }
-  return cache.index;
-}
-
-const TableRow* RequestRow(const std::optional<AppRequest>& request, int firstRequestRow,
-                           const RowTable& toDoTable) {
+const TableRow* RequestRow(const std::optional<AppRequest>& request, const RowTable& toDoTable,
+                           const LaunchIndex& index) {
   if (!request) return nullptr;
-  std::span<const TableRow> rows = CountedRows(toDoTable, toDoRowCount);
-  std::size_t first = firstRequestRow > 0 ? static_cast<std::size_t>(firstRequestRow) : 0;
-  const RequestIndex& index = RequestRows(rows, first, toDoTable.serial, *request);
-  std::optional<std::size_t> found = IndexedRequestRow(index, *request);
+  std::span<const TableRow> rows(toDoTable.rows);
+  // A request that is not on the application-list row has a search of its own.
+  std::optional<std::size_t> found = IndexCovers(index.requests, *request)
+                                         ? IndexedRequestRow(index.requests, *request)
+                                         : FindRequestRow(rows, FirstRequestRow(index), *request);
   return found ? &rows[*found] : nullptr;
 }
 
-void FindConfigRows(std::string_view kind_app, const RowTable& configTable, LaunchRows* rows) {
-  std::span<const TableRow> config = CountedRows(configTable, configRowCount);
-  const ConfigIndex& index = ConfigRows(config, configTable.serial);
+void FindConfigRows(std::string_view kind_app, const RowTable& configTable,
+                    const ConfigIndex& index, LaunchRows* rows) {
+  std::span<const TableRow> config(configTable.rows);
   std::optional<std::size_t> definition = IndexedDefinitionRow(index, kind_app);
   if (!definition) return;
   rows->definition = &config[*definition];
@@ -108,17 +74,17 @@ LaunchPlan EmptyPlan() {
 
 // Fills *plan for appSpec. When nothing can be started, *named is the name
 // the log line quotes: the kind without a request row, else the variant.
-void FillPlan(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
-              const RowTable& configTable, LaunchPlan* plan, std::string* named) {
+void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTable& configTable,
+              const LaunchIndex& index, LaunchPlan* plan, std::string* named) {
   std::optional<AppRequest> request = ParseAppSpec(appSpec);
   LaunchRows rows;
-  rows.request = RequestRow(request, firstRequestRow, toDoTable);
+  rows.request = RequestRow(request, toDoTable, index);
   if (rows.request == nullptr) {
     named->assign(request ? request->kind_app : std::string_view{});
     plan->whyNot = kNoRequestRow;
     return;
   }
-  FindConfigRows(request->kind_app, configTable, &rows);
+  FindConfigRows(request->kind_app, configTable, index.config, &rows);
   if (rows.application == nullptr) {
     named->assign(Field(*rows.request, 1));
     plan->whyNot = kNotInConfig;
@@ -136,7 +102,7 @@ std::string UnableToLaunch(const std::string& applictn, std::string_view reason)
   return "Unable to launch '" + applictn + "': " + std::string(TrimmedReason(reason)) + ".";
 }
 
-void StartApplication(std::FILE* log, const LaunchPlan& plan) {
+void StartApplication(DebugLog* log, const LaunchPlan& plan) {
   Trace(log, "\n I am going to launch: '%s' from directory '%s' with these parameters: '%s'.\n\n",
         plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   ShellResult result = ShellOpen(plan.applictn, plan.parameters, plan.directory);
@@ -147,11 +113,22 @@ void StartApplication(std::FILE* log, const LaunchPlan& plan) {
 
 }  // namespace
 
-LaunchPlan PlanLaunch(std::string_view appSpec, int firstRequestRow, const RowTable& toDoTable,
-                      const RowTable& configTable) {
+LaunchIndex IndexLaunchRows(const RowTable& toDoTable, int firstRequestRow,
+                            const RowTable& configTable) {
+  LaunchIndex index;
+  index.firstRequestRow = firstRequestRow;
+  std::span<const TableRow> rows(toDoTable.rows);
+  std::size_t first = FirstRequestRow(index);
+  index.requests = IndexRequestRows(rows, first, ListedRequests(rows, first));
+  index.config = IndexConfigRows(configTable.rows);
+  return index;
+}
+
+LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
+                      const RowTable& configTable, const LaunchIndex& index) {
   LaunchPlan plan = EmptyPlan();
   std::string named;
-  FillPlan(appSpec, firstRequestRow, toDoTable, configTable, &plan, &named);
+  FillPlan(appSpec, toDoTable, configTable, index, &plan, &named);
   return plan;
 }
 
@@ -160,12 +137,12 @@ std::string WhyStartWouldFail(const LaunchPlan& plan) {
   return reason.empty() ? "" : UnableToLaunch(plan.applictn, reason);
 }
 
-void Launch(std::FILE* log, std::string_view appSpec, int firstRequestRow,
-            const RowTable& toDoTable, const RowTable& configTable) {
+void Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
+            const RowTable& configTable, const LaunchIndex& index) {
   LaunchPlan plan = EmptyPlan();
   Trace(log, " Inside Launch.\n");
   std::string named;
-  FillPlan(appSpec, firstRequestRow, toDoTable, configTable, &plan, &named);
+  FillPlan(appSpec, toDoTable, configTable, index, &plan, &named);
   if (plan.startable) {
     StartApplication(log, plan);
   } else {

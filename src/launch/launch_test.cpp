@@ -49,7 +49,7 @@ TEST_F(PlanLaunchTest, StartablePlansCarryWhatTheShellGets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appSpec);
-    LaunchPlan plan = PlanLaunch(c.appSpec, 2, toDo, config);
+    LaunchPlan plan = PlanLaunch(c.appSpec, toDo, config, IndexLaunchRows(toDo, 2, config));
     EXPECT_TRUE(plan.startable);
     EXPECT_EQ(plan.applictn, c.applictn);
     EXPECT_EQ(plan.parameters, c.parameters);
@@ -73,7 +73,8 @@ TEST_F(PlanLaunchTest, UnstartablePlansSayWhyAsTheLogDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appSpec);
-    LaunchPlan plan = PlanLaunch(c.appSpec, c.firstRequestRow, toDo, config);
+    LaunchPlan plan =
+        PlanLaunch(c.appSpec, toDo, config, IndexLaunchRows(toDo, c.firstRequestRow, config));
     EXPECT_FALSE(plan.startable);
     EXPECT_EQ(plan.whyNot, c.whyNot);
     EXPECT_EQ(plan.applictn, "");
@@ -83,8 +84,10 @@ TEST_F(PlanLaunchTest, UnstartablePlansSayWhyAsTheLogDoes) {
 
 TEST_F(PlanLaunchTest, WhatIsLearntOfOneTableIsNeverTakenForAnother) {
   // Plans for requests the application-list row does not hold are still found.
-  EXPECT_EQ(PlanLaunch("video default", 2, toDo, config).parameters, " -s 2 -r 30");
-  EXPECT_EQ(PlanLaunch("audio", 2, toDo, config).whyNot, "Application not found in config file.");
+  EXPECT_EQ(PlanLaunch("video default", toDo, config, IndexLaunchRows(toDo, 2, config)).parameters,
+            " -s 2 -r 30");
+  EXPECT_EQ(PlanLaunch("audio", toDo, config, IndexLaunchRows(toDo, 2, config)).whyNot,
+            "Application not found in config file.");
   // Tables of the same shape but other rows, one after the other, as a later
   // run would have them.
   for (bool later : {false, true}) {
@@ -103,7 +106,8 @@ TEST_F(PlanLaunchTest, WhatIsLearntOfOneTableIsNeverTakenForAnother) {
     const RowTable otherConfig = Table(configRows);
     toDoRowCount = 4;
     configRowCount = 3;
-    LaunchPlan plan = PlanLaunch("video", 2, otherToDo, otherConfig);
+    LaunchPlan plan =
+        PlanLaunch("video", otherToDo, otherConfig, IndexLaunchRows(otherToDo, 2, otherConfig));
     EXPECT_TRUE(plan.startable);
     EXPECT_EQ(plan.applictn, later ? "/later/video" : "/first/video");
     EXPECT_EQ(plan.parameters, later ? " -y 5" : " -z 5");

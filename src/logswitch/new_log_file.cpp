@@ -1,115 +1,122 @@
 #include "logswitch/new_log_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
-#include "base/debug_log.h"
 #include "base/fatal.h"
-#include "base/file_failure.h"
+#include "base/file_error.h"
 #include "base/globals.h"
 #include "logswitch/log_request.h"
 
 namespace {
 
 // The default log already holds CR LF line ends, so it is handed over as
-// bytes. True when all of it reached the new log: the flush makes a write
-// that failed only on its way out of the buffer show in the error flag.
-bool CopyBytes(std::FILE* from, std::FILE* to) {
+// bytes. The flush makes a write that failed only on its way out of the
+// buffer show as a failure.
+FileError CopyBytes(std::FILE* from, std::FILE* to) {
   std::string read_line =
       AllocString(LINE_MAX_CHARS, "Insufficient memory available for read_line in NewLogFile.");
   read_line.resize(LINE_MAX_CHARS);
-  bool written = true;
+  FileError error;
   std::size_t count = 0;
   while ((count = std::fread(read_line.data(), 1, read_line.size(), from)) > 0) {
-    written = std::fwrite(read_line.data(), 1, count, to) == count && written;
+    if (std::fwrite(read_line.data(), 1, count, to) != count && !error.failed()) {
+      error = LastStreamError();
+    }
   }
-  return written && std::ferror(from) == 0 && std::fflush(to) == 0 && std::ferror(to) == 0;
+  if (!error.failed() && std::ferror(from)) error = LastStreamError();
+  if (!error.failed() && (std::fflush(to) != 0 || std::ferror(to))) error = LastStreamError();
+  return error;
 }
 
-void DeleteDefaultLog(std::FILE* newLog) {
+void DeleteDefaultLog(DebugLog* newLog) {
   std::string command = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for variable command in NewLogFile.");
   command.append("del ").append(debugFilePath);
   Trace(newLog, " I am going to delete the DEBUGFILE\n");
   Trace(newLog, " command = '%s'\n", command.c_str());
-  if (RemoveFile(debugFilePath)) {
+  if (FileError error = RemoveFile(debugFilePath); !error.failed()) {
     Trace(newLog, " DEBUGFILE deleted\n");
   } else {
-    ReportFileFailure("deleting the debug log", debugFilePath, errno);
+    ReportFileFailure("deleting the debug log", debugFilePath, error);
     Trace(newLog, " Cannot delete DEBUGFILE '%s'.\n", debugFilePath.c_str());
   }
 }
 
-// Leaves the error indicator of log, open for writing only, set: a read from
-// a stream not open for reading is a read error (POSIX; the Windows runtime
-// does the same). The checked close of the log at the end of the run then
-// fails, and the run's status tells that a log write failed.
-void MarkLogWriteFailed(std::FILE* log) {
-  std::fflush(log);
-  (void)std::fgetc(log);
-}
+// How copying the default log into the new log went.
+struct LogCopy {
+  bool defaultLogOpened = false;  // false: the default log could not be opened again
+  FileError error;                // why the copy is not whole
+};
 
-// Copies the default log into newLog once the current log is closed. False
-// when the close failed, or the default log cannot be read whole, or the copy
-// cannot be written: the default log then holds all there is of the trace.
-// *defaultLogOpened is false when the default log could not be opened again.
-bool CopyDefaultLog(FileHandle oldLog, std::FILE* newLog, bool* defaultLogOpened) {
+// Copies the default log into newLog once the current log is closed. A
+// failure when the close failed, or the default log cannot be read whole, or
+// the copy cannot be written: the default log then holds all there is of the
+// trace.
+LogCopy CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
   // The close hands the last buffered bytes to the file before it is read
   // back; when it fails the file lacks some of them. A device that fails
   // every write and reads as endless zeros (/dev/full) is not read at all.
-  bool closed = CloseChecked(std::move(oldLog));
-  FileHandle defaultLog = OpenFile(debugFilePath, "r");
-  *defaultLogOpened = defaultLog != nullptr;
-  return *defaultLogOpened && closed && CopyBytes(defaultLog.get(), newLog);
+  FileError closed = CloseLog(oldLog);
+  FileResult<FileHandle> defaultLog = OpenFile(debugFilePath, "r");
+  LogCopy copy;
+  copy.defaultLogOpened = defaultLog.value != nullptr;
+  if (!copy.defaultLogOpened) {
+    copy.error = defaultLog.error;
+  } else if (closed.failed()) {
+    copy.error = closed;
+  } else {
+    copy.error = CopyBytes(defaultLog.value.get(), newLog);
+  }
+  return copy;
 }
 
 // The switch itself, once the new log is open and tracing is on.
-FileHandle MoveLog(FileHandle oldLog, FileHandle newLog) {
-  bool defaultLogOpened = false;
+DebugLog MoveLog(DebugLog oldLog, FileHandle newFile) {
+  const int level = oldLog.logLevel;
   // Windows cannot delete a file that is still open: the default log is closed
   // again before the deletion.
-  bool copied = CopyDefaultLog(std::move(oldLog), newLog.get(), &defaultLogOpened);
-  int copyError = errno;
-  if (!defaultLogOpened) {
-    ReportFileFailure("reading the debug log back", debugFilePath, copyError);
+  LogCopy copy = CopyDefaultLog(&oldLog, newFile.get());
+  if (!copy.defaultLogOpened) {
+    ReportFileFailure("reading the debug log back", debugFilePath, copy.error);
     std::printf(" Cannot open DEBUGFILE in NewLogFile for debugging.\n");
-    logLevel = 0;
-    return nullptr;
+    return DebugLog();
   }
-  if (copied) {
-    DeleteDefaultLog(newLog.get());
+  DebugLog newLog = FileLog(std::move(newFile), level);
+  if (!copy.error.failed()) {
+    DeleteDefaultLog(&newLog);
   } else {
-    // The default log then holds the only whole trace.
+    // The default log then holds the only whole trace, and the run ends with
+    // the status of a failed log write.
     std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
-    ReportFileFailure("copying the debug log", debugFilePath, copyError);
-    MarkLogWriteFailed(newLog.get());
+    ReportFileFailure("copying the debug log", debugFilePath, copy.error);
+    newLog.writeFailed = true;
   }
-  Trace(newLog.get(), " Outside NewLogFile.\n");
+  Trace(&newLog, " Outside NewLogFile.\n");
   return newLog;
 }
 
 // Leaving without a switch: a run that began untraced keeps no log.
-FileHandle KeepLog(FileHandle log, bool tracingAtEntry) {
-  if (!tracingAtEntry) return nullptr;
+DebugLog KeepLog(DebugLog log, bool tracingAtEntry) {
+  if (!tracingAtEntry) return DebugLog();
   // Also when a failed open has just turned tracing off, so that the log
   // shows where its trace ends.
-  LogAlways(log.get(), " Outside NewLogFile.\n");
+  LogAlways(&log, " Outside NewLogFile.\n");
   return log;
 }
 
 }  // namespace
 
-FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, std::int64_t toDoRowCount) {
-  Trace(log.get(), " Inside NewLogFile.\n");
-  const bool tracingAtEntry = logLevel != 0;
+DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount) {
+  Trace(&log, " Inside NewLogFile.\n");
+  const bool tracingAtEntry = Tracing(&log);
   int row = ActingLogFileRow(toDoTable, toDoRowCount);
   if (row < 0) return KeepLog(std::move(log), tracingAtEntry);
 
   const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   // Opening the log in use for writing would empty it.
   if (NamesLogInUse(name, debugFilePath)) {
-    Trace(log.get(), " Outside NewLogFile. (it's the one I was using)\n");
+    Trace(&log, " Outside NewLogFile. (it's the one I was using)\n");
     return log;
   }
   std::string logFile =
@@ -117,12 +124,12 @@ FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, std::int64_t to
   logFile.assign(name);
   // Opened also when tracing is off: the requester then finds the file it
   // named empty, not holding the trace of an earlier run.
-  FileHandle newLog = OpenFile(logFile, "w");
-  if (!newLog) {
-    ReportFileFailure("opening the log file", logFile, errno);
+  FileResult<FileHandle> newLog = OpenFile(logFile, "w");
+  if (!newLog.value) {
+    ReportFileFailure("opening the log file", logFile, newLog.error);
     std::printf(" Cannot open log file in NewLogFile for debugging.\n");
-    logLevel = 0;
+    StopTracing(&log);
   }
-  if (!tracingAtEntry || logLevel == 0) return KeepLog(std::move(log), tracingAtEntry);
-  return MoveLog(std::move(log), std::move(newLog));
+  if (!tracingAtEntry || !Tracing(&log)) return KeepLog(std::move(log), tracingAtEntry);
+  return MoveLog(std::move(log), std::move(newLog.value));
 }

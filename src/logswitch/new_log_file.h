@@ -1,21 +1,22 @@
 // Moving the debug log to the file that a logfile row names.
 #pragma once
 
-#include "base/files.h"
+#include "base/debug_log.h"
 #include "tables/row_table.h"
 
 // Moves the debug log to the file that the first logfile row of toDoTable
 // names: copies the default log at debugFilePath into it byte for byte,
 // deletes the default log and returns the new log. When the copy fails (the
 // close of the default log, the reading back or the writing) the default log
-// is kept, as it then holds the only whole trace, and the new log is left
-// marked as failed so that the run ends with the status of a failed log
-// write. log is the default log
+// is kept, as it then holds the only whole trace, and the new log is marked
+// as failed (writeFailed) so that the run ends with the status of a failed
+// log write. log is the default log
 // (or none) and is never to be used again by the caller; the result is the
 // debug log from then on:
 // - log itself when there is no logfile row, when the row names the log in
 //   use (see NamesLogInUse), or when the named file cannot be opened (tracing
-//   is then turned off);
+//   is then turned off, the one change to the log's verbosity that is the
+//   switch's to make);
 // - none when tracing was off on entry (the named file is only created), or
 //   when the default log cannot be read back after it was closed.
-FileHandle NewLogFile(FileHandle log, const RowTable& toDoTable, std::int64_t toDoRowCount);
+DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount);

@@ -1,11 +1,9 @@
 #include "maintenance/decod_config_file.h"
 
-#include <cerrno>
 #include <vector>
 
-#include "base/debug_log.h"
 #include "base/fatal.h"
-#include "base/file_failure.h"
+#include "base/file_error.h"
 #include "base/files.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
@@ -17,27 +15,25 @@ namespace {
 
 // Replaces the copy at newFilePath by one holding text. An older copy is
 // replaced only by a whole new one: half a copy would pass for all of it.
-void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string& newFilePath) {
+void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath) {
   PendingFile target;
-  if (!BeginReplace(newFilePath, &target)) {
-    ReportFileFailure("writing the decoded copy", newFilePath, errno);
+  if (FileError error = BeginReplace(newFilePath, &target); error.failed()) {
+    ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
     return;
   }
-  bool replaced = WritePending(&target, text);
-  int error = errno;
-  if (replaced) {
-    replaced = CommitReplace(&target);
-    error = errno;
+  FileError error = WritePending(&target, text);
+  if (!error.failed()) {
+    error = CommitReplace(&target);
   } else {
     AbandonReplace(&target);
   }
-  if (replaced && target.otherNames > 0) {
+  if (!error.failed() && target.otherNames > 0) {
     LogAlways(log, "\n Other names of newFile = '%s' keep the old file in DecodConfigFile.\n",
               newFilePath.c_str());
   }
-  if (!replaced) {
+  if (error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
@@ -45,11 +41,12 @@ void WriteDecodedCopy(std::FILE* log, const std::string& text, const std::string
 }
 
 // The stored lines of the configuration file at path, read whole before any
-// copy is begun. False when it cannot be opened or read to its end: a copy of
-// what came before a read error would pass for the whole configuration.
-bool ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
-  FileHandle source = OpenFile(path, "r");
-  return source && ReadRawLines(source.get(), storedLines);
+// copy is begun. A failure when it cannot be opened or read to its end: a copy
+// of what came before a read error would pass for the whole configuration.
+FileError ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
+  FileResult<FileHandle> source = OpenFile(path, "r");
+  if (!source.value) return source.error;
+  return ReadRawLines(source.value.get(), storedLines);
 }
 
 }  // namespace
@@ -58,7 +55,7 @@ std::string DecodedCopyPath() {
   return ZELKPATH + kDecodedConfigFileName;
 }
 
-void DecodConfigFile(std::FILE* log) {
+void DecodConfigFile(DebugLog* log) {
   Trace(log, " Inside DecodConfigFile.\n");
   std::string configFilePath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for configFilePath in DecodConfigFile.");
@@ -69,10 +66,10 @@ void DecodConfigFile(std::FILE* log) {
   // The copy is a view only: when it cannot be made the run goes on without
   // it, and an older copy stays as it was.
   std::vector<std::string> storedLines;
-  if (ReadStoredLines(configFilePath, &storedLines)) {
+  if (FileError error = ReadStoredLines(configFilePath, &storedLines); !error.failed()) {
     WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath);
   } else {
-    ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, errno);
+    ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, error);
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
     std::printf("%s\n", " Cannot open configFile in DecodConfigFile.");
   }

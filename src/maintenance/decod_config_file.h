@@ -1,12 +1,13 @@
 // Writing the decoded copy of the configuration file.
 #pragma once
 
-#include <cstdio>
 #include <string>
+
+#include "base/debug_log.h"
 
 // ZELKPATH followed by zelkconfDECOD.txt: where the decoded copy is written.
 std::string DecodedCopyPath();
 
 // Writes zelkconfDECOD.txt beside the executable: every line of the
 // configuration file at its default location, unscrambled.
-void DecodConfigFile(std::FILE* log);
+void DecodConfigFile(DebugLog* log);

@@ -1,28 +1,31 @@
 // Rebuilding the scrambled configuration file from the configure block.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/debug_log.h"
+#include "base/fatal.h"
+#include "base/file_error.h"
 #include "base/replace_file.h"
 
 // Replaces the configuration file (configFilePath, or the default location
 // when it is absent or cannot be written) by the scrambled lines of the first
 // configure block of the to-do file argv[1]. The old file stays as it was
-// unless the new one was written whole.
-void Reconfig(std::FILE* log, const std::optional<std::string>& configFilePath, char* argv[]);
+// unless the new one was written whole. Gives the run's end when the rebuild
+// cannot be done, once the reason is on standard error and in the log.
+Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath, char* argv[]);
 
 // The configuration file a rebuild replaces: configFilePath when it is given
 // and can be replaced, the default location otherwise.
 struct RebuildTarget {
   std::optional<std::string> refused;  // configFilePath, when it cannot be replaced
-  int refusedError = 0;                // errno for refused
+  FileError refusedError;              // why refused cannot be replaced
   std::string path;  // the target taken, or the default that cannot be replaced either
   bool isDefault = false;
   bool replaceable = false;
-  int error = 0;  // errno when not replaceable
+  FileError error;  // why path cannot be replaced, when not replaceable
 };
 
 // Chooses the target as the rebuild does. With pending, the replacement of
@@ -32,15 +35,16 @@ RebuildTarget ChooseRebuildTarget(const std::optional<std::string>& configFilePa
                                   PendingFile* pending);
 
 // The lines of the trace and standard error that tell the choice, as the
-// rebuild writes them; ends the run when neither target can be replaced.
-void ReportRebuildTarget(std::FILE* log, const RebuildTarget& target);
+// rebuild writes them; the run's end when neither target can be replaced.
+Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target);
 
 // The lines of the to-do file at toDoPath from the first line that reads
 // "configure" up to the first "ENDconfigure" after it: all that the block is
 // found in, and no line held that the rebuild has no use for. Empty when
-// there is no block. False, errno saying why, when the file cannot be read so
-// far: a block cut short by a read error would pass for the whole one.
-bool ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines);
+// there is no block. A failure when the file cannot be read so far: a block
+// cut short by a read error would pass for the whole one.
+FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines);
 
-// Ends the run as the rebuild does when the to-do file cannot be read again.
-[[noreturn]] void EndForUnreadableToDo(std::FILE* log, const char* toDoPath, int error);
+// Tells, as the rebuild does, that the to-do file cannot be read again, and
+// gives the run's end.
+Fatal ReportUnreadableToDo(DebugLog* log, const char* toDoPath, const FileError& error);

@@ -27,11 +27,12 @@ std::string Read(const fs::path& path) {
 void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
   if (std::freopen((install / "stdout.txt").string().c_str(), "wb", stdout) == nullptr) return;
   ZELKPATH = install.string() + static_cast<char>(fs::path::preferred_separator);
-  logLevel = 1;
-  FileHandle log = OpenFile((install / "zelklog.txt").string(), "w");
+  DebugLog log = FileLog(OpenFile((install / "zelklog.txt").string(), "w").value, 1);
   std::string argv0 = "zelkrun";
   std::vector<char*> argv{argv0.data(), const_cast<char*>(toDoPath.c_str()), nullptr};
-  Reconfig(log.get(), std::nullopt, argv.data());
+  // As the driver ends the run with what the rebuild gives back.
+  Fatal fatal = Reconfig(&log, std::nullopt, argv.data());
+  if (fatal.ends()) FatalExit(fatal.message);
 }
 
 // A to-do file that cannot be read again cannot be told from the outside

@@ -1,17 +1,13 @@
 #include "tables/config_file.h"
 
-#include <cerrno>
-
-#include "base/debug_log.h"
-#include "base/fatal.h"
-#include "base/file_failure.h"
+#include "base/file_error.h"
 #include "base/globals.h"
 
 std::string DefaultConfigPath() {
   return ZELKPATH + kConfigFileName;
 }
 
-FileHandle OpenConfigFile(std::FILE* log, std::optional<std::string>* configFilePath) {
+OpenedConfig OpenConfigFile(DebugLog* log, std::optional<std::string>* configFilePath) {
   Trace(log, " Inside OpenConfigFile.\n");
   std::string path;
   if (configFilePath->has_value()) {
@@ -22,13 +18,13 @@ FileHandle OpenConfigFile(std::FILE* log, std::optional<std::string>* configFile
     path.append(DefaultConfigPath());
   }
   Trace(log, "\n Using config file path: '%s'.\n\n", path.c_str());
-  FileHandle file = OpenFile(path, "r");
-  if (!file) {
-    ReportFileFailure("reading the configuration file", path, errno);
+  FileResult<FileHandle> opened = OpenFile(path, "r");
+  if (!opened.value) {
+    ReportFileFailure("reading the configuration file", path, opened.error);
     Trace(log, "\n Unable to open configFile = '%s' in OpenConfigFile.\n", path.c_str());
-    FatalExit(" Cannot open configFile in OpenConfigFile.");
+    return {nullptr, {" Cannot open configFile in OpenConfigFile."}};
   }
   *configFilePath = path;
   Trace(log, " Outside OpenConfigFile.\n");
-  return file;
+  return {std::move(opened.value), {}};
 }

@@ -5,11 +5,20 @@
 #include <optional>
 #include <string>
 
+#include "base/debug_log.h"
+#include "base/fatal.h"
 #include "base/files.h"
 
 // ZELKPATH followed by zelkconf.txt.
 std::string DefaultConfigPath();
 
+// The configuration file opened for reading, or what ends the run.
+struct OpenedConfig {
+  FileHandle file;
+  Fatal fatal;
+};
+
 // Opens *configFilePath for reading, or the default location when it is unset,
-// which is then stored in it. Ends the run when the file cannot be opened.
-FileHandle OpenConfigFile(std::FILE* log, std::optional<std::string>* configFilePath);
+// which is then stored in it. When the file cannot be opened, says so on
+// standard error and in the log and gives the run's end.
+OpenedConfig OpenConfigFile(DebugLog* log, std::optional<std::string>* configFilePath);

@@ -64,7 +64,7 @@ LineReader StartLineReader(std::FILE* source, const char* message) {
   try {
     reader.block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   } catch (const std::bad_alloc&) {
-    FatalExit(message);
+    throw OutOfMemory{message};
   }
   reader.blockSize = kBlockBytes;
   return reader;

@@ -21,7 +21,7 @@ struct LineReader {
 };
 
 // A reader of source from its current position, with its block allocated;
-// FatalExit(message) when memory cannot be had.
+// throws OutOfMemory{message} when memory cannot be had.
 LineReader StartLineReader(std::FILE* source, const char* message);
 
 // Starts over at the beginning of the file, after source was rewound.

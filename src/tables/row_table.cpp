@@ -21,11 +21,6 @@ struct TableSize {
   std::size_t maxFields = 0;
 };
 
-std::uint64_t NewSerial() {
-  static std::uint64_t lastSerial = 0;
-  return ++lastSerial;
-}
-
 // The text of the next data line by the line rule; nothing when the data ends first.
 std::optional<std::string_view> NextDataLine(LineReader* reader, int scrambled) {
   while (std::optional<std::span<char>> line = NextLine(reader)) {
@@ -39,8 +34,9 @@ LineReader StartReading(std::FILE* source) {
 }
 
 // The counting pass and the rewind. Counting stops one row past the most a
-// table may have: such a file is refused whatever its length.
-TableSize NumOfLines(LineReader* reader, std::FILE* log, int scrambled) {
+// table may have: such a file is refused whatever its length. *rewound is
+// false when the rewind failed; nothing more is traced then.
+TableSize NumOfLines(LineReader* reader, DebugLog* log, int scrambled, bool* rewound) {
   Trace(log, " Inside NumOfLines.\n");
   TableSize size;
   while (size.rows <= kMaxTableRows) {
@@ -50,9 +46,9 @@ TableSize NumOfLines(LineReader* reader, std::FILE* log, int scrambled) {
     size.textBytes += text->size();
     size.maxFields += MaxFields(text->size());
   }
-  if (std::fseek(reader->source, 0, SEEK_SET) != 0) {
+  *rewound = std::fseek(reader->source, 0, SEEK_SET) == 0;
+  if (!*rewound) {
     std::printf(" Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
-    logLevel = 0;
     return size;
   }
   RestartLineReader(reader);
@@ -61,13 +57,12 @@ TableSize NumOfLines(LineReader* reader, std::FILE* log, int scrambled) {
 }
 
 // All the room the table of size takes, or the end of the run.
-RowTable AllocTable(std::FILE* log, const TableSize& size) {
+RowTable AllocTable(DebugLog* log, const TableSize& size) {
   RowTable table;
-  table.serial = NewSerial();
   AllocRows(log, size.rows, &table);
-  ReserveOrFatal(&table.spans, size.maxFields,
-                 "Insufficient memory available for toDoTable[seek]->params in CreateTable");
-  ReserveOrFatal(
+  ReserveOrFail(&table.spans, size.maxFields,
+                "Insufficient memory available for toDoTable[seek]->params in CreateTable");
+  ReserveOrFail(
       &table.text, size.textBytes,
       "Insufficient memory available for toDoTable[seek]->params[numparam] in CreateTable");
   return table;
@@ -102,14 +97,14 @@ bool AppendRow(RowTable* table, std::string_view text) {
 
 }  // namespace
 
-void AllocRows(std::FILE* log, std::int64_t count, RowTable* table) {
+void AllocRows(DebugLog* log, std::int64_t count, RowTable* table) {
   try {
     // Where rows are counted in 32 bits, so many could never be allocated.
     if (count > kMaxTableRows) throw std::length_error("too many rows");
     table->rows.reserve(static_cast<std::size_t>(count));
   } catch (const std::exception&) {
     Trace(log, " Unable to allocate memory for toDoTable in CreateTable.\n");
-    FatalExit(" Unable to allocate memory for toDoTable.");
+    throw OutOfMemory{" Unable to allocate memory for toDoTable."};
   }
 }
 
@@ -133,7 +128,6 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
     size.maxFields += fields.size();
   }
   RowTable table;
-  table.serial = NewSerial();
   table.rows.reserve(rows.size());
   table.text.reserve(size.textBytes);
   table.spans.reserve(size.maxFields);
@@ -155,10 +149,14 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
-std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled) {
+TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
   Trace(log, " Inside CreateTable.\n");
   LineReader reader = StartReading(source.get());
-  TableSize size = NumOfLines(&reader, log, scrambled);
+  bool rewound = true;
+  TableSize size = NumOfLines(&reader, log, scrambled, &rewound);
+  // After a failed rewind the caller turns tracing off: nothing of this read
+  // may reach the log before it does.
+  if (!rewound) log = nullptr;
   RowTable filled = AllocTable(log, size);
   // The filling pass stops at the rows counted, and also where the data ends
   // early (after a failed rewind, or a file changed between the passes): the
@@ -172,10 +170,10 @@ std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int
   source.reset();
   *table = std::move(filled);
   Trace(log, " Outside CreateTable.\n");
-  return count;
+  return {count, !rewound};
 }
 
-void FreeTableMemory(std::FILE* log, RowTable* table, std::int64_t count) {
+void FreeTableMemory(DebugLog* log, RowTable* table, std::int64_t count) {
   Trace(log, " Inside FreeTableMemory.\n");
   // The count is the one CreateTable returned, so it never exceeds the rows held.
   (void)count;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/debug_log.h"
 #include "base/files.h"
 #include "base/large_memory.h"
 
@@ -72,9 +73,6 @@ struct RowTable {
   std::vector<TableRow, LargeAllocator<TableRow>> rows;
   std::vector<char, LargeAllocator<char>> text;
   std::vector<FieldSpan, LargeAllocator<FieldSpan>> spans;
-  // Tells this table from every other one built in the process (0 for none
-  // built), so that what is learnt about a table is never taken for another.
-  std::uint64_t serial = 0;
 
   RowTable() = default;
   RowTable(RowTable&&) = default;
@@ -94,9 +92,9 @@ struct RowTable {
 inline constexpr std::int64_t kMaxTableRows = INT32_MAX;
 
 // Room in *table for count rows. When memory cannot be had, or count is more
-// than kMaxTableRows, logs it and ends the run (the texts name toDoTable for
-// either table).
-void AllocRows(std::FILE* log, std::int64_t count, RowTable* table);
+// than kMaxTableRows, logs it and throws OutOfMemory (the texts name toDoTable
+// for either table).
+void AllocRows(DebugLog* log, std::int64_t count, RowTable* table);
 
 // Field k of row, or the empty string when the row has no such field, so that
 // an absent field equals no keyword or word.
@@ -111,14 +109,21 @@ std::span<const TableRow> CountedRows(const RowTable& table, std::int64_t count)
 // characters); for building tables in memory.
 RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows);
 
+// What CreateTable tells its caller: the rows read, and whether the source
+// could not be rewound after the count, in which case the caller turns
+// tracing off (nothing more is traced by CreateTable itself).
+struct TableRead {
+  std::int64_t count = 0;
+  bool rewindFailed = false;
+};
+
 // Reads source (positioned at its start) into *table in two passes, a count
 // of the data lines (NumOfLines, which rewinds the source; a failed rewind is
-// reported on standard output and sets logLevel to 0) and the filling,
-// unscrambling every line first when scrambled is 1, closes source, publishes the row count into
-// configRowCount (scrambled 1) or toDoRowCount (scrambled 0) and returns it.
-// A file of more than kMaxTableRows data lines ends the run as a table that
-// cannot be allocated does.
-std::int64_t CreateTable(std::FILE* log, FileHandle source, RowTable* table, int scrambled);
+// reported on standard output) and the filling, unscrambling every line first
+// when scrambled is 1, closes source, and publishes the row count into
+// configRowCount (scrambled 1) or toDoRowCount (scrambled 0). A file of more
+// than kMaxTableRows data lines fails as a table that cannot be allocated does.
+TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled);
 
 // Releases every row of *table; count is what CreateTable returned for it.
-void FreeTableMemory(std::FILE* log, RowTable* table, std::int64_t count);
+void FreeTableMemory(DebugLog* log, RowTable* table, std::int64_t count);

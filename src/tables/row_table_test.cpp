@@ -6,10 +6,12 @@
 #include <fstream>
 #include <random>
 
+#include "base/fatal.h"
 #include "base/globals.h"
 #include "tables/line_rule.h"
 #include "tables/scramble.h"
 #include "temp_dir.h"
+#include "test_files.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ Rows ReadRows(const std::string& bytes, int scrambled = 0) {
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   RowTable table;
-  int count = CreateTable(nullptr, OpenFile(path.string(), "r"), &table, scrambled);
+  int count = static_cast<int>(
+      CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled).count);
   EXPECT_EQ(count, static_cast<int>(table.size()));
   EXPECT_EQ(count, scrambled ? configRowCount : toDoRowCount);
   Rows rows;
@@ -94,7 +97,7 @@ Rows RowsCharByChar(const std::string& bytes, int scrambled) {
   TempDir dir("zelkrun-rows-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
-  FileHandle file = OpenFile(path.string(), "r");
+  FileHandle file = OpenFile(path.string(), "r").value;
   Rows rows;
   std::string line;
   while (ReadTextLine(file.get(), LINE_MAX_CHARS, line)) {
@@ -141,17 +144,27 @@ TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
   EXPECT_TRUE(never.empty());
 }
 
-TEST(RowTableDeathTest, MoreRowsThanASigned32BitCountHoldsEndTheRun) {
+TEST(RowTable, MoreRowsThanASigned32BitCountHoldsFailAsATableThatCannotBeHad) {
+  TempDir dir("zelkrun-rows-");
+  const std::filesystem::path logPath = dir.path / "log.txt";
   // 2^32 + 3 rows must not pass as the 3 that a 32-bit count would keep.
   for (std::int64_t count : {kMaxTableRows + 1, (std::int64_t{1} << 32) + 3}) {
     SCOPED_TRACE(count);
     RowTable table;
-    // The log line goes to standard error, where the death test can see it.
-    EXPECT_EXIT(AllocRows(stderr, count, &table), ::testing::ExitedWithCode(1),
-                "Unable to allocate memory for toDoTable in CreateTable\\.");
+    DebugLog log = FileLog(OpenFile(logPath.string(), "w").value, 1);
+    const char* message = nullptr;
+    try {
+      AllocRows(&log, count, &table);
+    } catch (const OutOfMemory& failure) {
+      message = failure.message;
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(message, " Unable to allocate memory for toDoTable.");
+    CloseLog(&log);
+    EXPECT_EQ(ReadBytes(logPath), " Unable to allocate memory for toDoTable in CreateTable.\r\n");
   }
   RowTable small;
-  AllocRows(stderr, 3, &small);
+  AllocRows(nullptr, 3, &small);
   EXPECT_GE(small.rows.capacity(), 3u);
 }
 

@@ -30,7 +30,7 @@ const std::string kBlock = "configure\nDefinition,new\nENDconfigure\n";
 
 #ifndef _WIN32
 // The highest peak of resident memory among the runs waited for so far, in bytes.
-std::uint64_t PeakOfRunsSoFar() {
+[[maybe_unused]] std::uint64_t PeakOfRunsSoFar() {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
@@ -113,8 +113,8 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
 // Writes a to-do file of head, count bytes 'a' and tail in the working folder
 // a piece at a time: the child's peak that getrusage reports includes this
 // process's own as the spawn found it, which must not hold the file.
-std::uint64_t WriteLongToDo(const fs::path& path, const std::string& head, std::size_t count,
-                            const std::string& tail) {
+[[maybe_unused]] std::uint64_t WriteLongToDo(const fs::path& path, const std::string& head,
+                                             std::size_t count, const std::string& tail) {
   std::ofstream out(path, std::ios::binary);
   out << head;
   const std::string piece(1 << 16, 'a');

@@ -1,0 +1,46 @@
+#include "base/debug_log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "temp_dir.h"
+#include "test_files.h"
+
+namespace {
+
+TEST(DebugLog, TracingIsOnOnlyWhileTheLogIsOpen) {
+  TempDir dir("zelkrun-log-");
+  const std::string path = (dir.path / "log.txt").string();
+  DebugLog none = FileLog(nullptr, 2);
+  EXPECT_FALSE(Tracing(&none));
+  Trace(&none, "nothing\n");
+  LogAlways(&none, "nothing\n");
+  EXPECT_FALSE(CloseLog(&none).failed());
+
+  DebugLog log = FileLog(OpenFile(path, "w").value, 2);
+  EXPECT_TRUE(Tracing(&log));
+  Trace(&log, " traced %d\n", 1);
+  StopTracing(&log);
+  Trace(&log, " not traced\n");
+  LogAlways(&log, " always\n");
+  EXPECT_FALSE(CloseLog(&log).failed());
+  EXPECT_FALSE(Tracing(&log));
+  EXPECT_EQ(log.stream, nullptr);
+  EXPECT_EQ(ReadBytes(path), " traced 1\r\n always\r\n");
+}
+
+TEST(DebugLog, AFailedWriteMakesTheCloseFail) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device that fails every write";
+#else
+  DebugLog log = FileLog(OpenFile("/dev/full", "w").value, 1);
+  ASSERT_TRUE(Tracing(&log));
+  Trace(&log, " lost\n");
+  EXPECT_TRUE(log.writeFailed);
+  EXPECT_TRUE(CloseLog(&log).failed());
+#endif
+}
+
+}  // namespace

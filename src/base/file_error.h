@@ -1,0 +1,45 @@
+// How a failure on a file travels: as a value returned by the call that
+// failed, filled once where the system said why, and read by the caller that
+// reports it. Nothing between them keeps it in errno.
+#pragma once
+
+#include <string>
+
+// The program's own reasons for refusing a file, where no system call failed
+// or none could say why.
+enum class FileRefusal {
+  kNone,
+  kNoReason,    // a call failed without giving a code
+  kFolder,      // a folder, or a path that names no file, where a file is wanted
+  kNotRegular,  // a device, a FIFO or a socket where a regular file is wanted
+  kNotUtf8,     // a name that is not valid UTF-8 and so names no file on Windows
+};
+
+// Why an operation on a file failed: the errno-style code of the system call
+// that failed, or the program's refusal. A default value is no failure.
+struct FileError {
+  int code = 0;
+  FileRefusal refusal = FileRefusal::kNone;
+
+  bool failed() const { return code != 0 || refusal != FileRefusal::kNone; }
+};
+
+// A value that a call gives back together with why it failed.
+template <typename T>
+struct FileResult {
+  T value{};
+  FileError error;
+};
+
+// The failure of a call that gave code; a code of 0 is a failure without a reason.
+FileError SystemError(int code);
+
+FileError Refused(FileRefusal refusal);
+
+// The reason as a person reads it: the system's text for a code, the
+// program's own for a refusal.
+std::string ErrorText(const FileError& error);
+
+// Writes "zelkrun: <doing>: '<path>': <reason>" and a line feed to standard
+// error.
+void ReportFileFailure(const char* doing, const std::string& path, const FileError& error);
