@@ -21,7 +21,8 @@ class Durability : public ZelkrunTest {
     const fs::path trace = root / "trace.txt";
     ProcessResult result = RunProcess(
         kStrace,
-        {"strace", "-f", "-qq", "-o", trace.string(), "-e",
+        // LeakSanitizer cannot run under ptrace; the other sanitizers can.
+        {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", trace.string(), "-e",
          "trace=openat,open,fchmod,fchmodat,chmod,fsync,fdatasync,rename,renameat,renameat2,close",
          ZelkrunPath().string(), todo},
         work, root);
