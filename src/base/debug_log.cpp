@@ -26,11 +26,18 @@ void WriteFormatted(DebugLog* log, const char* format, va_list args) {
   va_end(again);
   if (length < 0) return;
   std::string_view message(text, static_cast<std::size_t>(length));
-  bool written = log->console
-                     ? std::fwrite(message.data(), 1, message.size(), log->stream) == message.size()
-                     : !WriteText(log->stream, message).failed();
-  written = std::fflush(log->stream) == 0 && written;
-  if (!written) log->writeFailed = true;
+  FileError error;
+  if (log->console) {
+    if (std::fwrite(message.data(), 1, message.size(), log->stream) != message.size()) {
+      error = LastStreamError();
+    }
+  } else {
+    error = WriteText(log->stream, message);
+  }
+  if (std::fflush(log->stream) != 0 && !error.failed()) error = LastStreamError();
+  if (!error.failed()) return;
+  if (!log->writeFailed) log->writeError = error;
+  log->writeFailed = true;
 }
 
 }  // namespace
@@ -58,7 +65,12 @@ void StopTracing(DebugLog* log) {
 FileError CloseLog(DebugLog* log) {
   FileError error;
   if (log->file) error = CloseChecked(std::move(log->file));
-  if (!error.failed() && log->writeFailed) error = Refused(FileRefusal::kNoReason);
+  // A write that failed says why better than the close that followed it.
+  if (log->writeError.failed()) {
+    error = log->writeError;
+  } else if (!error.failed() && log->writeFailed) {
+    error = Refused(FileRefusal::kNoReason);
+  }
   *log = DebugLog();
   return error;
 }

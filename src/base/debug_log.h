@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "base/file_error.h"
 #include "base/files.h"
@@ -19,6 +20,8 @@ struct DebugLog {
   int logLevel = 0;
   bool console = false;      // a dry run's trace, which keeps the console's line ends
   bool writeFailed = false;  // a write to the log has failed
+  FileError writeError;      // why the first failed write failed, where it was told
+  std::string path;          // where the log file is, for telling it by name and identity
 };
 
 // The log on file at logLevel; without a file, no log.
@@ -37,7 +40,7 @@ inline bool Tracing(const DebugLog* log) {
 void StopTracing(DebugLog* log);
 
 // Closes the log file and leaves no log: a failure when the close failed or
-// any write to the log did.
+// any write to the log did, with the reason of the first failed write.
 FileError CloseLog(DebugLog* log);
 
 // Writes the formatted text to log while tracing is on.

@@ -25,6 +25,22 @@ std::string ErrorText(const FileError& error) {
       return "Not a regular file";
     case FileRefusal::kNotUtf8:
       return "Not valid UTF-8";
+    case FileRefusal::kToDoFileRole:
+      return "Already in use as the to-do file";
+    case FileRefusal::kConfigFileRole:
+      return "Already in use as the configuration file";
+    case FileRefusal::kDefaultConfigRole:
+      return "Already in use as the default configuration file";
+    case FileRefusal::kDebugLogRole:
+      return "Already in use as the debug log";
+    case FileRefusal::kDecodedCopyRole:
+      return "Already in use as the decoded copy of the configuration file";
+    case FileRefusal::kExecutableRole:
+      return "Already in use as the zelkrun executable";
+    case FileRefusal::kNotRewindable:
+      return "Cannot be read a second time (a pipe or a FIFO); save it to a file first";
+    case FileRefusal::kIncompleteCopy:
+      return "The trace from before the move could not be copied into it";
   }
   return error.code != 0 ? std::strerror(error.code) : "no failure";
 }

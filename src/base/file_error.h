@@ -13,6 +13,16 @@ enum class FileRefusal {
   kFolder,      // a folder, or a path that names no file, where a file is wanted
   kNotRegular,  // a device, a FIFO or a socket where a regular file is wanted
   kNotUtf8,     // a name that is not valid UTF-8 and so names no file on Windows
+  // A file the run already uses in another role, which it is not to be
+  // written over in this one (base/file_roles.h).
+  kToDoFileRole,
+  kConfigFileRole,
+  kDefaultConfigRole,
+  kDebugLogRole,
+  kDecodedCopyRole,
+  kExecutableRole,
+  kNotRewindable,   // a pipe or a FIFO, of which the two passes of a read see only one
+  kIncompleteCopy,  // a moved log that lacks the trace from before the move
 };
 
 // Why an operation on a file failed: the errno-style code of the system call

@@ -126,3 +126,15 @@ FileError CanOpenForWriting(const std::string& path);
 // permission the process has there; on Windows only that it is a folder, its
 // access list untried.
 FileError FolderTakesNewFile(const std::string& path);
+
+// Opens path for writing in binary mode as OpenFile(path, "w") does, creating
+// or emptying it, but without ever waiting: what could hold the open or the
+// writes (a FIFO, a socket) is refused, also a FIFO that no process reads,
+// which an ordinary open would wait on for ever. A device that opens at once
+// (/dev/null) is opened. On POSIX the descriptor is not inherited by the
+// programs the run starts.
+FileResult<FileHandle> OpenForWriting(const std::string& path);
+
+// A path that names this process's own executable file, for telling it by
+// its identity (SameFile); empty when the system cannot say.
+std::string OwnExecutablePath();

@@ -128,3 +128,46 @@ FileError SyncFolder(const std::string& path) {
   close(fd);
   return error;
 }
+
+namespace {
+
+// What an open for writing may wait on, or hand writes that wait.
+bool CanWait(mode_t mode) {
+  return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+}  // namespace
+
+FileResult<FileHandle> OpenForWriting(const std::string& path) {
+  if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && CanWait(info.st_mode)) {
+    return {nullptr, Refused(FileRefusal::kNotRegular)};
+  }
+  // O_NONBLOCK: should a FIFO have come to stand there since it was looked
+  // at, the open fails at once (ENXIO without a reader) instead of waiting.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return {nullptr, LastError()};
+  FileError error;
+  if (fstat(fd, &info) != 0) {
+    error = LastError();
+  } else if (CanWait(info.st_mode)) {
+    error = Refused(FileRefusal::kNotRegular);
+  } else if (int flags = fcntl(fd, F_GETFL);
+             flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = LastError();
+  }
+  FileHandle file(error.failed() ? nullptr : fdopen(fd, "wb"));
+  if (!file) {
+    if (!error.failed()) error = LastError();
+    close(fd);
+    return {nullptr, error};
+  }
+  return {std::move(file), {}};
+}
+
+std::string OwnExecutablePath() {
+  // Linux names the running executable here; elsewhere it names nothing,
+  // and no file is taken for the executable.
+  return "/proc/self/exe";
+}

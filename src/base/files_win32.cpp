@@ -210,3 +210,29 @@ FileError SyncFolder(const std::string& path) {
   (void)path;
   return {};
 }
+
+FileResult<FileHandle> OpenForWriting(const std::string& path) {
+  // Opening a pipe on Windows never waits: without a server the open fails
+  // at once. A pipe that did open is refused all the same, as its writes
+  // may wait for the reader.
+  FileResult<FileHandle> opened = OpenFile(path, "w");
+  if (!opened.value) return opened;
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(opened.value.get())));
+  if (GetFileType(handle) == FILE_TYPE_PIPE) return {nullptr, Refused(FileRefusal::kNotRegular)};
+  return opened;
+}
+
+std::string OwnExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "";
+    if (length < path.size()) {
+      path.resize(length);
+      return Utf8FromWide(path);
+    }
+    // A long path (\\?\ form) is cut to the buffer: try a larger one.
+    if (path.size() >= 32768) return "";
+    path.resize(path.size() * 2);
+  }
+}

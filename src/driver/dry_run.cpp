@@ -1,12 +1,16 @@
 #include "driver/dry_run.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "base/debug_log.h"
+#include "base/file_error.h"
+#include "base/file_roles.h"
 #include "base/files.h"
 #include "base/globals.h"
 #include "driver/dry_run_report.h"
+#include "driver/run_files.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/log_request.h"
@@ -14,13 +18,19 @@
 
 namespace {
 
-void ReportLogFileRow(const RowTable& toDoTable) {
+void ReportLogFileRow(const RowTable& toDoTable, const FileRoles& roles) {
   int row = ActingLogFileRow(toDoTable, toDoRowCount);
   if (row < 0) return;
   const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   if (NamesLogInUse(name, debugFilePath)) {
     std::printf(" The logfile row names the debug file in use, '%s': it would stay.\n",
                 name.c_str());
+  } else if (FileError error = CheckRole(roles, name, {FileRefusal::kDebugLogRole});
+             error.failed()) {
+    // As the run refuses it: on standard error, and the log stays.
+    ReportFileFailure("opening the log file", name, error);
+    std::printf(" Would not move the debug log to '%s': %s.\n", name.c_str(),
+                ErrorText(error).c_str());
   } else {
     std::printf(" Would move the debug log to '%s'.\n", name.c_str());
   }
@@ -39,17 +49,23 @@ int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
   FileHandle toDoFile = Open2DoFile(&console, argv);
   Trace(&console, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  ReadTable(&console, std::move(toDoFile), &toDoTable, 0);
-  ReportLogFileRow(toDoTable);
+  const bool readWhole =
+      ReadTable(&console, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
+  ReportLogFileRow(toDoTable,
+                   RunFileRoles(argv[1], toDoTable, std::nullopt, LogInUsePath(console)));
   ScanResult scan;
   DryRunTally tally;
-  if (toDoRowCount != 0) {
+  if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&console, toDoTable);
     RunActions(&console, argv, toDoTable, &scan, Acting::kDryRun, &tally);
   }
   ReleaseRun(&console, &toDoTable, &scan);
   Trace(&console, " Outside main.\n");
   std::printf("%d of %d applications would start\n", tally.startable, tally.applications);
+  // The report is the dry run's result: one that did not reach its reader is
+  // no success, as for --help.
+  bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout) && !console.writeFailed;
+  if (!shown || !readWhole || scan.unreadable) return 1;
   bool passed = tally.startable == tally.applications && tally.unstorableLines == 0;
   return passed ? 0 : 3;
 }

@@ -32,9 +32,9 @@ std::string LineFaultText(LineFault fault) {
 
 // The target the rebuild would replace, chosen as it chooses; ends as it ends
 // when neither the given file nor the default one could be replaced.
-std::string CheckRebuildTarget(DebugLog* console,
-                               const std::optional<std::string>& configFilePath) {
-  RebuildTarget target = ChooseRebuildTarget(configFilePath, nullptr);
+std::string CheckRebuildTarget(DebugLog* console, const std::optional<std::string>& configFilePath,
+                               const FileRoles& roles) {
+  RebuildTarget target = ChooseRebuildTarget(configFilePath, roles, nullptr);
   if (Fatal fatal = ReportRebuildTarget(console, target); fatal.ends()) FatalExit(fatal.message);
   if (target.refused.has_value()) {
     std::printf(" '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
@@ -46,8 +46,9 @@ std::string CheckRebuildTarget(DebugLog* console,
 }  // namespace
 
 void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
-                         const std::optional<std::string>& configFilePath, DryRunTally* tally) {
-  std::string target = CheckRebuildTarget(console, configFilePath);
+                         const std::optional<std::string>& configFilePath, const FileRoles& roles,
+                         DryRunTally* tally) {
+  std::string target = CheckRebuildTarget(console, configFilePath, roles);
   std::vector<std::string> lines;
   if (FileError error = ReadConfigureBlock(toDoPath, &lines); error.failed()) {
     FatalExit(ReportUnreadableToDo(console, toDoPath, error).message);

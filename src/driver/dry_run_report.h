@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/debug_log.h"
+#include "base/file_roles.h"
 #include "launch/launch.h"
 #include "tables/row_table.h"
 
@@ -28,4 +29,5 @@ void ReportDecodedCopy();
 // it, line by line, and the target it would replace, with the trace on
 // console; ends as the rebuild ends where it would end.
 void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
-                         const std::optional<std::string>& configFilePath, DryRunTally* tally);
+                         const std::optional<std::string>& configFilePath, const FileRoles& roles,
+                         DryRunTally* tally);

@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_error.h"
 #include "base/globals.h"
 #include "driver/dry_run.h"
 #include "driver/options.h"
+#include "driver/run_files.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/new_log_file.h"
@@ -23,12 +26,19 @@ void DumpArguments(DebugLog* log, int argc, char* argv[]) {
 }
 
 // The end of the run: the tables and strings released, the log closed. The
-// status is -1 when any write to the log failed, not only the last one.
-int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan) {
+// status is 1 when a file could not be read whole, so that nothing was done;
+// -1 when any write to the log failed, not only the last one, which standard
+// error then tells.
+int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole) {
   ReleaseRun(&log, toDoTable, scan);
+  if (!readWhole || scan->unreadable) return 1;
   if (!Tracing(&log)) return 0;
   Trace(&log, " Outside main.\n");
-  return CloseLog(&log).failed() ? -1 : 0;
+  const std::string logPath = log.path;
+  FileError closed = CloseLog(&log);
+  if (!closed.failed()) return 0;
+  ReportFileFailure("closing the debug log", logPath, closed);
+  return -1;
 }
 
 // --help, --version and an unknown option: answered before anything of a run,
@@ -59,17 +69,19 @@ int Run(int argc, char* argv[]) {
   FileHandle toDoFile = Open2DoFile(&log, argv);
   Trace(&log, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  ReadTable(&log, std::move(toDoFile), &toDoTable, 0);
-  log = NewLogFile(std::move(log), toDoTable, toDoRowCount);
+  const bool readWhole =
+      ReadTable(&log, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
+  log = NewLogFile(std::move(log), toDoTable, toDoRowCount,
+                   RunFileRoles(argv[1], toDoTable, std::nullopt, LogInUsePath(log)));
   if (log.logLevel > 1) {
     DumpTable(&log, toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
   }
   ScanResult scan;
-  if (toDoRowCount != 0) {
+  if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&log, toDoTable);
     RunActions(&log, argv, toDoTable, &scan, Acting::kForReal, nullptr);
   }
-  return EndRun(std::move(log), &toDoTable, &scan);
+  return EndRun(std::move(log), &toDoTable, &scan, readWhole);
 }
 
 }  // namespace

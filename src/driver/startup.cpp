@@ -63,7 +63,9 @@ void SetInstallPaths(const char* argv0) {
 
 DebugLog StartUp(const char* argv0, int logLevel) {
   SetInstallPaths(argv0);
-  FileResult<FileHandle> opened = OpenFile(debugFilePath, "w");
+  // A log that could hold the run (a FIFO without a reader) is one that
+  // cannot be opened.
+  FileResult<FileHandle> opened = OpenForWriting(debugFilePath);
   if (!opened.value) {
     std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
     std::printf(" argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
@@ -73,6 +75,7 @@ DebugLog StartUp(const char* argv0, int logLevel) {
     return DebugLog();
   }
   DebugLog log = FileLog(std::move(opened.value), logLevel);
+  log.path = debugFilePath;
   WriteBanner(&log);
   LogAlways(&log, " Inside main.\n");
   LogAlways(&log, "\n Using debug file = '%s'.\n\n", debugFilePath.c_str());

@@ -4,6 +4,7 @@
 #include "base/file_error.h"
 #include "base/globals.h"
 #include "driver/dry_run_report.h"
+#include "driver/run_files.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
 #include "maintenance/reconfig.h"
@@ -12,14 +13,19 @@
 
 namespace {
 
-void ReadConfiguration(DebugLog* log, ScanResult* scan) {
+// False when the configuration could not be read whole.
+bool ReadConfiguration(DebugLog* log, ScanResult* scan) {
   OpenedConfig config = OpenConfigFile(log, &scan->configFilePath);
   if (config.fatal.ends()) FatalExit(config.fatal.message);
-  ReadTable(log, std::move(config.file), &scan->configTable, 1);
+  if (!ReadTable(log, std::move(config.file), &scan->configTable, 1,
+                 "reading the configuration file", *scan->configFilePath)) {
+    return false;
+  }
   if (log->logLevel > 1) {
     DumpTable(log, scan->configTable,
               " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");
   }
+  return true;
 }
 
 void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
@@ -67,12 +73,15 @@ FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
   return std::move(file.value);
 }
 
-std::int64_t ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled, const char* doing,
+               const std::string& path) {
   TableRead read = CreateTable(log, std::move(source), table, scrambled);
+  if (!read.rewindFailed) return true;
   // What could not be read a second time was not read whole: the rest of the
-  // run is not traced.
-  if (read.rewindFailed) StopTracing(log);
-  return read.count;
+  // run is not traced, and the requester learns how to have it read.
+  StopTracing(log);
+  ReportFileFailure(doing, path, Refused(FileRefusal::kNotRewindable));
+  return false;
 }
 
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
@@ -91,7 +100,11 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
     const TableRow& row = toDoTable[i];
     if (IsRowOfKind(row, kStartKeyword)) {
       scan.startIndex = static_cast<int>(i) + 1;
-      ReadConfiguration(log, &scan);
+      // A later start row would open a pipe or FIFO again, and wait on it.
+      if (!ReadConfiguration(log, &scan)) {
+        scan.unreadable = true;
+        break;
+      }
     } else if (IsRowOfKind(row, kConfigFileKeyword)) {
       SetConfigFilePath(log, row, &scan);
     } else if (IsRowOfKind(row, kVersionKeyword)) {
@@ -108,23 +121,27 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
 void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
                 Acting acting, DryRunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
+  if (scan->unreadable) return;
   if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan, acting, tally);
   if (scan->decodeWanted) {
     Trace(log, "\n We want to make a copy of the configuration file, decrypted.\n\n");
     if (forReal) {
-      DecodConfigFile(log);
+      DecodConfigFile(log,
+                      RunFileRoles(argv[1], toDoTable, scan->configFilePath, LogInUsePath(*log)));
     } else {
       ReportDecodedCopy();
     }
   }
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
+    const FileRoles roles =
+        RunFileRoles(argv[1], toDoTable, scan->configFilePath, LogInUsePath(*log));
     if (forReal) {
-      if (Fatal fatal = Reconfig(log, scan->configFilePath, argv); fatal.ends()) {
+      if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, argv); fatal.ends()) {
         FatalExit(fatal.message);
       }
     } else {
-      CheckConfigureBlock(log, argv[1], scan->configFilePath, tally);
+      CheckConfigureBlock(log, argv[1], scan->configFilePath, roles, tally);
     }
   }
   if (scan->versionWanted) {

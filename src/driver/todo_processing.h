@@ -16,14 +16,19 @@ struct ScanResult {
   bool configureWanted = false;
   std::optional<std::string> configFilePath;
   RowTable configTable;
+  // A configuration file could not be read whole: nothing is acted on, and
+  // the run fails.
+  bool unreadable = false;
 };
 
 // Opens the to-do file argv[1]; ends the run when it cannot be opened.
 FileHandle Open2DoFile(DebugLog* log, char* argv[]);
 
-// Reads source into *table as CreateTable does, and turns tracing off when
-// the source could not be rewound.
-std::int64_t ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled);
+// Reads source, the file at path, into *table as CreateTable does. False when
+// the source could not be rewound: tracing is then off, and standard error
+// tells, with doing, that the file cannot be read a second time.
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled, const char* doing,
+               const std::string& path);
 
 // Takes every to-do row once; reads the configuration file at each start row.
 ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable);
@@ -34,7 +39,8 @@ enum class Acting { kForReal, kDryRun };
 struct DryRunTally;
 
 // The launches, the decoded copy, the rebuild and the version lines, in this
-// order. A dry run tells each action on standard output in place of taking
+// order; none of them when the scan could not read a configuration file
+// whole. A dry run tells each action on standard output in place of taking
 // it, counting what its checks find in *tally (null for a real run).
 void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
                 Acting acting, DryRunTally* tally);

@@ -5,6 +5,7 @@
 
 #include "base/fatal.h"
 #include "base/file_error.h"
+#include "base/file_roles.h"
 #include "base/globals.h"
 #include "logswitch/log_request.h"
 
@@ -72,7 +73,7 @@ LogCopy CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
 }
 
 // The switch itself, once the new log is open and tracing is on.
-DebugLog MoveLog(DebugLog oldLog, FileHandle newFile) {
+DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath) {
   const int level = oldLog.logLevel;
   // Windows cannot delete a file that is still open: the default log is closed
   // again before the deletion.
@@ -83,6 +84,7 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile) {
     return DebugLog();
   }
   DebugLog newLog = FileLog(std::move(newFile), level);
+  newLog.path = newPath;
   if (!copy.error.failed()) {
     DeleteDefaultLog(&newLog);
   } else {
@@ -91,6 +93,7 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile) {
     std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
     ReportFileFailure("copying the debug log", debugFilePath, copy.error);
     newLog.writeFailed = true;
+    newLog.writeError = Refused(FileRefusal::kIncompleteCopy);
   }
   Trace(&newLog, " Outside NewLogFile.\n");
   return newLog;
@@ -107,7 +110,8 @@ DebugLog KeepLog(DebugLog log, bool tracingAtEntry) {
 
 }  // namespace
 
-DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount) {
+DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount,
+                    const FileRoles& roles) {
   Trace(&log, " Inside NewLogFile.\n");
   const bool tracingAtEntry = Tracing(&log);
   int row = ActingLogFileRow(toDoTable, toDoRowCount);
@@ -124,12 +128,16 @@ DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRo
   logFile.assign(name);
   // Opened also when tracing is off: the requester then finds the file it
   // named empty, not holding the trace of an earlier run.
-  FileResult<FileHandle> newLog = OpenFile(logFile, "w");
+  // A file the run has another use for is refused as one that cannot be
+  // opened, before the open would empty it.
+  FileResult<FileHandle> newLog;
+  newLog.error = CheckRole(roles, logFile, {FileRefusal::kDebugLogRole});
+  if (!newLog.error.failed()) newLog = OpenForWriting(logFile);
   if (!newLog.value) {
     ReportFileFailure("opening the log file", logFile, newLog.error);
     std::printf(" Cannot open log file in NewLogFile for debugging.\n");
     StopTracing(&log);
   }
   if (!tracingAtEntry || !Tracing(&log)) return KeepLog(std::move(log), tracingAtEntry);
-  return MoveLog(std::move(log), std::move(newLog.value));
+  return MoveLog(std::move(log), std::move(newLog.value), logFile);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/debug_log.h"
+#include "base/file_roles.h"
 #include "tables/row_table.h"
 
 // Moves the debug log to the file that the first logfile row of toDoTable
@@ -16,7 +17,10 @@
 // - log itself when there is no logfile row, when the row names the log in
 //   use (see NamesLogInUse), or when the named file cannot be opened (tracing
 //   is then turned off, the one change to the log's verbosity that is the
-//   switch's to make);
+//   switch's to make); a file of one of roles, the run's other files, counts
+//   as one that cannot be opened and is left untouched, and so does one that
+//   could hold the run (OpenForWriting);
 // - none when tracing was off on entry (the named file is only created), or
 //   when the default log cannot be read back after it was closed.
-DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount);
+DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount,
+                    const FileRoles& roles);

@@ -4,6 +4,7 @@
 
 #include "base/fatal.h"
 #include "base/file_error.h"
+#include "base/file_roles.h"
 #include "base/files.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
@@ -15,9 +16,13 @@ namespace {
 
 // Replaces the copy at newFilePath by one holding text. An older copy is
 // replaced only by a whole new one: half a copy would pass for all of it.
-void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath) {
+void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath,
+                      const FileRoles& roles) {
   PendingFile target;
-  if (FileError error = BeginReplace(newFilePath, &target); error.failed()) {
+  // A file the run has in another role is not the copy's to replace.
+  FileError refusal = CheckRole(roles, newFilePath, {FileRefusal::kDecodedCopyRole});
+  if (FileError error = refusal.failed() ? refusal : BeginReplace(newFilePath, &target);
+      error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
@@ -55,7 +60,7 @@ std::string DecodedCopyPath() {
   return ZELKPATH + kDecodedConfigFileName;
 }
 
-void DecodConfigFile(DebugLog* log) {
+void DecodConfigFile(DebugLog* log, const FileRoles& roles) {
   Trace(log, " Inside DecodConfigFile.\n");
   std::string configFilePath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for configFilePath in DecodConfigFile.");
@@ -67,7 +72,7 @@ void DecodConfigFile(DebugLog* log) {
   // it, and an older copy stays as it was.
   std::vector<std::string> storedLines;
   if (FileError error = ReadStoredLines(configFilePath, &storedLines); !error.failed()) {
-    WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath);
+    WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath, roles);
   } else {
     ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, error);
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "base/debug_log.h"
+#include "base/file_roles.h"
 
 // ZELKPATH followed by zelkconfDECOD.txt: where the decoded copy is written.
 std::string DecodedCopyPath();
 
 // Writes zelkconfDECOD.txt beside the executable: every line of the
-// configuration file at its default location, unscrambled.
-void DecodConfigFile(DebugLog* log);
+// configuration file at its default location, unscrambled. Not when it is one
+// of roles, the run's files, in another role than the decoded copy's.
+void DecodConfigFile(DebugLog* log, const FileRoles& roles);

@@ -17,8 +17,12 @@ constexpr Fatal kCannotOpen{" Cannot open configFile in Reconfig."};
 constexpr Fatal kCannotWrite{" Cannot write configFile in Reconfig."};
 
 // Begins the replacement of path in *pending, or, without pending, tells
-// whether it could.
-FileError TryTarget(const std::string& path, PendingFile* pending) {
+// whether it could. A file that the run has in another role than a
+// configuration's cannot be replaced.
+FileError TryTarget(const std::string& path, const FileRoles& roles, PendingFile* pending) {
+  FileError error =
+      CheckRole(roles, path, {FileRefusal::kConfigFileRole, FileRefusal::kDefaultConfigRole});
+  if (error.failed()) return error;
   return pending != nullptr ? BeginReplace(path, pending) : CanReplace(path);
 }
 
@@ -67,10 +71,10 @@ Fatal Rebuild(DebugLog* log, const char* toDoPath, PendingFile* target) {
 }  // namespace
 
 RebuildTarget ChooseRebuildTarget(const std::optional<std::string>& configFilePath,
-                                  PendingFile* pending) {
+                                  const FileRoles& roles, PendingFile* pending) {
   RebuildTarget target;
   if (configFilePath.has_value()) {
-    FileError error = TryTarget(*configFilePath, pending);
+    FileError error = TryTarget(*configFilePath, roles, pending);
     if (!error.failed()) {
       target.path = *configFilePath;
       target.replaceable = true;
@@ -83,7 +87,7 @@ RebuildTarget ChooseRebuildTarget(const std::optional<std::string>& configFilePa
                             "Insufficient memory available for debugFilePath in Reconfig.");
   target.path.append(DefaultConfigPath());
   target.isDefault = true;
-  target.error = TryTarget(target.path, pending);
+  target.error = TryTarget(target.path, roles, pending);
   target.replaceable = !target.error.failed();
   return target;
 }
@@ -124,10 +128,11 @@ Fatal ReportUnreadableToDo(DebugLog* log, const char* toDoPath, const FileError&
   return {" Cannot open argFile in Reconfig2."};
 }
 
-Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath, char* argv[]) {
+Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
+               const FileRoles& roles, char* argv[]) {
   Trace(log, " Inside Reconfig.\n");
   PendingFile target;
-  if (Fatal fatal = ReportRebuildTarget(log, ChooseRebuildTarget(configFilePath, &target));
+  if (Fatal fatal = ReportRebuildTarget(log, ChooseRebuildTarget(configFilePath, roles, &target));
       fatal.ends()) {
     return fatal;
   }

@@ -8,14 +8,18 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
+#include "base/file_roles.h"
 #include "base/replace_file.h"
 
 // Replaces the configuration file (configFilePath, or the default location
 // when it is absent or cannot be written) by the scrambled lines of the first
-// configure block of the to-do file argv[1]. The old file stays as it was
-// unless the new one was written whole. Gives the run's end when the rebuild
-// cannot be done, once the reason is on standard error and in the log.
-Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath, char* argv[]);
+// configure block of the to-do file argv[1]. A target that is one of roles,
+// the run's files, in a role other than a configuration's counts as one that
+// cannot be written. The old file stays as it was unless the new one was
+// written whole. Gives the run's end when the rebuild cannot be done, once
+// the reason is on standard error and in the log.
+Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
+               const FileRoles& roles, char* argv[]);
 
 // The configuration file a rebuild replaces: configFilePath when it is given
 // and can be replaced, the default location otherwise.
@@ -32,7 +36,7 @@ struct RebuildTarget {
 // the chosen target is begun there; without, nothing is created and the
 // choice is told by CanReplace.
 RebuildTarget ChooseRebuildTarget(const std::optional<std::string>& configFilePath,
-                                  PendingFile* pending);
+                                  const FileRoles& roles, PendingFile* pending);
 
 // The lines of the trace and standard error that tell the choice, as the
 // rebuild writes them; the run's end when neither target can be replaced.

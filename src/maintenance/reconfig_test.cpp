@@ -31,7 +31,7 @@ void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
   std::string argv0 = "zelkrun";
   std::vector<char*> argv{argv0.data(), const_cast<char*>(toDoPath.c_str()), nullptr};
   // As the driver ends the run with what the rebuild gives back.
-  Fatal fatal = Reconfig(&log, std::nullopt, argv.data());
+  Fatal fatal = Reconfig(&log, std::nullopt, FileRoles{}, argv.data());
   if (fatal.ends()) FatalExit(fatal.message);
 }
 

@@ -100,7 +100,7 @@ TEST_F(StartUp, FailedWriteToTheLogGivesStatusMinusOne) {
 #endif
 }
 
-TEST_F(StartUp, ToDoFileThatCannotBeRewoundTurnsTheLogOff) {
+TEST_F(StartUp, ToDoFileThatCannotBeRewoundTurnsTheLogOffAndFails) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs a FIFO";
 #else
@@ -110,8 +110,11 @@ TEST_F(StartUp, ToDoFileThatCannotBeRewoundTurnsTheLogOff) {
   std::thread writer([&] { WriteBytes(fifo, "version\nstart\n"); });
   ProcessResult result = Run({fifo.string()});
   writer.join();
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
+  EXPECT_EQ(result.err, "zelkrun: reading the to-do file: '" + fifo.string() +
+                            "': Cannot be read a second time (a pipe or a FIFO); save it to a "
+                            "file first\n");
   EXPECT_EQ(Log(), LogHead(DebugPath()) + Crlf(" Inside Open2DoFile.\n"
                                                " Outside Open2DoFile.\n"
                                                "\n I'm going to create ToDoTable.\n\n"

@@ -192,7 +192,8 @@ ProcessResult ZelkrunTest::RunAs(const std::string& argv0, const std::vector<std
                                  const fs::path& directory) {
   std::vector<std::string> argv{argv0};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProcess(ZelkrunPath(), argv, directory, root, fileSizeLimit, pathFront);
+  return RunProcess(ZelkrunPath(), argv, directory, root, fileSizeLimit, pathFront, timeLimit,
+                    outputTo);
 }
 
 std::string ZelkrunTest::WriteToDo(const std::string& text, const std::string& name) {

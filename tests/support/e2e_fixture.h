@@ -97,6 +97,12 @@ class ZelkrunTest : public ::testing::Test {
 
   // Caps the size of every file zelkrun writes in the next runs (POSIX only).
   std::uint64_t fileSizeLimit = 0;
+  // How long a run may take before it is ended with the status kTimedOut: a
+  // run that hangs fails its test, never the whole suite. Cases that would
+  // hang before their fix take a shorter one.
+  std::chrono::milliseconds timeLimit = std::chrono::seconds(60);
+  // Where standard output goes in the next runs instead of being captured.
+  fs::path outputTo;
   // A folder put in front of PATH for the next runs.
   fs::path pathFront;
 

@@ -2,10 +2,14 @@
 // per platform: run_process_posix.cpp, run_process_win32.cpp.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The status of a program that was ended for running past its time limit.
+inline constexpr int kTimedOut = 1000;
 
 struct ProcessResult {
   int exitStatus = -1000;  // as the platform reports it: the low byte on POSIX, 32 bits on Windows
@@ -18,9 +22,15 @@ struct ProcessResult {
 // waits for it. captureDir receives the files that hold its output. A
 // fileSizeLimit above 0 caps the size of every file the program writes, so
 // that its writes fail beyond it (POSIX only; ignored on Windows). A
-// pathFront that is not empty is put in front of the program's PATH.
-// Throws when the program cannot be started or waited for.
+// pathFront that is not empty is put in front of the program's PATH. A
+// timeLimit above 0 ends a program that is still running after it (SIGKILL,
+// TerminateProcess), which then gives kTimedOut as its status, so that a
+// program that hangs fails the test at once. An outputTo that is not empty is
+// where standard output goes (a device such as /dev/full) instead of being
+// captured. Throws when the program cannot be started or waited for.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
                          const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit = 0,
-                         const std::filesystem::path& pathFront = {});
+                         const std::filesystem::path& pathFront = {},
+                         std::chrono::milliseconds timeLimit = {},
+                         const std::filesystem::path& outputTo = {});

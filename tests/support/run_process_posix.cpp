@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "run_process.h"
 #include "run_process_posix.h"
@@ -39,15 +40,27 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Waits for the child; a wait that a signal interrupts is tried again.
-int WaitFor(pid_t pid, const std::filesystem::path& program) {
+// Waits for the child; a wait that a signal interrupts is tried again. With
+// a time limit, the child is looked at every few milliseconds and killed once
+// the limit has passed; timedOut tells.
+int WaitFor(pid_t pid, const std::filesystem::path& program, std::chrono::milliseconds timeLimit,
+            bool* timedOut) {
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
+  for (;;) {
+    pid_t ended = waitpid(pid, &status, timeLimit.count() > 0 ? WNOHANG : 0);
+    if (ended == pid) return status;
+    if (ended < 0 && errno != EINTR) {
       throw std::runtime_error("cannot wait for " + program.string() + ": " + std::strerror(errno));
     }
+    if (ended == 0) {
+      if (std::chrono::steady_clock::now() >= deadline && !*timedOut) {
+        kill(pid, SIGKILL);
+        *timedOut = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
-  return status;
 }
 
 }  // namespace
@@ -55,8 +68,8 @@ int WaitFor(pid_t pid, const std::filesystem::path& program) {
 pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const std::filesystem::path& directory,
                    const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
-                   const std::filesystem::path& pathFront) {
-  std::filesystem::path outPath = captureDir / "stdout.bin";
+                   const std::filesystem::path& pathFront, const std::filesystem::path& outputTo) {
+  std::filesystem::path outPath = outputTo.empty() ? captureDir / "stdout.bin" : outputTo;
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -107,18 +120,23 @@ pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::
 }
 
 int WaitForProcess(pid_t pid, const std::filesystem::path& program) {
-  return WaitFor(pid, program);
+  bool timedOut = false;
+  return WaitFor(pid, program, {}, &timedOut);
 }
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
                          const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
-                         const std::filesystem::path& pathFront) {
-  pid_t pid = SpawnProcess(program, args, directory, captureDir, fileSizeLimit, pathFront);
-  int status = WaitFor(pid, program);
+                         const std::filesystem::path& pathFront,
+                         std::chrono::milliseconds timeLimit,
+                         const std::filesystem::path& outputTo) {
+  pid_t pid = SpawnProcess(program, args, directory, captureDir, fileSizeLimit, pathFront, outputTo);
+  bool timedOut = false;
+  int status = WaitFor(pid, program, timeLimit, &timedOut);
   ProcessResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadBytes(captureDir / "stdout.bin");
+  if (timedOut) result.exitStatus = kTimedOut;
+  if (outputTo.empty()) result.out = ReadBytes(captureDir / "stdout.bin");
   result.err = ReadBytes(captureDir / "stderr.bin");
   return result;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,19 @@ int RunWithTheChildReapedBySystem() {
 TEST(RunProcessDeathTest, WaitThatCannotSucceedIsReportedNotRetried) {
   EXPECT_EXIT(std::exit(RunWithTheChildReapedBySystem()), ::testing::ExitedWithCode(0),
               "cannot wait for .*: No child processes");
+}
+
+TEST(RunProcess, AProgramPastItsTimeLimitIsEndedAndSaysSo) {
+  TempDir dir("zelkrun-harness-");
+  const auto begun = std::chrono::steady_clock::now();
+  ProcessResult result = RunProcess("/bin/sleep", {"sleep", "30"}, dir.path, dir.path, 0, {},
+                                    std::chrono::milliseconds(200));
+  EXPECT_EQ(result.exitStatus, kTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+  // A program that ends in time keeps its own status.
+  result = RunProcess("/bin/sh", {"sh", "-c", "exit 3"}, dir.path, dir.path, 0, {},
+                      std::chrono::seconds(20));
+  EXPECT_EQ(result.exitStatus, 3);
 }
 
 }  // namespace

@@ -70,8 +70,10 @@ struct PathInFront {
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
                          const std::filesystem::path& captureDir, std::uint64_t,
-                         const std::filesystem::path& pathFront) {
-  std::filesystem::path outPath = captureDir / "stdout.bin";
+                         const std::filesystem::path& pathFront,
+                         std::chrono::milliseconds timeLimit,
+                         const std::filesystem::path& outputTo) {
+  std::filesystem::path outPath = outputTo.empty() ? captureDir / "stdout.bin" : outputTo;
   std::filesystem::path errPath = captureDir / "stderr.bin";
   PROCESS_INFORMATION process{};
   {
@@ -93,15 +95,20 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
                                std::to_string(GetLastError()));
     }
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD wait = timeLimit.count() > 0 ? static_cast<DWORD>(timeLimit.count()) : INFINITE;
+  bool timedOut = WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT;
+  if (timedOut) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+  }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 
   ProcessResult result;
-  result.exitStatus = static_cast<int>(code);
-  result.out = ReadBytes(outPath);
+  result.exitStatus = timedOut ? kTimedOut : static_cast<int>(code);
+  if (outputTo.empty()) result.out = ReadBytes(outPath);
   result.err = ReadBytes(errPath);
   return result;
 }

@@ -1,0 +1,195 @@
+// Each file of a run in one role: the to-do file, the configuration files,
+// the debug log, the decoded copy and the executable are never written in
+// another role, whatever name or link a to-do file reaches them by. A write
+// that would take one of them is refused as one that cannot be opened is.
+#include "e2e_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kOldConfig{"Definition,old"};
+const std::vector<std::string> kNewConfig{"Definition,new"};
+const std::string kBlock = "configure\nDefinition,new\nENDconfigure\n";
+const std::string kOldCopy = "an older decoded copy\r\n";
+const std::string kCannotOpenLog = " Cannot open log file in NewLogFile for debugging.\n";
+
+class FileRoles : public ZelkrunTest {
+ protected:
+  void SetUp() override {
+    ZelkrunTest::SetUp();
+    WriteConfig(kOldConfig);
+    WriteBytes(install / "zelkconfDECOD.txt", kOldCopy);
+    WriteBytes(work / "other.cfg", ScrambledConfig(kOldConfig));
+  }
+  std::string DefaultConfig() const { return InstallPrefix() + "zelkconf.txt"; }
+  std::string DecodedCopy() const { return InstallPrefix() + "zelkconfDECOD.txt"; }
+  std::string Refusal(const std::string& doing, const std::string& path,
+                      const std::string& role) const {
+    return ConsoleText("zelkrun: " + doing + ": '" + path + "': Already in use as " + role + "\n");
+  }
+};
+
+// What the to-do file asks for, the file it names as another role's, and
+// that file's role.
+struct RoleCase {
+  std::string what;
+  std::string toDoHead;  // rows before the row under test
+  std::string target;
+  std::string role;
+};
+
+TEST_F(FileRoles, ALogFileOfAnotherRoleIsRefusedAndTheDefaultLogKept) {
+  const std::string todoPath = (work / "todo.txt").string();
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  const std::vector<RoleCase> cases = {
+      {"the default configuration", "", DefaultConfig(), "the default configuration file"},
+      {"the default configuration spelt otherwise", "",
+       install.string() + sep + "." + sep + "zelkconf.txt", "the default configuration file"},
+      {"the to-do file itself", "", todoPath, "the to-do file"},
+      {"the file a configfile row names", "configfile,other.cfg\n", (work / "other.cfg").string(),
+       "the configuration file"},
+      {"the decoded copy", "", DecodedCopy(), "the decoded copy of the configuration file"},
+      {"the executable", "", ZelkrunPath().string(), "the zelkrun executable"},
+  };
+  const std::string executable = ReadBytes(ZelkrunPath());
+  for (const RoleCase& c : cases) {
+    const std::string todo = c.toDoHead + "logfile," + c.target + "\nversion\n";
+    WriteToDo(todo);
+    const std::string before = ReadBytes(c.target);
+    ProcessResult result = Run({todoPath});
+    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.out, ConsoleText(kCannotOpenLog)) << c.what;
+    EXPECT_EQ(result.err, Refusal("opening the log file", c.target, c.role)) << c.what;
+    EXPECT_EQ(ReadBytes(c.target), before) << c.what;
+    // Tracing ends with the refusal, as for a file that cannot be opened.
+    EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines()) << c.what;
+  }
+  EXPECT_EQ(ReadBytes(ZelkrunPath()), executable);
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kOldConfig));
+  EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), kOldCopy);
+}
+
+TEST_F(FileRoles, ARebuildTargetOfAnotherRoleFallsBackToTheDefault) {
+  const std::string todoPath = (work / "todo.txt").string();
+  const std::vector<RoleCase> cases = {
+      {"the debug log", "", DebugPath(), "the debug log"},
+      {"the to-do file itself", "", todoPath, "the to-do file"},
+      {"the decoded copy", "", DecodedCopy(), "the decoded copy of the configuration file"},
+      {"the executable", "", ZelkrunPath().string(), "the zelkrun executable"},
+  };
+  const std::string executable = ReadBytes(ZelkrunPath());
+  for (const RoleCase& c : cases) {
+    WriteConfig(kOldConfig);
+    const std::string todo = "configfile," + c.target + "\n" + kBlock;
+    WriteToDo(todo);
+    ProcessResult result = Run({todoPath});
+    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.out, "") << c.what;
+    EXPECT_EQ(result.err, Refusal("replacing the configuration file", c.target, c.role)) << c.what;
+    EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
+              Crlf(" Inside Reconfig.\n\n Unable to open configFile = '" + c.target +
+                   "' in Reconfig.\n\n Using configFile = '" + DefaultConfig() +
+                   "' in Reconfig.\n Outside Reconfig.\n") +
+                  EndLines())
+        << c.what;
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig)) << c.what;
+    if (c.target == todoPath) {
+      EXPECT_EQ(ReadBytes(todoPath), todo);
+    }
+  }
+  EXPECT_EQ(ReadBytes(ZelkrunPath()), executable);
+  EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), kOldCopy);
+}
+
+// A second name of the to-do file where the default configuration is: no
+// target is left, and the rebuild ends as it does when none can be written.
+TEST_F(FileRoles, ADefaultLocationOfAnotherRoleEndsTheRebuild) {
+  const std::string todo = "configfile," + DebugPath() + "\n" + kBlock;
+  const std::string todoPath = WriteToDo(todo);
+  fs::remove(install / "zelkconf.txt");
+  std::error_code error;
+  fs::create_hard_link(todoPath, install / "zelkconf.txt", error);
+  if (error) GTEST_SKIP() << "no hard links here";
+  ProcessResult result = Run({todoPath});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, ConsoleText(" Cannot open configFile in Reconfig.\n"));
+  EXPECT_EQ(result.err,
+            Refusal("replacing the configuration file", DebugPath(), "the debug log") +
+                Refusal("replacing the configuration file", DefaultConfig(), "the to-do file"));
+  EXPECT_EQ(ReadBytes(todoPath), todo);
+  EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
+            Crlf(" Inside Reconfig.\n\n Unable to open configFile = '" + DebugPath() +
+                 "' in Reconfig.\n\n Unable to open configFile = '" + DefaultConfig() +
+                 "' in Reconfig.\n"));
+}
+
+TEST_F(FileRoles, ADecodedCopyOfAnotherRoleIsNotWritten) {
+  struct Case {
+    std::string what;
+    std::string toDoHead;
+    std::string role;
+  };
+  const Case cases[] = {
+      {"a second name of the to-do file", "", "the to-do file"},
+      {"the configuration file a configfile row names", "configfile,", "the configuration file"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(install / "zelkconfDECOD.txt");
+    std::string todo = "decryptConfigurationFile\n";
+    if (!c.toDoHead.empty()) todo = c.toDoHead + DecodedCopy() + "\n" + todo;
+    const std::string todoPath = WriteToDo(todo);
+    if (c.toDoHead.empty()) {
+      std::error_code error;
+      fs::create_hard_link(todoPath, install / "zelkconfDECOD.txt", error);
+      if (error) continue;  // no hard links here
+    } else {
+      WriteBytes(install / "zelkconfDECOD.txt", kOldCopy);
+    }
+    const std::string before = ReadBytes(install / "zelkconfDECOD.txt");
+    ProcessResult result = Run({todoPath});
+    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.out, ConsoleText(" Cannot open newFile in DecodConfigFile.\n")) << c.what;
+    EXPECT_EQ(result.err, Refusal("writing the decoded copy", DecodedCopy(), c.role)) << c.what;
+    EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), before) << c.what;
+  }
+}
+
+// Only writing is refused: a configfile row may name the decoded copy or the
+// debug log as the configuration to read.
+TEST_F(FileRoles, AConfigurationOfAnotherRoleIsStillRead) {
+  WriteBytes(install / "zelkconfDECOD.txt", ScrambledConfig(kOldConfig));
+  const std::string todo = "configfile," + DecodedCopy() + "\nstart\n";
+  ProcessResult result = Run({WriteToDo(todo)});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(Log().find(ConfigReadLines(DecodedCopy())), std::string::npos) << Log();
+}
+
+TEST_F(FileRoles, TheDryRunTellsTheSameRefusals) {
+  struct Case {
+    std::string what;
+    std::string todo;
+    std::string shown;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"the log switch", "logfile," + DefaultConfig() + "\n",
+       " Would not move the debug log to '" + DefaultConfig() +
+           "': Already in use as the default configuration file.\n",
+       Refusal("opening the log file", DefaultConfig(), "the default configuration file")},
+      {"the rebuild", "configfile," + DebugPath() + "\n" + kBlock,
+       " '" + DebugPath() + "' cannot be replaced: the rebuild would use '" + DefaultConfig() +
+           "'.\n",
+       Refusal("replacing the configuration file", DebugPath(), "the debug log")},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(install / "zelklog.txt", "the log of an earlier run\r\n");
+    ProcessResult result = Run({"--dry-run", WriteToDo(c.todo)});
+    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_NE(result.out.find(ConsoleText(c.shown)), std::string::npos) << c.what << result.out;
+    EXPECT_EQ(result.err, c.err) << c.what;
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kOldConfig)) << c.what;
+  }
+}
+
+}  // namespace
