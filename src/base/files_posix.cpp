@@ -65,16 +65,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return same && !error;
 }
 
-FileError CopyPermissions(const std::string& from, const std::string& to) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(from), error);
-  if (!error) {
-    std::filesystem::permissions(PathFromUtf8(to), status.permissions(),
-                                 std::filesystem::perm_options::replace, error);
-  }
-  return error ? SystemError(error.value()) : FileError{};
-}
-
 // Creating and replacing files
 
 FileResult<FileKind> KindOfFile(const std::string& path) {
@@ -92,8 +82,11 @@ FileResult<FileHandle> CreateExclusive(const std::string& path) {
   if (fd < 0) return {nullptr, LastError()};
   FileHandle file(fdopen(fd, "wb"));
   if (!file) {
+    // The file is this call's own, and of no use without its stream; the
+    // reason is the stream's.
     FileError error = LastError();
     close(fd);
+    unlink(path.c_str());
     return {nullptr, error};
   }
   return {std::move(file), {}};
@@ -114,6 +107,13 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   }
 }
 
+FileError CopyPermissions(const std::string& from, std::FILE* file) {
+  struct stat info {};
+  if (stat(from.c_str(), &info) != 0 || fchmod(fileno(file), info.st_mode & 07777) != 0)
+    return LastError();
+  return {};
+}
+
 unsigned LinkCount(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return 1;
@@ -132,6 +132,20 @@ FileError CanOpenForWriting(const std::string& path) {
 FileError FolderTakesNewFile(const std::string& path) {
   if (access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0) return {};
   return LastError();
+}
+
+FileError SyncFolder(const std::string& path) {
+  int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    // A folder the process may write to but not read has no descriptor to sync.
+    if (errno == EACCES || errno == EPERM) return {};
+    return LastError();
+  }
+  FileError error;
+  // Some file systems sync no folder and say so with EINVAL.
+  if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = LastError();
+  close(fd);
+  return error;
 }
 
 namespace {

@@ -143,22 +143,31 @@ TEST_F(FilesTest, SameFileGoesByIdentityNotSpelling) {
   EXPECT_FALSE(SameFile(Path(u8"Жmissing.txt"), Path(u8"Жmissing.txt")));
 }
 
-TEST_F(FilesTest, CopyPermissionsCarriesReadOnly) {
+// The permissions go to the open file, whatever has come to stand at its
+// name: here it was moved away and another file put in its place.
+TEST_F(FilesTest, CopyPermissionsCarriesReadOnlyToTheOpenFile) {
   const std::string readOnly = Path(u8"read-only é");
-  const std::string other = Path(u8"other Ж");
+  const std::string created = Path(u8"created Ж");
+  const std::string moved = Path(u8"moved Ж");
   Write(readOnly, "");
-  Write(other, "");
   fs::permissions(PathFromUtf8(readOnly),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_FALSE(CopyPermissions(readOnly, other).failed());
-  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions(),
+  FileHandle file = CreateExclusive(created).value;
+  ASSERT_NE(file, nullptr);
+  fs::rename(PathFromUtf8(created), PathFromUtf8(moved));
+  Write(created, "someone's");
+  const fs::perms someones = fs::status(PathFromUtf8(created)).permissions();
+  EXPECT_FALSE(CopyPermissions(readOnly, file.get()).failed());
+  EXPECT_TRUE(CopyPermissions(Path(u8"missing €"), file.get()).failed());
+  file.reset();
+  EXPECT_EQ(fs::status(PathFromUtf8(moved)).permissions(),
             fs::status(PathFromUtf8(readOnly)).permissions());
-  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions() & fs::perms::owner_write,
+  EXPECT_EQ(fs::status(PathFromUtf8(moved)).permissions() & fs::perms::owner_write,
             fs::perms::none);
-  EXPECT_TRUE(CopyPermissions(Path(u8"missing €"), other).failed());
+  EXPECT_EQ(fs::status(PathFromUtf8(created)).permissions(), someones);
   fs::permissions(PathFromUtf8(readOnly), fs::perms::owner_write, fs::perm_options::add);
-  fs::permissions(PathFromUtf8(other), fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(PathFromUtf8(moved), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Not valid UTF-8: a Latin-1 é and a cut sequence. POSIX takes the bytes as

@@ -162,8 +162,8 @@ FileError RemoveFile(const std::string& path) {
 
 FileError RenameOver(const std::string& from, const std::string& to) {
   if (!IsValidUtf8(from) || !IsValidUtf8(to)) return Refused(FileRefusal::kNotUtf8);
-  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
-      0) {
+  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
     return {};
   }
   return LastError();
@@ -198,19 +198,6 @@ bool SameFile(const std::string& a, const std::string& b) {
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
-FileError CopyPermissions(const std::string& from, const std::string& to) {
-  const std::wstring target = SystemPath(to);
-  DWORD source = GetFileAttributesW(SystemPath(from).c_str());
-  if (source == INVALID_FILE_ATTRIBUTES) return LastError();
-  DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-  attributes = (attributes & ~FILE_ATTRIBUTE_READONLY) | (source & FILE_ATTRIBUTE_READONLY);
-  // Setting no attribute at all is asked as "normal".
-  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
-  if (SetFileAttributesW(target.c_str(), attributes) != 0) return {};
-  return LastError();
-}
-
 // Creating and replacing files
 
 FileResult<FileKind> KindOfFile(const std::string& path) {
@@ -239,23 +226,27 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
 }
 
 FileResult<FileHandle> CreateExclusive(const std::string& path) {
-  HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // FILE_SHARE_DELETE: an interruption removes the file while it is open.
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
+  // The runtime does not always say why its tables are full; an errno left
+  // from before would be read as a taken name.
+  errno = 0;
   int fd =
       _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  FileHandle file(fd < 0 ? nullptr : _fdopen(fd, "wb"));
+  if (file) return {std::move(file), {}};
+  FileError error = SystemError(errno != 0 ? errno : EMFILE);
   if (fd < 0) {
-    FileError error = LastRuntimeError();
     CloseHandle(handle);
-    return {nullptr, error};
-  }
-  FileHandle file(_fdopen(fd, "wb"));
-  if (!file) {
-    FileError error = LastRuntimeError();
+  } else {
     _close(fd);
-    return {nullptr, error};
   }
-  return {std::move(file), {}};
+  // The file is this call's own, and of no use without its stream.
+  DeleteFileW(SystemPath(path).c_str());
+  return {nullptr, error};
 }
 
 FileError SyncToDevice(std::FILE* file) {
@@ -271,6 +262,23 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   // file did when it was made there.
   (void)from;
   (void)file;
+}
+
+FileError CopyPermissions(const std::string& from, std::FILE* file) {
+  DWORD attributes = GetFileAttributesW(SystemPath(from).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  FILE_BASIC_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  // Times of 0 are left as they are; only the read-only attribute is taken.
+  info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
+  info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
+  info.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) |
+                        (attributes & FILE_ATTRIBUTE_READONLY);
+  // Attributes of 0 would mean "unchanged"; NORMAL is the one for none.
+  if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  if (!SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  return {};
 }
 
 unsigned LinkCount(const std::string& path) {
@@ -296,6 +304,13 @@ FileError CanOpenForWriting(const std::string& path) {
 FileError FolderTakesNewFile(const std::string& path) {
   if (IsDirectory(path.empty() ? "." : path)) return {};
   return SystemError(ENOENT);
+}
+
+FileError SyncFolder(const std::string& path) {
+  // RenameOver writes the move through; a folder has no buffers of its own
+  // that a process without backup rights could flush.
+  (void)path;
+  return {};
 }
 
 FileResult<FileHandle> OpenForWriting(const std::string& path) {

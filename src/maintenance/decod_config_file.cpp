@@ -35,11 +35,12 @@ void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
   } else {
     AbandonReplace(&target);
   }
+  if (!error.failed() && target.otherNames > 0) {
+    LogAlways(log, "\n Other names of newFile = '%s' keep the old file in DecodConfigFile.\n",
+              newFilePath.c_str());
+  }
   if (error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
-    if (target.restoreError.failed()) {
-      ReportFileFailure("writing back the old decoded copy", newFilePath, target.restoreError);
-    }
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
   }
