@@ -20,7 +20,8 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens path (UTF-8) in binary mode with "r", "w" or "a"; a null file and why
-// when it cannot be opened. A directory never counts as an opened file.
+// when it cannot be opened. A directory never counts as an opened file. The
+// file is not inherited by the programs the run starts.
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode);
 
 // Opens path for writing in binary mode with nothing in it, as
@@ -31,6 +32,10 @@ FileResult<FileHandle> OpenFile(const std::string& path, const char* mode);
 // when it is closed; a link, a device, a file of several names and every
 // file on Windows are opened and emptied where they stand.
 FileResult<FileHandle> OpenEmptied(const std::string& path);
+
+// Whether a program that the run starts would be handed file: its descriptor
+// survives exec on POSIX, its handle is inheritable on Windows.
+bool ReachesChildren(std::FILE* file);
 
 // Flushes and closes file. A failure when any write to it failed, or the
 // flush or the close did: fclose alone can report success after a failed write.
@@ -78,8 +83,16 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 FileError RemoveFile(const std::string& path);
 
 // Moves the file at from to the name to in one step, replacing a file that
-// stands there. When it cannot, both names are as they were.
+// stands there. When it cannot, both names are as they were. On Windows the
+// move is written through to the device before it returns.
 FileError RenameOver(const std::string& from, const std::string& to);
+
+// Hands the entries of the folder at path (the current one when empty) to the
+// device, so that a rename in it is not undone by a power cut. No failure
+// also where there is nothing this process can hand: a folder it may not open
+// for reading, a file system that syncs no folder, Windows (where RenameOver
+// writes through).
+FileError SyncFolder(const std::string& path);
 
 // Whether path names an existing folder (or a link to one).
 bool IsDirectory(const std::string& path);
@@ -89,22 +102,28 @@ bool IsDirectory(const std::string& path);
 // false when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Gives the file at to the permissions of the file at from (on Windows, its
-// read-only attribute). A failure when either cannot be reached or set.
-FileError CopyPermissions(const std::string& from, const std::string& to);
-
 // Creating and replacing files
 
 // What stands at a path once symbolic links are followed. Found without
 // opening anything, so that a FIFO or a device is never waited on. What
-// cannot be looked at is kOther, with the system's reason.
+// cannot be looked at is kOther, with the system's reason. A symbolic link
+// that leads to nothing is kOther too, refused as kDanglingLink, on every
+// platform: replacing it would lose the link, and following it would create
+// a file wherever it points.
 enum class FileKind { kNothing, kRegular, kOther };
 FileResult<FileKind> KindOfFile(const std::string& path);
+
+// The kind of a path where nothing is found once links are followed:
+// kNothing when not even its own name is there, the refused link to nothing
+// when the name is a symbolic link (nameIsThere).
+FileResult<FileKind> KindOfMissing(bool nameIsThere);
 
 // Creates path and opens it for writing in binary mode, in one step that fails
 // when anything stands there, a symbolic link included: what is there is never
 // opened, emptied or followed. The descriptor is not inherited by children.
-// A null file, and why, when something is there or path cannot be created.
+// A null file, and why, when something is there or path cannot be created
+// or opened as a stream; a file created for a stream that could not be had
+// is removed again.
 FileResult<FileHandle> CreateExclusive(const std::string& path);
 
 // Hands what has been written to file to the device, so that a rename that
@@ -114,6 +133,12 @@ FileError SyncToDevice(std::FILE* file);
 // Gives file the owner and group of the existing file at from, where the
 // process may; what cannot be given is left as created.
 void TakeOwner(const std::string& from, std::FILE* file);
+
+// Gives the open file the permissions of the existing file at from (on
+// Windows, its read-only attribute), through the open file and not its name,
+// which another process could have put something else at. A failure when
+// from cannot be looked at or the permissions cannot be set.
+FileError CopyPermissions(const std::string& from, std::FILE* file);
 
 // The number of names (hard links) of the existing file at path; 1 when it
 // cannot be told.

@@ -61,6 +61,47 @@ TEST_F(FilesTest, NonAsciiNamesReachTheFileOfThatName) {
   EXPECT_EQ(OpenFile(Path(u8"Ze Zhelk E.txt"), "r").value, nullptr);
 }
 
+TEST_F(FilesTest, NoOpenedFileReachesTheProgramsTheRunStarts) {
+  const std::string path = Path(u8"kept-\u00e9.txt");
+  Write(path, "text\n");
+  for (const char* mode : {"r", "w", "a"}) {
+    FileHandle file = OpenFile(path, mode).value;
+    ASSERT_TRUE(file != nullptr) << mode;
+    EXPECT_FALSE(ReachesChildren(file.get())) << mode;
+  }
+  FileHandle log = OpenForWriting(path).value;
+  ASSERT_TRUE(log != nullptr);
+  EXPECT_FALSE(ReachesChildren(log.get()));
+  log.reset();
+  ASSERT_FALSE(RemoveFile(path).failed());
+  FileHandle created = CreateExclusive(path).value;
+  ASSERT_TRUE(created != nullptr);
+  EXPECT_FALSE(ReachesChildren(created.get()));
+}
+
+TEST(KindOfMissing, NothingThereIsNothingAndALinkToNothingIsRefused) {
+  FileResult<FileKind> nothing = KindOfMissing(false);
+  EXPECT_EQ(nothing.value, FileKind::kNothing);
+  EXPECT_FALSE(nothing.error.failed());
+  FileResult<FileKind> link = KindOfMissing(true);
+  EXPECT_EQ(link.value, FileKind::kOther);
+  EXPECT_EQ(link.error.refusal, FileRefusal::kDanglingLink);
+}
+
+TEST_F(FilesTest, LinkToNothingIsRefusedOnEveryPlatform) {
+  const std::string link = Path(u8"link-\u00e9.txt");
+  std::error_code error;
+  fs::create_symlink(fs::path(PathFromUtf8(Path(u8"gone.txt"))), PathFromUtf8(link), error);
+  if (error) {
+    // Wine and an unprivileged Windows account make no symbolic links.
+    GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+  }
+  FileResult<FileKind> kind = KindOfFile(link);
+  EXPECT_EQ(kind.value, FileKind::kOther);
+  EXPECT_EQ(kind.error.refusal, FileRefusal::kDanglingLink);
+  EXPECT_EQ(KindOfFile(Path(u8"gone.txt")).value, FileKind::kNothing);
+}
+
 TEST_F(FilesTest, FolderIsNoFile) {
   const std::string folder = Path(u8"Жfolder€");
   fs::create_directory(PathFromUtf8(folder));
@@ -104,22 +145,31 @@ TEST_F(FilesTest, SameFileGoesByIdentityNotSpelling) {
   EXPECT_FALSE(SameFile(Path(u8"Жmissing.txt"), Path(u8"Жmissing.txt")));
 }
 
-TEST_F(FilesTest, CopyPermissionsCarriesReadOnly) {
+// The permissions go to the open file, whatever has come to stand at its
+// name: here it was moved away and another file put in its place.
+TEST_F(FilesTest, CopyPermissionsCarriesReadOnlyToTheOpenFile) {
   const std::string readOnly = Path(u8"read-only é");
-  const std::string other = Path(u8"other Ж");
+  const std::string created = Path(u8"created Ж");
+  const std::string moved = Path(u8"moved Ж");
   Write(readOnly, "");
-  Write(other, "");
   fs::permissions(PathFromUtf8(readOnly),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_FALSE(CopyPermissions(readOnly, other).failed());
-  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions(),
+  FileHandle file = CreateExclusive(created).value;
+  ASSERT_NE(file, nullptr);
+  fs::rename(PathFromUtf8(created), PathFromUtf8(moved));
+  Write(created, "someone's");
+  const fs::perms someones = fs::status(PathFromUtf8(created)).permissions();
+  EXPECT_FALSE(CopyPermissions(readOnly, file.get()).failed());
+  EXPECT_TRUE(CopyPermissions(Path(u8"missing €"), file.get()).failed());
+  file.reset();
+  EXPECT_EQ(fs::status(PathFromUtf8(moved)).permissions(),
             fs::status(PathFromUtf8(readOnly)).permissions());
-  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions() & fs::perms::owner_write,
+  EXPECT_EQ(fs::status(PathFromUtf8(moved)).permissions() & fs::perms::owner_write,
             fs::perms::none);
-  EXPECT_TRUE(CopyPermissions(Path(u8"missing €"), other).failed());
+  EXPECT_EQ(fs::status(PathFromUtf8(created)).permissions(), someones);
   fs::permissions(PathFromUtf8(readOnly), fs::perms::owner_write, fs::perm_options::add);
-  fs::permissions(PathFromUtf8(other), fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(PathFromUtf8(moved), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(FilesTest, OpenEmptiedShowsNothingOfTheOldContent) {

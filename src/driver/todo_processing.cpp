@@ -84,6 +84,17 @@ bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled,
   return false;
 }
 
+void DumpArguments(DebugLog* log, int argc, char* argv[], int toDoIndex) {
+  int shown = toDoIndex + 1 > 3 ? toDoIndex + 1 : 3;
+  for (int i = 0; i < shown; ++i) {
+    Trace(log, " argv[%d] = '%s'\n", i, i < argc && argv[i] != nullptr ? argv[i] : "(null)");
+  }
+}
+
+void DumpToDoTable(DebugLog* log, const RowTable& toDoTable) {
+  DumpTable(log, toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
+}
+
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     Trace(log, "\n");

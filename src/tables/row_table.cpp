@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
@@ -92,7 +93,7 @@ TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewo
                                   : CountRows(&lines->block, scrambled);
   *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
-    std::printf(" Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
+    ConsolePrint(stdout, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
     return size;
   }
   if (lines->isWhole) {
