@@ -35,11 +35,14 @@ cmake --build "$build" --target zelkrun zelkrun_bench_make_inputs zelkrun_bench_
 bin=$build/bin
 zelkrun_built=$bin/zelkrun
 source_tree=${ZELKRUN_BENCH_SOURCE:-$repo}
-if [[ $(cd "$source_tree" && pwd) != "$repo" ]]; then
-  cmake -S "$source_tree" -B "$build/under-test" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+source_tree=$(cd "$source_tree" && pwd)
+if [[ $source_tree != "$repo" ]]; then
+  # A build tree of each source tree's own: CMake keeps one source per tree.
+  under_test=$build/under-test-$(printf '%s' "$source_tree" | cksum | cut -d ' ' -f 1)
+  cmake -S "$source_tree" -B "$under_test" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DZELKRUN_TESTS=OFF >/dev/null
-  cmake --build "$build/under-test" --target zelkrun >/dev/null
-  zelkrun_built=$build/under-test/bin/zelkrun
+  cmake --build "$under_test" --target zelkrun >/dev/null
+  zelkrun_built=$under_test/bin/zelkrun
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelkrun-bench.XXXXXX")
