@@ -1,5 +1,6 @@
 // The row table reader on any bytes: plain, scrambled, from a stream whose
-// rewind fails, and from a file that changes between its two passes. Besides
+// rewind fails, and from a file that changes between its two passes; and its
+// two ways of finding lines, which must agree. Besides
 // what the sanitizers catch, every table must keep the reader's promises.
 // The inputs are read from memory (memory_file.h): the target is about the
 // reader, not the file system, which the whole-run target covers.
@@ -12,6 +13,8 @@
 #include "fuzz_files.h"
 #include "fuzz_target.h"
 #include "memory_file.h"
+#include "tables/file_lines.h"
+#include "tables/line_reader.h"
 #include "tables/row_table.h"
 #include "tables/scramble.h"
 
@@ -128,10 +131,42 @@ void ChangesBetweenPasses(std::string_view first, std::string_view second) {
   SetMemoryFile(&changing, second);
 
   RowTable rows = ReadTable(std::move(source), 0);
+  // A file of kWholeFileMinBytes or more is read once, by the counting pass:
+  // what changes after that never reaches its table.
+  if (second.size() >= kWholeFileMinBytes) return;
   FuzzCheck(FirstRowsOf(rows, secondRows),
             "the rows filled are the first rows of what the file holds then");
   FreeTableMemory(nullptr, &rows, static_cast<long long>(rows.size()));
   FreeTableMemory(nullptr, &secondRows, static_cast<long long>(secondRows.size()));
+}
+
+// The whole-file reader, 64 bytes at a time, finds the lines that the block
+// reader finds, also on its second pass over lines the first changed in place.
+void ReaderPathsAgree(std::string_view input) {
+  static MemoryFile blockInput;
+  static MemoryFile wholeInput;
+  SetMemoryFile(&blockInput, input);
+  SetMemoryFile(&wholeInput, input);
+  FileHandle blockFile = OpenMemoryFile(&blockInput);
+  FileHandle wholeFile = OpenMemoryFile(&wholeInput);
+  FuzzCheck(blockFile != nullptr && wholeFile != nullptr, "the input file opens");
+  LineReader block = StartLineReader(blockFile.get(), "no memory");
+  FileLines whole;
+  FuzzCheck(ReadAllOf(wholeFile.get(), input.size(), &whole), "the file is read whole");
+  for (int pass = 0; pass < 2; ++pass) {
+    for (;;) {
+      std::optional<std::span<char>> expected = NextLine(&block);
+      std::optional<std::span<char>> line = NextLine(&whole);
+      FuzzCheck(expected.has_value() == line.has_value(), "both readers end together");
+      if (!line) break;
+      FuzzCheck(std::equal(line->begin(), line->end(), expected->begin(), expected->end()),
+                "both readers give the same line");
+      if (pass == 1) UnscrambleBytes(*line);
+    }
+    std::fseek(blockFile.get(), 0, SEEK_SET);
+    RestartLineReader(&block);
+    RestartFileLines(&whole);
+  }
 }
 
 }  // namespace
@@ -139,6 +174,7 @@ void ChangesBetweenPasses(std::string_view first, std::string_view second) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input = InputText(data, size);
   PlainAndScrambled(input);
+  ReaderPathsAgree(input);
   RewindFails(input);
   ToDoAndConfig parts = SplitInput(input);
   ChangesBetweenPasses(parts.toDo, parts.hasConfig ? parts.config : input.substr(size / 2));

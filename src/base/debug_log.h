@@ -9,8 +9,7 @@
 
 #include "base/file_error.h"
 #include "base/files.h"
-
-#define ZELK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#include "base/formatted_text.h"
 
 struct DebugLog {
   std::FILE* stream = nullptr;  // where the trace goes; null when there is no log

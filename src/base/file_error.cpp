@@ -1,7 +1,10 @@
 #include "base/file_error.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "base/console_text.h"
 
 FileError SystemError(int code) {
   if (code == 0) return Refused(FileRefusal::kNoReason);
@@ -41,10 +44,14 @@ std::string ErrorText(const FileError& error) {
       return "Cannot be read a second time (a pipe or a FIFO); save it to a file first";
     case FileRefusal::kIncompleteCopy:
       return "The trace from before the move could not be copied into it";
+    case FileRefusal::kDanglingLink:
+      return "Symbolic link to a missing file";
   }
+  // The Windows C runtime says "Filename too long": one wording everywhere.
+  if (error.code == ENAMETOOLONG) return "File name too long";
   return error.code != 0 ? std::strerror(error.code) : "no failure";
 }
 
 void ReportFileFailure(const char* doing, const std::string& path, const FileError& error) {
-  std::fprintf(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), ErrorText(error).c_str());
+  ConsolePrint(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), ErrorText(error).c_str());
 }

@@ -1,9 +1,7 @@
 #include "base/files.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -62,23 +60,7 @@ FileError WriteText(std::FILE* file, std::string_view text) {
   return {};
 }
 
-bool IsDirectory(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(PathFromUtf8(path), error);
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  bool same = std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
-  return same && !error;
-}
-
-FileError CopyPermissions(const std::string& from, const std::string& to) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(from), error);
-  if (!error) {
-    std::filesystem::permissions(PathFromUtf8(to), status.permissions(),
-                                 std::filesystem::perm_options::replace, error);
-  }
-  return error ? SystemError(error.value()) : FileError{};
+FileResult<FileKind> KindOfMissing(bool nameIsThere) {
+  if (!nameIsThere) return {FileKind::kNothing, {}};
+  return {FileKind::kOther, Refused(FileRefusal::kDanglingLink)};
 }

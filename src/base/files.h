@@ -3,9 +3,11 @@
 // written explicitly, so that every platform gives the same bytes.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,22 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens path (UTF-8) in binary mode with "r", "w" or "a"; a null file and why
-// when it cannot be opened. A directory never counts as an opened file.
+// when it cannot be opened. A directory never counts as an opened file. The
+// file is not inherited by the programs the run starts.
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode);
+
+// Opens path for writing in binary mode with nothing in it, as
+// OpenForWriting(path) does (below), failing as it fails. The name never
+// shows the old content again once this returns. On Linux a plain file of one name
+// that the process owns and may write is removed and made anew with its
+// permissions, since ext4 writes a file that was emptied back to the disk
+// when it is closed; a link, a device, a file of several names and every
+// file on Windows are opened and emptied where they stand.
+FileResult<FileHandle> OpenEmptied(const std::string& path);
+
+// Whether a program that the run starts would be handed file: its descriptor
+// survives exec on POSIX, its handle is inheritable on Windows.
+bool ReachesChildren(std::FILE* file);
 
 // Flushes and closes file. A failure when any write to it failed, or the
 // flush or the close did: fclose alone can report success after a failed write.
@@ -30,6 +46,10 @@ FileError CloseChecked(FileHandle file);
 // a LF reads as that LF; a Ctrl-Z byte ends the data and stays unread, so
 // every later read ends too. False when not one character could be read.
 bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
+
+// The size in bytes of file when it is open on a regular file; nothing for a
+// pipe, a device or a console, or when the size cannot be told.
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file);
 
 // The failure of a C stream call (fwrite, fflush, fclose, ferror) that has
 // just failed, as the C library says why.
@@ -63,8 +83,16 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 FileError RemoveFile(const std::string& path);
 
 // Moves the file at from to the name to in one step, replacing a file that
-// stands there. When it cannot, both names are as they were.
+// stands there. When it cannot, both names are as they were. On Windows the
+// move is written through to the device before it returns.
 FileError RenameOver(const std::string& from, const std::string& to);
+
+// Hands the entries of the folder at path (the current one when empty) to the
+// device, so that a rename in it is not undone by a power cut. No failure
+// also where there is nothing this process can hand: a folder it may not open
+// for reading, a file system that syncs no folder, Windows (where RenameOver
+// writes through).
+FileError SyncFolder(const std::string& path);
 
 // Whether path names an existing folder (or a link to one).
 bool IsDirectory(const std::string& path);
@@ -74,22 +102,28 @@ bool IsDirectory(const std::string& path);
 // false when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Gives the file at to the permissions of the file at from (on Windows, its
-// read-only attribute). A failure when either cannot be reached or set.
-FileError CopyPermissions(const std::string& from, const std::string& to);
-
 // Creating and replacing files
 
 // What stands at a path once symbolic links are followed. Found without
 // opening anything, so that a FIFO or a device is never waited on. What
-// cannot be looked at is kOther, with the system's reason.
+// cannot be looked at is kOther, with the system's reason. A symbolic link
+// that leads to nothing is kOther too, refused as kDanglingLink, on every
+// platform: replacing it would lose the link, and following it would create
+// a file wherever it points.
 enum class FileKind { kNothing, kRegular, kOther };
 FileResult<FileKind> KindOfFile(const std::string& path);
+
+// The kind of a path where nothing is found once links are followed:
+// kNothing when not even its own name is there, the refused link to nothing
+// when the name is a symbolic link (nameIsThere).
+FileResult<FileKind> KindOfMissing(bool nameIsThere);
 
 // Creates path and opens it for writing in binary mode, in one step that fails
 // when anything stands there, a symbolic link included: what is there is never
 // opened, emptied or followed. The descriptor is not inherited by children.
-// A null file, and why, when something is there or path cannot be created.
+// A null file, and why, when something is there or path cannot be created
+// or opened as a stream; a file created for a stream that could not be had
+// is removed again.
 FileResult<FileHandle> CreateExclusive(const std::string& path);
 
 // Hands what has been written to file to the device, so that a rename that
@@ -99,6 +133,12 @@ FileError SyncToDevice(std::FILE* file);
 // Gives file the owner and group of the existing file at from, where the
 // process may; what cannot be given is left as created.
 void TakeOwner(const std::string& from, std::FILE* file);
+
+// Gives the open file the permissions of the existing file at from (on
+// Windows, its read-only attribute), through the open file and not its name,
+// which another process could have put something else at. A failure when
+// from cannot be looked at or the permissions cannot be set.
+FileError CopyPermissions(const std::string& from, std::FILE* file);
 
 // The number of names (hard links) of the existing file at path; 1 when it
 // cannot be told.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/files.h"
 
@@ -17,15 +18,65 @@ FileError LastError() {
   return SystemError(errno);
 }
 
+// The fresh file that takes the place of the plain file at path, or null
+// with nothing changed when path is no such file or the process could not
+// have opened it for writing.
+FileHandle ReplaceWithEmptyFile(const std::string& path) {
+  struct stat old {};
+  // lstat: a symbolic link is no plain file here, and a FIFO is never opened.
+  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 ||
+      old.st_uid != geteuid()) {
+    return nullptr;
+  }
+  // Opened, not emptied: whether this process may write it, as the system
+  // decides it, before anything is removed.
+  int probe = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (probe < 0) return nullptr;
+  struct stat opened {};
+  bool same = fstat(probe, &opened) == 0 && opened.st_dev == old.st_dev &&
+              opened.st_ino == old.st_ino && opened.st_nlink == 1;
+  close(probe);
+  if (!same || unlink(path.c_str()) != 0) return nullptr;
+  FileHandle fresh = CreateExclusive(path).value;
+  if (!fresh) return nullptr;
+  // The umask took bits away, and the folder may give another group.
+  const int fd = fileno(fresh.get());
+  struct stat made {};
+  if (fstat(fd, &made) == 0 && made.st_gid != old.st_gid) {
+    (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  (void)fchmod(fd, old.st_mode & 07777);
+  return fresh;
+}
+
 }  // namespace
+
+FileResult<FileHandle> OpenEmptied(const std::string& path) {
+  if (FileHandle fresh = ReplaceWithEmptyFile(path)) return {std::move(fresh), {}};
+  return OpenForWriting(path);
+}
 
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
   // On POSIX fopen opens a directory for reading and only the reads fail.
   if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
-  std::string binaryMode = std::string(mode) + "b";
+  // "e": opened with O_CLOEXEC, so that no exec can take it along.
+  std::string binaryMode = std::string(mode) + "be";
   FileHandle file(std::fopen(path.c_str(), binaryMode.c_str()));
   if (!file) return {nullptr, LastError()};
   return {std::move(file), {}};
+}
+
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool ReachesChildren(std::FILE* file) {
+  int flags = fcntl(fileno(file), F_GETFD);
+  return flags >= 0 && (flags & FD_CLOEXEC) == 0;
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) {
@@ -47,13 +98,25 @@ FileError RenameOver(const std::string& from, const std::string& to) {
   return LastError();
 }
 
+bool IsDirectory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(PathFromUtf8(path), error);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  bool same = std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
+  return same && !error;
+}
+
 // Creating and replacing files
 
 FileResult<FileKind> KindOfFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) return {FileKind::kNothing, {}};
-    return {FileKind::kOther, LastError()};
+    if (errno != ENOENT) return {FileKind::kOther, LastError()};
+    struct stat own {};
+    return KindOfMissing(lstat(path.c_str(), &own) == 0);
   }
   return {S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther, {}};
 }
@@ -63,8 +126,11 @@ FileResult<FileHandle> CreateExclusive(const std::string& path) {
   if (fd < 0) return {nullptr, LastError()};
   FileHandle file(fdopen(fd, "wb"));
   if (!file) {
+    // The file is this call's own, and of no use without its stream; the
+    // reason is the stream's.
     FileError error = LastError();
     close(fd);
+    unlink(path.c_str());
     return {nullptr, error};
   }
   return {std::move(file), {}};
@@ -85,6 +151,13 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   }
 }
 
+FileError CopyPermissions(const std::string& from, std::FILE* file) {
+  struct stat info {};
+  if (stat(from.c_str(), &info) != 0 || fchmod(fileno(file), info.st_mode & 07777) != 0)
+    return LastError();
+  return {};
+}
+
 unsigned LinkCount(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return 1;
@@ -103,6 +176,20 @@ FileError CanOpenForWriting(const std::string& path) {
 FileError FolderTakesNewFile(const std::string& path) {
   if (access(path.empty() ? "." : path.c_str(), W_OK | X_OK) == 0) return {};
   return LastError();
+}
+
+FileError SyncFolder(const std::string& path) {
+  int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    // A folder the process may write to but not read has no descriptor to sync.
+    if (errno == EACCES || errno == EPERM) return {};
+    return LastError();
+  }
+  FileError error;
+  // Some file systems sync no folder and say so with EINVAL.
+  if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = LastError();
+  close(fd);
+  return error;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +61,47 @@ TEST_F(FilesTest, NonAsciiNamesReachTheFileOfThatName) {
   EXPECT_EQ(OpenFile(Path(u8"Ze Zhelk E.txt"), "r").value, nullptr);
 }
 
+TEST_F(FilesTest, NoOpenedFileReachesTheProgramsTheRunStarts) {
+  const std::string path = Path(u8"kept-\u00e9.txt");
+  Write(path, "text\n");
+  for (const char* mode : {"r", "w", "a"}) {
+    FileHandle file = OpenFile(path, mode).value;
+    ASSERT_TRUE(file != nullptr) << mode;
+    EXPECT_FALSE(ReachesChildren(file.get())) << mode;
+  }
+  FileHandle log = OpenForWriting(path).value;
+  ASSERT_TRUE(log != nullptr);
+  EXPECT_FALSE(ReachesChildren(log.get()));
+  log.reset();
+  ASSERT_FALSE(RemoveFile(path).failed());
+  FileHandle created = CreateExclusive(path).value;
+  ASSERT_TRUE(created != nullptr);
+  EXPECT_FALSE(ReachesChildren(created.get()));
+}
+
+TEST(KindOfMissing, NothingThereIsNothingAndALinkToNothingIsRefused) {
+  FileResult<FileKind> nothing = KindOfMissing(false);
+  EXPECT_EQ(nothing.value, FileKind::kNothing);
+  EXPECT_FALSE(nothing.error.failed());
+  FileResult<FileKind> link = KindOfMissing(true);
+  EXPECT_EQ(link.value, FileKind::kOther);
+  EXPECT_EQ(link.error.refusal, FileRefusal::kDanglingLink);
+}
+
+TEST_F(FilesTest, LinkToNothingIsRefusedOnEveryPlatform) {
+  const std::string link = Path(u8"link-\u00e9.txt");
+  std::error_code error;
+  fs::create_symlink(fs::path(PathFromUtf8(Path(u8"gone.txt"))), PathFromUtf8(link), error);
+  if (error) {
+    // Wine and an unprivileged Windows account make no symbolic links.
+    GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+  }
+  FileResult<FileKind> kind = KindOfFile(link);
+  EXPECT_EQ(kind.value, FileKind::kOther);
+  EXPECT_EQ(kind.error.refusal, FileRefusal::kDanglingLink);
+  EXPECT_EQ(KindOfFile(Path(u8"gone.txt")).value, FileKind::kNothing);
+}
+
 TEST_F(FilesTest, FolderIsNoFile) {
   const std::string folder = Path(u8"Жfolder€");
   fs::create_directory(PathFromUtf8(folder));
@@ -102,23 +145,91 @@ TEST_F(FilesTest, SameFileGoesByIdentityNotSpelling) {
   EXPECT_FALSE(SameFile(Path(u8"Жmissing.txt"), Path(u8"Жmissing.txt")));
 }
 
-TEST_F(FilesTest, CopyPermissionsCarriesReadOnly) {
+// The permissions go to the open file, whatever has come to stand at its
+// name: here it was moved away and another file put in its place.
+TEST_F(FilesTest, CopyPermissionsCarriesReadOnlyToTheOpenFile) {
   const std::string readOnly = Path(u8"read-only é");
-  const std::string other = Path(u8"other Ж");
+  const std::string created = Path(u8"created Ж");
+  const std::string moved = Path(u8"moved Ж");
   Write(readOnly, "");
-  Write(other, "");
   fs::permissions(PathFromUtf8(readOnly),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_FALSE(CopyPermissions(readOnly, other).failed());
-  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions(),
+  FileHandle file = CreateExclusive(created).value;
+  ASSERT_NE(file, nullptr);
+  fs::rename(PathFromUtf8(created), PathFromUtf8(moved));
+  Write(created, "someone's");
+  const fs::perms someones = fs::status(PathFromUtf8(created)).permissions();
+  EXPECT_FALSE(CopyPermissions(readOnly, file.get()).failed());
+  EXPECT_TRUE(CopyPermissions(Path(u8"missing €"), file.get()).failed());
+  file.reset();
+  EXPECT_EQ(fs::status(PathFromUtf8(moved)).permissions(),
             fs::status(PathFromUtf8(readOnly)).permissions());
-  EXPECT_EQ(fs::status(PathFromUtf8(other)).permissions() & fs::perms::owner_write,
+  EXPECT_EQ(fs::status(PathFromUtf8(moved)).permissions() & fs::perms::owner_write,
             fs::perms::none);
-  EXPECT_TRUE(CopyPermissions(Path(u8"missing €"), other).failed());
+  EXPECT_EQ(fs::status(PathFromUtf8(created)).permissions(), someones);
   fs::permissions(PathFromUtf8(readOnly), fs::perms::owner_write, fs::perm_options::add);
-  fs::permissions(PathFromUtf8(other), fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(PathFromUtf8(moved), fs::perms::owner_write, fs::perm_options::add);
 }
+
+TEST_F(FilesTest, OpenEmptiedShowsNothingOfTheOldContent) {
+  const std::string log = Path(u8"log é.txt");
+  for (const char* old : {"", "the last run\n"}) {
+    SCOPED_TRACE(old);
+    if (*old != '\0') Write(log, old);
+    FileHandle file = OpenEmptied(log).value;
+    ASSERT_TRUE(file != nullptr);
+    EXPECT_EQ(Read(log), "");
+    ASSERT_FALSE(WriteText(file.get(), "this run\n").failed());
+    ASSERT_FALSE(CloseChecked(std::move(file)).failed());
+    EXPECT_EQ(Read(log), "this run\n");
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{Utf8(u8"log é.txt")});
+  FileResult<FileHandle> folder = OpenEmptied(dir);
+  EXPECT_EQ(folder.value, nullptr);
+  EXPECT_EQ(folder.error.refusal, FileRefusal::kFolder);
+}
+
+#ifndef _WIN32
+// A plain file is made anew with its permissions: a reader that held the old
+// one open still reads the old content. A file of two names and a symbolic
+// link are emptied where they stand, so that every name and every reader
+// shows the new content, and a link stays a link.
+TEST_F(FilesTest, OpenEmptiedMakesAPlainFileAnewAndEmptiesOthersInPlace) {
+  const std::string plain = Path(u8"plain"), linked = Path(u8"linked"),
+                    second = Path(u8"second name"), target = Path(u8"target"),
+                    link = Path(u8"link");
+  for (const std::string& path : {plain, linked, target}) Write(path, "the last run\n");
+  const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(PathFromUtf8(plain), permissions, fs::perm_options::replace);
+  fs::create_hard_link(PathFromUtf8(linked), PathFromUtf8(second));
+  fs::create_symlink(PathFromUtf8(target), PathFromUtf8(link));
+
+  struct Case {
+    std::string path;
+    const char* heldReaderSees;
+  };
+  for (const Case& c : {Case{plain, "the last run\r\n"}, Case{linked, "this run\r\n"},
+                        Case{link, "this run\r\n"}}) {
+    SCOPED_TRACE(c.path);
+    FileHandle held = OpenFile(c.path, "r").value;
+    ASSERT_TRUE(held != nullptr);
+    FileHandle file = OpenEmptied(c.path).value;
+    ASSERT_TRUE(file != nullptr);
+    ASSERT_FALSE(WriteText(file.get(), "this run\n").failed());
+    ASSERT_FALSE(CloseChecked(std::move(file)).failed());
+    char bytes[32] = {};
+    std::size_t got = std::fread(bytes, 1, sizeof bytes, held.get());
+    EXPECT_EQ(std::string(bytes, got), c.heldReaderSees);
+  }
+  EXPECT_EQ(fs::status(PathFromUtf8(plain)).permissions(), permissions);
+  EXPECT_EQ(fs::hard_link_count(PathFromUtf8(second)), 2u);
+  EXPECT_TRUE(fs::is_symlink(PathFromUtf8(link)));
+  for (const std::string& path : {plain, linked, second, target}) {
+    EXPECT_EQ(Read(path), "this run\n") << path;
+  }
+}
+#endif
 
 // Not valid UTF-8: a Latin-1 é and a cut sequence. POSIX takes the bytes as
 // the name; Windows has no name of that form and must not make one up.

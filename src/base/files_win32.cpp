@@ -9,46 +9,97 @@
 #include <cwchar>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "base/files.h"
+#include "base/long_path.h"
 #include "base/utf8.h"
+#include "base/windows_error.h"
 
 namespace {
 
-// The errno value for what GetLastError says, so that the reason reported is
-// the one the POSIX twin would give; codes without a match give EIO.
-int ErrnoFromWindows(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-      return EINVAL;
-    case ERROR_NO_UNICODE_TRANSLATION:
-      return EILSEQ;
-    default:
-      return EIO;
+struct ErrnoForCode {
+  DWORD code;
+  int errnoValue;
+};
+
+// The one table of Windows codes and their reasons, so that the reason
+// reported is the one the POSIX twin would give.
+constexpr ErrnoForCode kErrnoForCode[] = {
+    // Nothing of that name, or no folder on the way to it.
+    {ERROR_FILE_NOT_FOUND, ENOENT},
+    {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},
+    {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_BAD_NET_NAME, ENOENT},
+    {ERROR_BAD_UNIT, ENOENT},
+    {ERROR_NOT_READY, ENOENT},
+    {ERROR_DEV_NOT_EXIST, ENOENT},
+    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_SHARING_VIOLATION, EACCES},
+    {ERROR_LOCK_VIOLATION, EACCES},
+    {ERROR_WRITE_PROTECT, EACCES},
+    {ERROR_NETWORK_ACCESS_DENIED, EACCES},
+    {ERROR_DELETE_PENDING, EACCES},
+    {ERROR_PRIVILEGE_NOT_HELD, EPERM},
+    {ERROR_FILE_EXISTS, EEXIST},
+    {ERROR_ALREADY_EXISTS, EEXIST},
+    {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {ERROR_FILE_TOO_LARGE, EFBIG},
+    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},
+    {ERROR_NOT_SAME_DEVICE, EXDEV},
+    {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
+    {ERROR_CANT_RESOLVE_FILENAME, ELOOP},
+    {ERROR_INVALID_HANDLE, EBADF},
+    {ERROR_INVALID_NAME, EINVAL},
+    {ERROR_BAD_PATHNAME, EINVAL},
+    {ERROR_DIRECTORY, EINVAL},
+    {ERROR_NO_UNICODE_TRANSLATION, EILSEQ},
+};
+
+// path as the system's calls take it: UTF-16, made a full path and given its
+// extended-length form, so that no length of it is refused. Empty for a path
+// that is not valid UTF-8, which names no file.
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = WideFromUtf8(path);
+  // Taken as it stands: the system neither completes nor cleans it up.
+  if (wide.empty() || IsExtendedLengthPath(wide)) return wide;
+  std::wstring full(wide.size() + MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    // Left to the call that takes it to refuse.
+    if (length == 0) return wide;
+    if (length < full.size()) {
+      full.resize(length);
+      return ExtendedLengthPath(full);
+    }
+    full.resize(length);
   }
+}
+
+// An open handle on what stands at path, its links followed, for looking at
+// it only; INVALID_HANDLE_VALUE when nothing can be opened there.
+HANDLE OpenForLooking(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+HANDLE HandleOf(std::FILE* file) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+void KeepFromChildren(std::FILE* file) {
+  SetHandleInformation(HandleOf(file), HANDLE_FLAG_INHERIT, 0);
 }
 
 // The failure of the system call that has just failed.
 FileError LastError() {
-  return SystemError(ErrnoFromWindows(GetLastError()));
+  return SystemError(ErrnoFromWindowsError(GetLastError()));
 }
 
 // The failure of the runtime call that has just failed.
@@ -57,6 +108,13 @@ FileError LastRuntimeError() {
 }
 
 }  // namespace
+
+int ErrnoFromWindowsError(unsigned long code) {
+  for (const ErrnoForCode& known : kErrnoForCode) {
+    if (known.code == code) return known.errnoValue;
+  }
+  return EIO;
+}
 
 std::wstring WideFromUtf8(std::string_view text) {
   std::u16string wide = Utf16FromUtf8(text);
@@ -70,13 +128,41 @@ std::string Utf8FromWide(std::wstring_view text) {
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
   if (!IsValidUtf8(path)) return {nullptr, Refused(FileRefusal::kNotUtf8)};
   if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
-  std::wstring wideMode = WideFromUtf8(std::string(mode) + "b");
-  FileHandle file(_wfopen(WideFromUtf8(path).c_str(), wideMode.c_str()));
+  // "N": the handle is made not inheritable, so that no application the
+  // run starts holds the file open; cleared again in case a runtime takes
+  // no "N".
+  std::wstring wideMode = WideFromUtf8(std::string(mode) + "bN");
+  FileHandle file(_wfopen(SystemPath(path).c_str(), wideMode.c_str()));
   if (!file) return {nullptr, LastRuntimeError()};
+  KeepFromChildren(file.get());
   return {std::move(file), {}};
 }
 
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  LARGE_INTEGER size{};
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(handle, &size) || size.QuadPart < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+FileResult<FileHandle> OpenEmptied(const std::string& path) {
+  // A file that another program holds open is only marked for deletion, and
+  // no new file of its name can be made until that program lets go: the log
+  // is emptied where it stands.
+  return OpenForWriting(path);
+}
+
+bool ReachesChildren(std::FILE* file) {
+  DWORD flags = 0;
+  return GetHandleInformation(HandleOf(file), &flags) && (flags & HANDLE_FLAG_INHERIT) != 0;
+}
+
 std::filesystem::path PathFromUtf8(const std::string& path) {
+  // The plain form: the C runtime's stat, under std::filesystem, takes the
+  // "?" of the long form for a wildcard and finds nothing.
   return std::filesystem::path(WideFromUtf8(path));
 }
 
@@ -87,65 +173,102 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
 FileError RemoveFile(const std::string& path) {
   // No file can bear a name that has no UTF-16 form.
   if (!IsValidUtf8(path)) return {};
-  if (_wremove(WideFromUtf8(path).c_str()) == 0 || errno == ENOENT) return {};
+  if (_wremove(SystemPath(path).c_str()) == 0 || errno == ENOENT) return {};
   return LastRuntimeError();
 }
 
 FileError RenameOver(const std::string& from, const std::string& to) {
   if (!IsValidUtf8(from) || !IsValidUtf8(to)) return Refused(FileRefusal::kNotUtf8);
-  if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                  MOVEFILE_REPLACE_EXISTING) != 0) {
+  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
     return {};
   }
   return LastError();
 }
 
+bool IsDirectory(const std::string& path) {
+  const std::wstring systemPath = SystemPath(path);
+  DWORD attributes = GetFileAttributesW(systemPath.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  // A link: what it leads to decides.
+  HANDLE handle = OpenForLooking(systemPath);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  BOOL known = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  return known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};
+  for (auto [path, info] : {std::pair{&a, &infoA}, std::pair{&b, &infoB}}) {
+    HANDLE handle = OpenForLooking(SystemPath(*path));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BOOL known = GetFileInformationByHandle(handle, info);
+    CloseHandle(handle);
+    if (!known) return false;
+  }
+  return infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
+
 // Creating and replacing files
 
 FileResult<FileKind> KindOfFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  const std::wstring systemPath = SystemPath(path);
+  DWORD attributes = GetFileAttributesW(systemPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return {FileKind::kNothing, {}};
-    }
-    return {FileKind::kOther, SystemError(ErrnoFromWindows(error))};
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return KindOfMissing(false);
+    return {FileKind::kOther, SystemError(ErrnoFromWindowsError(error))};
   }
   // Devices have names of their own (NUL, CON) and report no attributes of a file.
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
     return {FileKind::kOther, {}};
   }
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {FileKind::kOther, LastError()};
+  HANDLE handle = OpenForLooking(systemPath);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    // The name is there and what it leads to is not: a link to nothing.
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (missing && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return KindOfMissing(true);
+    return {FileKind::kOther, SystemError(ErrnoFromWindowsError(error))};
+  }
   DWORD type = GetFileType(handle);
   CloseHandle(handle);
   return {type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
 FileResult<FileHandle> CreateExclusive(const std::string& path) {
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // FILE_SHARE_DELETE: an interruption removes the file while it is open.
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
-  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  // The runtime does not always say why its tables are full; an errno left
+  // from before would be read as a taken name.
+  errno = 0;
+  int fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  FileHandle file(fd < 0 ? nullptr : _fdopen(fd, "wb"));
+  if (file) return {std::move(file), {}};
+  FileError error = SystemError(errno != 0 ? errno : EMFILE);
   if (fd < 0) {
-    FileError error = LastRuntimeError();
     CloseHandle(handle);
-    return {nullptr, error};
-  }
-  FileHandle file(_fdopen(fd, "wb"));
-  if (!file) {
-    FileError error = LastRuntimeError();
+  } else {
     _close(fd);
-    return {nullptr, error};
   }
-  return {std::move(file), {}};
+  // The file is this call's own, and of no use without its stream.
+  DeleteFileW(SystemPath(path).c_str());
+  return {nullptr, error};
 }
 
 FileError SyncToDevice(std::FILE* file) {
   if (std::fflush(file) != 0) return LastRuntimeError();
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  HANDLE handle = HandleOf(file);
   if (handle == INVALID_HANDLE_VALUE) return SystemError(EBADF);
   if (FlushFileBuffers(handle) != 0) return {};
   return LastError();
@@ -158,8 +281,25 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   (void)file;
 }
 
+FileError CopyPermissions(const std::string& from, std::FILE* file) {
+  DWORD attributes = GetFileAttributesW(SystemPath(from).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  FILE_BASIC_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  // Times of 0 are left as they are; only the read-only attribute is taken.
+  info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
+  info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
+  info.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) |
+                        (attributes & FILE_ATTRIBUTE_READONLY);
+  // Attributes of 0 would mean "unchanged"; NORMAL is the one for none.
+  if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  if (!SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  return {};
+}
+
 unsigned LinkCount(const std::string& path) {
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), 0,
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return 1;
@@ -170,7 +310,7 @@ unsigned LinkCount(const std::string& path) {
 }
 
 FileError CanOpenForWriting(const std::string& path) {
-  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA,
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
@@ -183,13 +323,20 @@ FileError FolderTakesNewFile(const std::string& path) {
   return SystemError(ENOENT);
 }
 
+FileError SyncFolder(const std::string& path) {
+  // RenameOver writes the move through; a folder has no buffers of its own
+  // that a process without backup rights could flush.
+  (void)path;
+  return {};
+}
+
 FileResult<FileHandle> OpenForWriting(const std::string& path) {
   // Opening a pipe on Windows never waits: without a server the open fails
   // at once. A pipe that did open is refused all the same, as its writes
   // may wait for the reader.
   FileResult<FileHandle> opened = OpenFile(path, "w");
   if (!opened.value) return opened;
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(opened.value.get())));
+  HANDLE handle = HandleOf(opened.value.get());
   if (GetFileType(handle) == FILE_TYPE_PIPE) return {nullptr, Refused(FileRefusal::kNotRegular)};
   return opened;
 }

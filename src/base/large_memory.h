@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 // A block of bytes, at least 16-byte aligned; std::bad_alloc when memory
 // cannot be had. Where the system offers it, a block of some megabytes is
@@ -28,6 +29,17 @@ struct LargeAllocator {
     return static_cast<T*>(AllocLarge(n * sizeof(T)));
   }
   void deallocate(T* block, std::size_t n) { FreeLarge(block, n * sizeof(T)); }
+
+  // Elements are default-initialised: room about to be read or written into
+  // is never cleared first, so its pages are touched once.
+  template <class U>
+  void construct(U* place) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
 
   template <class U>
   bool operator==(const LargeAllocator<U>&) const {

@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "base/interruption.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,8 +31,8 @@ std::uint64_t RandomToken() {
 }
 
 // The file a replacement of path writes: for a symbolic link, the file it
-// leads to, so that the link stays a link; a link leading nowhere is
-// replaced itself.
+// leads to, so that the link stays a link; a link leading nowhere stays as
+// it is, and KindOfFile refuses it.
 std::string FileBehind(const std::string& path) {
   std::error_code error;
   fs::path native = PathFromUtf8(path);
@@ -63,54 +65,20 @@ FileError CheckRefusals(const std::string& replaced, FileKind* kind) {
   *kind = looked.value;
   if (looked.error.failed()) return looked.error;
   if (*kind == FileKind::kOther) return NotRegular(replaced);
-  // A read-only file would not be opened for writing in place, so it is not
+  // A read-only file is one the user keeps from being written: it is not
   // replaced either.
   if (*kind == FileKind::kNothing) return {};
   return CanOpenForWriting(replaced);
-}
-
-// The whole of the file at path, when it can be read to its end.
-FileError ReadWhole(const std::string& path, std::string* bytes) {
-  FileResult<FileHandle> opened = OpenFile(path, "r");
-  if (!opened.value) return opened.error;
-  std::FILE* file = opened.value.get();
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, count);
-  return std::ferror(file) ? LastStreamError() : FileError{};
-}
-
-// Overwrites the file at path with bytes, keeping the file itself: its links,
-// owner and permissions.
-FileError WriteInPlace(const std::string& path, const std::string& bytes) {
-  FileResult<FileHandle> opened = OpenFile(path, "w");
-  if (!opened.value) return opened.error;
-  FileError error;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), opened.value.get()) != bytes.size()) {
-    error = LastStreamError();
-  } else {
-    error = SyncToDevice(opened.value.get());
-  }
-  FileError closed = CloseChecked(std::move(opened.value));
-  return error.failed() ? error : closed;
-}
-
-FileError BeginInPlace(const std::string& targetPath, PendingFile* pending) {
-  std::string oldBytes;
-  if (FileError error = ReadWhole(targetPath, &oldBytes); error.failed()) return error;
-  pending->targetPath = targetPath;
-  pending->tempPath.clear();
-  pending->file.reset();
-  pending->oldBytes = std::move(oldBytes);
-  pending->newBytes.clear();
-  return {};
 }
 
 FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
   FileError error;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(targetPath, RandomToken());
+    // Created and handed to the interruption handler as one step.
+    HeldInterruptions held;
     FileResult<FileHandle> created = CreateExclusive(tempPath);
+    if (created.value) RemoveOnInterruption(tempPath);
     error = created.error;
     // Only a name that is taken is worth another draw; a folder that takes
     // no new file refuses every name alike.
@@ -124,18 +92,14 @@ FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending
   return error;
 }
 
-FileError CommitInPlace(PendingFile* pending) {
-  FileError error = WriteInPlace(pending->targetPath, pending->newBytes);
-  if (error.failed()) pending->restoreError = WriteInPlace(pending->targetPath, pending->oldBytes);
-  return error;
-}
-
 // Removes the temporary file of a replacement that failed.
 void RemoveTemporary(const std::string& tempPath) {
   std::error_code error;
   // Windows refuses to remove a file that has just been made read-only.
   fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
+  HeldInterruptions held;
   RemoveFile(tempPath);
+  KeepOnInterruption(tempPath);
 }
 
 // The temporary file handed to the device and closed: the first failure of the two.
@@ -143,6 +107,15 @@ FileError SyncAndClose(PendingFile* pending) {
   FileError synced = SyncToDevice(pending->file.get());
   FileError closed = CloseChecked(std::move(pending->file));
   return synced.failed() ? synced : closed;
+}
+
+// Renames the temporary file over the target and takes it from the
+// interruption handler in one step: a name that is gone is never removed.
+FileError MoveIntoPlace(const std::string& tempPath, const std::string& targetPath) {
+  HeldInterruptions held;
+  FileError error = RenameOver(tempPath, targetPath);
+  if (!error.failed()) KeepOnInterruption(tempPath);
+  return error;
 }
 
 }  // namespace
@@ -159,52 +132,50 @@ FileError BeginReplace(const std::string& targetPath, PendingFile* pending) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
   if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
-  if (kind == FileKind::kNothing) return BeginWithTemporary(replaced, pending);
-  if (LinkCount(replaced) > 1) return BeginInPlace(replaced, pending);
-  if (!BeginWithTemporary(replaced, pending).failed()) return {};
-  return BeginInPlace(replaced, pending);
+  if (FileError error = BeginWithTemporary(replaced, pending); error.failed()) return error;
+  unsigned names = kind == FileKind::kRegular ? LinkCount(replaced) : 1;
+  pending->otherNames = names > 1 ? names - 1 : 0;
+  return {};
 }
 
 FileError CanReplace(const std::string& targetPath) {
   std::string replaced = FileBehind(targetPath);
   FileKind kind = FileKind::kNothing;
   if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
-  // An existing file is written in place where its folder takes no new file.
-  if (kind != FileKind::kNothing) return {};
   return FolderTakesNewFile(FolderOf(replaced));
 }
 
 FileError WritePending(PendingFile* pending, const std::string& bytes) {
-  if (!pending->file) {
-    pending->newBytes.append(bytes);
-    return {};
-  }
   if (std::fwrite(bytes.data(), 1, bytes.size(), pending->file.get()) == bytes.size()) return {};
   return LastStreamError();
 }
 
 FileError CommitReplace(PendingFile* pending) {
-  if (pending->tempPath.empty()) return CommitInPlace(pending);
-  bool existed = KindOfFile(pending->targetPath).value == FileKind::kRegular;
-  if (existed) TakeOwner(pending->targetPath, pending->file.get());
+  if (KindOfFile(pending->targetPath).value == FileKind::kRegular) {
+    // Through the open file, before the sync: its name could be anyone's by
+    // the time it is closed. Where the platform cannot set them, the new file
+    // keeps what it was created with.
+    TakeOwner(pending->targetPath, pending->file.get());
+    CopyPermissions(pending->targetPath, pending->file.get());
+  }
   FileError error = SyncAndClose(pending);
   if (!error.failed()) {
-    // Where the platform cannot set them, the new file keeps what it was created with.
-    if (existed) CopyPermissions(pending->targetPath, pending->tempPath);
     // Looked at again right before the rename: what has come to stand at the
     // target since the start and is not a regular file is never replaced.
     if (KindOfFile(pending->targetPath).value == FileKind::kOther) {
       error = NotRegular(pending->targetPath);
     } else {
-      error = RenameOver(pending->tempPath, pending->targetPath);
+      error = MoveIntoPlace(pending->tempPath, pending->targetPath);
     }
   }
-  if (error.failed()) RemoveTemporary(pending->tempPath);
-  return error;
+  if (error.failed()) {
+    RemoveTemporary(pending->tempPath);
+    return error;
+  }
+  return SyncFolder(FolderOf(pending->targetPath));
 }
 
 void AbandonReplace(PendingFile* pending) {
-  pending->newBytes.clear();
   if (pending->tempPath.empty()) return;
   pending->file.reset();
   RemoveTemporary(pending->tempPath);

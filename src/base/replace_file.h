@@ -10,18 +10,13 @@
 #include "base/files.h"
 
 // A replacement under way, of targetPath (the file behind a link, for a
-// link). Either file is the open temporary file at tempPath, or, when the
-// target is written in place, tempPath is empty, file is null, oldBytes holds
-// what the target held and newBytes gathers what it is to hold.
-// restoreError tells, after a failed commit in place, why the old bytes could
-// not be written back either.
+// link), through the open temporary file at tempPath. otherNames counts the
+// further hard links the target had at the start: they keep the old file.
 struct PendingFile {
   std::string targetPath;
   std::string tempPath;
   FileHandle file;
-  std::string oldBytes;
-  std::string newBytes;
-  FileError restoreError;
+  unsigned otherNames = 0;
 };
 
 // The temporary file that stands in for targetPath until the replacement
@@ -35,28 +30,31 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 // when targetPath names no file (empty, ending in a separator), when what
 // stands there is not a regular file (a folder, a device, a FIFO, a socket),
 // when an existing target cannot be opened for writing (read-only), or when
-// neither a temporary file can be created nor the target written in place.
+// no temporary file can be created beside it (its folder takes no new file).
 //
-// The target is written in place, its old bytes kept to be written back if
-// that fails, when it has further hard links, which a rename would split
-// from it, or when its folder takes no new file; otherwise the replacement
-// goes through a temporary file.
+// A target is never written in place, where a kill in the middle would leave
+// a file that is neither the old one nor the new: one with further hard links
+// is replaced by a rename as any other, and its other names keep the old
+// file (otherNames); one in a folder that takes no new file is refused.
+// While the temporary file stands, an interruption of the run removes it
+// (base/interruption.h).
 FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
 
 // Whether BeginReplace(targetPath) would begin, told without creating or
-// changing anything: none of its refusals applies, and the folder of a target
-// that does not exist yet would take the temporary file.
+// changing anything: none of its refusals applies, and the target's folder
+// would take the temporary file.
 FileError CanReplace(const std::string& targetPath);
 
 // Writes bytes to the replacement.
 FileError WritePending(PendingFile* pending, const std::string& bytes);
 
-// Ends the replacement: the temporary file is handed to the device, given the
-// permissions, owner and group of the file it replaces where the process may,
-// closed and moved over the target; or the target is written in place. When
-// any of that failed, the temporary file is gone and the target holds what it
-// held, unless a write in place failed and its old bytes could not be written
-// back (restoreError).
+// Ends the replacement: the temporary file is given the permissions, owner
+// and group of the file it replaces where the process may, handed to the
+// device, closed and moved over the target, and then the folder's entries
+// are handed to the device too. When any of that failed, the temporary file
+// is gone and the target holds what it held, except when only the sync of
+// the folder failed: the new file then stands at the target, but a power cut
+// could still bring the old one back.
 FileError CommitReplace(PendingFile* pending);
 
 // Closes and removes the temporary file; the target stays as it was.

@@ -14,6 +14,7 @@
 #include "temp_dir.h"
 
 #ifndef _WIN32
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +26,25 @@
 #endif
 
 namespace fs = std::filesystem;
+
+#ifndef _WIN32
+namespace {
+// Set by a test: the next fdopen of the process fails as it does when memory
+// runs out, so that the path of a created file without a stream can be seen.
+bool failNextFdopen = false;
+}  // namespace
+
+extern "C" FILE* fdopen(int fd, const char* mode) noexcept {
+  if (failNextFdopen) {
+    failNextFdopen = false;
+    errno = ENOMEM;
+    return nullptr;
+  }
+  using Fdopen = FILE* (*)(int, const char*);
+  static const auto real = reinterpret_cast<Fdopen>(dlsym(RTLD_NEXT, "fdopen"));
+  return real(fd, mode);
+}
+#endif
 
 namespace {
 
@@ -96,6 +116,36 @@ TEST_F(ReplaceFile, CreateExclusiveOpensNothingThatIsThere) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.tmp", "taken.tmp"}));
 }
 
+// A file created for a stream that cannot be had is of no use to anyone: it
+// goes, and the reason is the stream's own, never a taken name (EEXIST),
+// which would send the caller on to another name.
+TEST_F(ReplaceFile, CreateExclusiveWithoutAStreamLeavesNoFile) {
+  const std::string path = (dir() / "zelk-0000000000000000.tmp").string();
+#ifndef _WIN32
+  failNextFdopen = true;
+  const int expected = ENOMEM;
+#else
+  // The C runtime's table of streams full, its table of descriptors not.
+  std::vector<std::FILE*> streams;
+  while (streams.size() < 100000) {
+    std::FILE* stream = std::fopen("NUL", "rb");
+    if (stream == nullptr) break;
+    streams.push_back(stream);
+  }
+  const int expected = EMFILE;
+#endif
+  errno = EEXIST;
+  FileResult<FileHandle> created = CreateExclusive(path);
+#ifndef _WIN32
+  failNextFdopen = false;
+#else
+  for (std::FILE* stream : streams) std::fclose(stream);
+#endif
+  EXPECT_EQ(created.value, nullptr);
+  EXPECT_EQ(created.error.code, expected);
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
 TEST_F(ReplaceFile, CreateExclusiveFollowsNoLink) {
 #ifdef _WIN32
   GTEST_SKIP() << "creating symbolic links there needs rights a test run does not have";
@@ -153,7 +203,8 @@ TEST_F(ReplaceFile, CanReplaceAnswersAsBeginReplaceWouldAndCreatesNothing) {
   Write(dir() / "read-only.txt", "old");
   fs::permissions(dir() / "read-only.txt", fs::perms::owner_write, fs::perm_options::remove);
   Write(dir() / "closed" / "existing.txt", "old");
-  // A folder that takes no new file; what stands in it is written in place.
+  // A folder that takes no new file: nothing in it is replaced, as nothing
+  // could be without writing it in place.
   fs::permissions(dir() / "closed", fs::perms::owner_write, fs::perm_options::remove);
   struct Case {
     std::string path;
@@ -168,7 +219,7 @@ TEST_F(ReplaceFile, CanReplaceAnswersAsBeginReplaceWouldAndCreatesNothing) {
       {(dir() / "missing" / "zelkconf.txt").string(), false},
       {(dir() / "read-only.txt").string(), std::nullopt},
       {(dir() / "closed" / "new.txt").string(), std::nullopt},
-      {(dir() / "closed" / "existing.txt").string(), true},
+      {(dir() / "closed" / "existing.txt").string(), std::nullopt},
   };
   for (const Case& c : cases) {
     std::vector<std::string> before = Names();
@@ -272,14 +323,17 @@ TEST_F(ReplaceFile, ALinkStaysALink) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"real", "zelkconf.txt"}));
   EXPECT_EQ(NamesIn(dir() / "real"), std::vector<std::string>{"zelkconf.txt"});
 
-  // A link to nothing: there is no file behind it to keep, so the link itself is replaced.
+  // A link to nothing is refused, as on Windows: replacing it would lose the
+  // link, following it would create a file wherever it points.
   fs::remove(dir() / "real" / "zelkconf.txt");
-  ASSERT_FALSE(BeginReplace(target, &pending).failed());
-  ASSERT_FALSE(WritePending(&pending, "newer").failed());
-  ASSERT_FALSE(CommitReplace(&pending).failed());
-  EXPECT_FALSE(fs::is_symlink(target));
-  EXPECT_EQ(Read(target), "newer");
+  PendingFile refused;
+  FileError error = BeginReplace(target, &refused);
+  EXPECT_EQ(error.refusal, FileRefusal::kDanglingLink);
+  EXPECT_EQ(ErrorText(error), "Symbolic link to a missing file");
+  EXPECT_TRUE(CanReplace(target).failed());
+  EXPECT_TRUE(fs::is_symlink(target));
   EXPECT_TRUE(fs::is_empty(dir() / "real"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"real", "zelkconf.txt"}));
 }
 
 TEST_F(ReplaceFile, CreateExclusiveNeverOpensALinkThatWinsTheRace) {
@@ -363,39 +417,32 @@ TEST_F(ReplaceFile, WhatIsNoRegularFileIsNeverReplacedNorWaitedOn) {
 #endif
 }
 
-TEST_F(ReplaceFile, HardLinksStayOneFile) {
-  Write(target, "old");
+// A rename splits the names: the target gets the new file, every other name
+// keeps the old one whole, and a failed replacement changes neither.
+TEST_F(ReplaceFile, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
+  const std::string old(3000, 'o');
+  Write(target, old);
   std::error_code error;
   fs::create_hard_link(target, dir() / "other-name", error);
   if (error || fs::hard_link_count(target) != 2) GTEST_SKIP() << "no hard links here";
   PendingFile pending;
   ASSERT_FALSE(BeginReplace(target, &pending).failed());
+  EXPECT_EQ(pending.otherNames, 1u);
   ASSERT_FALSE(WritePending(&pending, "new\r\n").failed());
-  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Read(target), old);
   ASSERT_FALSE(CommitReplace(&pending).failed());
   EXPECT_EQ(Read(target), "new\r\n");
-  EXPECT_EQ(Read(dir() / "other-name"), "new\r\n");
-  EXPECT_EQ(fs::hard_link_count(target), 2u);
+  EXPECT_EQ(Read(dir() / "other-name"), old);
+  EXPECT_EQ(fs::hard_link_count(target), 1u);
   EXPECT_EQ(Names(), (std::vector<std::string>{"other-name", "zelkconf.txt"}));
 
-  // Abandoned, the target is not touched.
-  ASSERT_FALSE(BeginReplace(target, &pending).failed());
-  ASSERT_FALSE(WritePending(&pending, "newer").failed());
-  AbandonReplace(&pending);
-  EXPECT_EQ(Read(dir() / "other-name"), "new\r\n");
-}
-
-TEST_F(ReplaceFile, AFailedWriteInPlaceLeavesTheOldBytes) {
-#ifdef _WIN32
-  GTEST_SKIP() << "a cap on the size of written files is a POSIX matter";
-#else
-  const std::string old(3000, 'o');
+#ifndef _WIN32
+  // Writes past 4000 bytes fail, as on a device that fills up under them.
   Write(target, old);
+  fs::remove(dir() / "other-name");
   fs::create_hard_link(target, dir() / "other-name");
-  PendingFile pending;
   ASSERT_FALSE(BeginReplace(target, &pending).failed());
   ASSERT_FALSE(WritePending(&pending, std::string(5000, 'n')).failed());
-  // Writes past 4000 bytes fail, as on a device that fills up under them.
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   rlimit limit = saved;
@@ -407,6 +454,8 @@ TEST_F(ReplaceFile, AFailedWriteInPlaceLeavesTheOldBytes) {
   std::signal(SIGXFSZ, savedHandler);
   EXPECT_FALSE(committed);
   EXPECT_EQ(Read(target), old);
+  EXPECT_EQ(Read(dir() / "other-name"), old);
+  EXPECT_EQ(fs::hard_link_count(target), 2u);
   EXPECT_EQ(Names(), (std::vector<std::string>{"other-name", "zelkconf.txt"}));
 #endif
 }

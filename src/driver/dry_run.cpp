@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
@@ -23,16 +24,16 @@ void ReportLogFileRow(const RowTable& toDoTable, const FileRoles& roles) {
   if (row < 0) return;
   const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   if (NamesLogInUse(name, debugFilePath)) {
-    std::printf(" The logfile row names the debug file in use, '%s': it would stay.\n",
+    ConsolePrint(stdout, " The logfile row names the debug file in use, '%s': it would stay.\n",
                 name.c_str());
   } else if (FileError error = CheckRole(roles, name, {FileRefusal::kDebugLogRole});
              error.failed()) {
     // As the run refuses it: on standard error, and the log stays.
     ReportFileFailure("opening the log file", name, error);
-    std::printf(" Would not move the debug log to '%s': %s.\n", name.c_str(),
+    ConsolePrint(stdout, " Would not move the debug log to '%s': %s.\n", name.c_str(),
                 ErrorText(error).c_str());
   } else {
-    std::printf(" Would move the debug log to '%s'.\n", name.c_str());
+    ConsolePrint(stdout, " Would move the debug log to '%s'.\n", name.c_str());
   }
 }
 
@@ -43,6 +44,7 @@ int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
   SetInstallPaths(argc > 0 ? argv[0] : nullptr);
   StartConsoleTrace(&console);
   RequireToDoArgument(argc, argv, toDoIndex);
+  if (console.logLevel > 1) DumpArguments(&console, argc, argv, toDoIndex);
   // The operations find the to-do path at [1], as in a run without options.
   argv += toDoIndex - 1;
 
@@ -51,6 +53,7 @@ int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
   RowTable toDoTable;
   const bool readWhole =
       ReadTable(&console, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
+  if (console.logLevel > 1) DumpToDoTable(&console, toDoTable);
   ReportLogFileRow(toDoTable,
                    RunFileRoles(argv[1], toDoTable, std::nullopt, LogInUsePath(console)));
   ScanResult scan;
@@ -61,7 +64,7 @@ int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
   }
   ReleaseRun(&console, &toDoTable, &scan);
   Trace(&console, " Outside main.\n");
-  std::printf("%d of %d applications would start\n", tally.startable, tally.applications);
+  ConsolePrint(stdout, "%d of %d applications would start\n", tally.startable, tally.applications);
   // The report is the dry run's result: one that did not reach its reader is
   // no success, as for --help.
   bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout) && !console.writeFailed;

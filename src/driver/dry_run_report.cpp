@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/globals.h"
 #include "launch/launch.h"
@@ -37,7 +38,7 @@ std::string CheckRebuildTarget(DebugLog* console, const std::optional<std::strin
   RebuildTarget target = ChooseRebuildTarget(configFilePath, roles, nullptr);
   if (Fatal fatal = ReportRebuildTarget(console, target); fatal.ends()) FatalExit(fatal.message);
   if (target.refused.has_value()) {
-    std::printf(" '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
+    ConsolePrint(stdout, " '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
                 target.path.c_str());
   }
   return target.path;
@@ -54,7 +55,7 @@ void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
     FatalExit(ReportUnreadableToDo(console, toDoPath, error).message);
   }
   if (lines.empty()) {
-    std::printf(" No configure block: the configuration file would stay as it is.\n");
+    ConsolePrint(stdout, " No configure block: the configuration file would stay as it is.\n");
     return;
   }
   std::span<const std::string> block = *FindConfigureBlock(lines);
@@ -62,14 +63,14 @@ void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;
     ++tally->unstorableLines;
-    std::printf(" Line %d of the configure block cannot be stored: %s.\n", static_cast<int>(i) + 1,
+    ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n", static_cast<int>(i) + 1,
                 LineFaultText(fault).c_str());
   }
   if (tally->unstorableLines == 0) {
-    std::printf(" Would store the %d lines of the configure block in '%s'.\n",
+    ConsolePrint(stdout, " Would store the %d lines of the configure block in '%s'.\n",
                 static_cast<int>(block.size()), target.c_str());
   } else {
-    std::printf(" Would not rebuild '%s'.\n", target.c_str());
+    ConsolePrint(stdout, " Would not rebuild '%s'.\n", target.c_str());
   }
 }
 
@@ -81,14 +82,14 @@ void ReportLaunch(std::string_view appSpec, const RowTable& toDoTable, const Row
   ++tally->applications;
   if (plan.startable) {
     ++tally->startable;
-    std::printf(" Would start '%s' from directory '%s' with these parameters: '%s'.\n",
+    ConsolePrint(stdout, " Would start '%s' from directory '%s' with these parameters: '%s'.\n",
                 plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   } else {
-    std::printf(" Would not start '%s': %s\n", std::string(appSpec).c_str(), plan.whyNot.c_str());
+    ConsolePrint(stdout, " Would not start '%s': %s\n", std::string(appSpec).c_str(), plan.whyNot.c_str());
   }
 }
 
 void ReportDecodedCopy() {
-  std::printf(" Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
+  ConsolePrint(stdout, " Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
               DefaultConfigPath().c_str());
 }

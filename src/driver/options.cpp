@@ -14,7 +14,7 @@ namespace {
 struct KnownOption {
   std::string_view shortName;
   std::string_view longName;
-  OptionAction action;
+  OptionAction action;  // kRun for the options that only shape a run
   bool verbose;
   bool dryRun;
 };
@@ -22,34 +22,64 @@ struct KnownOption {
 constexpr KnownOption kKnownOptions[] = {
     {"-h", "--help", OptionAction::kHelp, false, false},
     {"", "--version", OptionAction::kVersion, false, false},
+    {"", "--show-config", OptionAction::kShowConfig, false, false},
     {"-v", "--verbose", OptionAction::kRun, true, false},
     {"-n", "--dry-run", OptionAction::kRun, false, true},
-    {"", "--", OptionAction::kRun, false, false},
 };
+
+bool IsOption(std::string_view argument) {
+  return argument.size() >= 2 && argument[0] == '-';
+}
+
+const KnownOption* FindOption(std::string_view argument) {
+  for (const KnownOption& known : kKnownOptions) {
+    if (argument == known.longName || (!known.shortName.empty() && argument == known.shortName)) {
+      return &known;
+    }
+  }
+  return nullptr;
+}
+
+// Takes in one known option; true when it answers the command line at once.
+bool TakeOption(const KnownOption& known, Options* options) {
+  options->verbose = options->verbose || known.verbose;
+  options->dryRun = options->dryRun || known.dryRun;
+  if (known.action != OptionAction::kRun) options->action = known.action;
+  // --show-config reads on: its file comes after the options.
+  return known.action == OptionAction::kHelp || known.action == OptionAction::kVersion;
+}
 
 }  // namespace
 
 Options ParseOptions(int argc, const char* const argv[]) {
   Options options;
-  if (argc < 2 || argv[1] == nullptr) return options;
-  std::string_view first = argv[1];
-  if (first.size() < 2 || first[0] != '-') return options;
-  for (const KnownOption& known : kKnownOptions) {
-    if (first == known.longName || (!known.shortName.empty() && first == known.shortName)) {
-      options.action = known.action;
-      options.verbose = known.verbose;
-      options.dryRun = known.dryRun;
-      options.toDoIndex = 2;
+  if (argc < 2 || argv == nullptr) return options;
+  int index = 1;
+  for (; index < argc && argv[index] != nullptr && IsOption(argv[index]); ++index) {
+    std::string_view argument = argv[index];
+    if (argument == "--") {
+      ++index;
+      break;
+    }
+    const KnownOption* known = FindOption(argument);
+    if (known == nullptr) {
+      options = Options{};
+      options.action = OptionAction::kUnknown;
+      options.unknownOption = argument;
+      return options;
+    }
+    if (TakeOption(*known, &options)) {
+      options.toDoIndex = index + 1;
       return options;
     }
   }
-  options.action = OptionAction::kUnknown;
-  options.unknownOption = first;
+  options.toDoIndex = index;
   return options;
 }
 
 std::string HelpText() {
-  return "Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n"
+  return "Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
+         "       zelkrun --show-config [CONFIG-FILE]\n"
          "\n"
          "Starts the ZELK client applications that the to-do file TODO-FILE asks for,\n"
          "with the parameters that the configuration file gives their requests, and\n"
@@ -58,13 +88,17 @@ std::string HelpText() {
          "Every step is traced into the debug log. zelkrun does not wait for the\n"
          "applications it starts.\n"
          "\n"
-         "Options (only as the first argument):\n"
+         "Options, before TODO-FILE in any order (arguments after it are ignored):\n"
          "  -n, --dry-run  check TODO-FILE and show what a run would do: the program,\n"
          "                 parameters and directory of each application, or why it\n"
          "                 would not start; writes, starts and moves nothing, and\n"
          "                 traces to standard output instead of the debug log\n"
          "  -v, --verbose  a run that also writes the arguments and both tables\n"
-         "                 into the debug log\n"
+         "                 into the debug log (with -n, into the dry run's trace)\n"
+         "      --show-config [CONFIG-FILE]\n"
+         "                 write the configuration decoded to standard output, as\n"
+         "                 the decoded copy would hold it: zelkconf.txt beside the\n"
+         "                 executable, or CONFIG-FILE; writes no file and no log\n"
          "  -h, --help     show this text\n"
          "      --version  show the version and the platform of this build\n"
          "  --             end of options: the next argument is TODO-FILE, even when\n"
@@ -82,7 +116,8 @@ std::string HelpText() {
          "Exit status:\n"
          "  0  the run ended normally (a dry run: every check passed)\n"
          "  1  the run could not go on: a file that cannot be opened, a configuration\n"
-         "     that cannot be rebuilt, no TODO-FILE, no memory\n"
+         "     that cannot be rebuilt, no TODO-FILE, no memory; --show-config: the\n"
+         "     configuration file cannot be read\n"
          "  2  an unknown option\n"
          "  3  a dry run found an application that would not start or a configure\n"
          "     block line that cannot be stored\n"

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(ParseOptions, RecognisesOptionsOnlyAsTheWholeFirstArgument) {
+TEST(ParseOptions, TakesOptionsBeforeTheToDoPathInAnyOrder) {
   struct Case {
     std::vector<const char*> argv;
     OptionAction action;
@@ -32,7 +32,21 @@ TEST(ParseOptions, RecognisesOptionsOnlyAsTheWholeFirstArgument) {
       {{"zelkrun", "--dry-run", "todo.txt"}, OptionAction::kRun, false, true, 2, ""},
       {{"zelkrun", "--", "-todo.txt"}, OptionAction::kRun, false, false, 2, ""},
       {{"zelkrun", "--", "--help"}, OptionAction::kRun, false, false, 2, ""},
-      {{"zelkrun", "-v", "--"}, OptionAction::kRun, true, false, 2, ""},
+      {{"zelkrun", "-v", "--"}, OptionAction::kRun, true, false, 3, ""},
+      {{"zelkrun", "-n", "-v", "todo.txt"}, OptionAction::kRun, true, true, 3, ""},
+      {{"zelkrun", "--verbose", "--dry-run", "todo.txt"}, OptionAction::kRun, true, true, 3, ""},
+      {{"zelkrun", "-v", "-v", "todo.txt"}, OptionAction::kRun, true, false, 3, ""},
+      {{"zelkrun", "-n", "--", "-v"}, OptionAction::kRun, false, true, 3, ""},
+      {{"zelkrun", "-n", "-", "-v"}, OptionAction::kRun, false, true, 2, ""},
+      {{"zelkrun", "-n", "todo.txt", "-v"}, OptionAction::kRun, false, true, 2, ""},
+      {{"zelkrun", "todo.txt", "-n", "-v"}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", "-v", "--help", "todo.txt"}, OptionAction::kHelp, true, false, 3, ""},
+      {{"zelkrun", "-n", "--version"}, OptionAction::kVersion, false, true, 3, ""},
+      {{"zelkrun", "--show-config"}, OptionAction::kShowConfig, false, false, 2, ""},
+      {{"zelkrun", "--show-config", "a.cfg", "b"}, OptionAction::kShowConfig, false, false, 2, ""},
+      {{"zelkrun", "--show-config", "--", "-a.cfg"}, OptionAction::kShowConfig, false, false, 3, ""},
+      {{"zelkrun", "-n", "-x", "todo.txt"}, OptionAction::kUnknown, false, false, 1, "-x"},
+      {{"zelkrun", "-x", "--help"}, OptionAction::kUnknown, false, false, 1, "-x"},
       {{"zelkrun", "-x"}, OptionAction::kUnknown, false, false, 1, "-x"},
       {{"zelkrun", "--dry-run=yes", "todo.txt"},
        OptionAction::kUnknown,
@@ -66,7 +80,10 @@ TEST(ParseOptions, NoArgumentVectorAtAllIsARunWithoutToDoFile) {
 
 TEST(OptionTexts, NameTheVersionTheUsageAndTheUnknownOption) {
   EXPECT_EQ(VersionText().rfind("zelkrun 2.1\n", 0), 0u) << VersionText();
-  EXPECT_EQ(HelpText().rfind("Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n", 0), 0u);
+  EXPECT_EQ(HelpText().rfind("Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
+                             "       zelkrun --show-config [CONFIG-FILE]\n",
+                             0),
+            0u);
   EXPECT_EQ(UnknownOptionText("-x"),
             "zelkrun: unknown option '-x'; 'zelkrun --help' shows the options.\n");
 }

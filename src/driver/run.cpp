@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
@@ -13,17 +14,12 @@
 #include "driver/dry_run.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
+#include "driver/show_config.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/new_log_file.h"
 
 namespace {
-
-void DumpArguments(DebugLog* log, int argc, char* argv[]) {
-  for (int i = 0; i < 3; ++i) {
-    Trace(log, " argv[%d] = '%s'\n", i, i < argc && argv[i] != nullptr ? argv[i] : "(null)");
-  }
-}
 
 // The end of the run: the tables and strings released, the log closed. The
 // status is 1 when a file could not be read whole, so that nothing was done;
@@ -45,24 +41,28 @@ int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole) 
 // so that no log is opened.
 int AnswerOption(const Options& options) {
   if (options.action == OptionAction::kUnknown) {
-    std::fputs(UnknownOptionText(options.unknownOption).c_str(), stderr);
+    ConsoleWrite(stderr, UnknownOptionText(options.unknownOption));
     return 2;
   }
   std::string text = options.action == OptionAction::kHelp ? HelpText() : VersionText();
   // An answer that did not reach its reader is no success.
-  bool shown = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  bool shown = ConsoleWrite(stdout, text) && std::fflush(stdout) == 0;
   return shown ? 0 : 1;
 }
 
 int Run(int argc, char* argv[]) {
   Options options = ParseOptions(argc, argv);
+  if (options.action == OptionAction::kShowConfig) {
+    const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
+    return ShowConfig(argc > 0 ? argv[0] : nullptr, configPath);
+  }
   if (options.action != OptionAction::kRun) return AnswerOption(options);
   const int logLevel = options.verbose ? 2 : 1;
   if (options.dryRun) return DryRun(argc, argv, options.toDoIndex, logLevel);
 
   DebugLog log = StartUp(argc > 0 ? argv[0] : nullptr, logLevel);
   RequireToDoArgument(argc, argv, options.toDoIndex);
-  if (log.logLevel > 1) DumpArguments(&log, argc, argv);
+  if (log.logLevel > 1) DumpArguments(&log, argc, argv, options.toDoIndex);
   // What follows finds the to-do path at [1], as in a run without options.
   argv += options.toDoIndex - 1;
 
@@ -73,9 +73,7 @@ int Run(int argc, char* argv[]) {
       ReadTable(&log, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
   log = NewLogFile(std::move(log), toDoTable, toDoRowCount,
                    RunFileRoles(argv[1], toDoTable, std::nullopt, LogInUsePath(log)));
-  if (log.logLevel > 1) {
-    DumpTable(&log, toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
-  }
+  if (log.logLevel > 1) DumpToDoTable(&log, toDoTable);
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&log, toDoTable);

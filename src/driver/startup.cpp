@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/globals.h"
@@ -65,12 +66,12 @@ DebugLog StartUp(const char* argv0, int logLevel) {
   SetInstallPaths(argv0);
   // A log that could hold the run (a FIFO without a reader) is one that
   // cannot be opened.
-  FileResult<FileHandle> opened = OpenForWriting(debugFilePath);
+  FileResult<FileHandle> opened = OpenEmptied(debugFilePath);
   if (!opened.value) {
-    std::printf(" Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
-    std::printf(" argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
-    std::printf(" ZELKPATH = '%s'.\n", ZELKPATH.c_str());
-    std::printf(" DEBUGFILE = '%s'.\n", DEBUGFILE);
+    ConsolePrint(stdout, " Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
+    ConsolePrint(stdout, " argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
+    ConsolePrint(stdout, " ZELKPATH = '%s'.\n", ZELKPATH.c_str());
+    ConsolePrint(stdout, " DEBUGFILE = '%s'.\n", DEBUGFILE);
     ReportFileFailure("opening the debug log", debugFilePath, opened.error);
     return DebugLog();
   }

@@ -84,6 +84,17 @@ bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled,
   return false;
 }
 
+void DumpArguments(DebugLog* log, int argc, char* argv[], int toDoIndex) {
+  int shown = toDoIndex + 1 > 3 ? toDoIndex + 1 : 3;
+  for (int i = 0; i < shown; ++i) {
+    Trace(log, " argv[%d] = '%s'\n", i, i < argc && argv[i] != nullptr ? argv[i] : "(null)");
+  }
+}
+
+void DumpToDoTable(DebugLog* log, const RowTable& toDoTable) {
+  DumpTable(log, toDoTable, " After CreateToDoTable, toDoTable[%d]->params[%d] = '%s'\n");
+}
+
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     Trace(log, "\n");
@@ -96,8 +107,9 @@ void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
 
 ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
   ScanResult scan;
-  for (std::size_t i = 0; i < toDoTable.size(); ++i) {
-    const TableRow& row = toDoTable[i];
+  // Only a row that begins with a keyword can be one of these.
+  for (std::int32_t i : toDoTable.keywordRows) {
+    const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
     if (IsRowOfKind(row, kStartKeyword)) {
       scan.startIndex = static_cast<int>(i) + 1;
       // A later start row would open a pipe or FIFO again, and wait on it.

@@ -48,5 +48,10 @@ void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResu
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat);
 
+// The dumps of a verbose run: the arguments from argv[0] to the to-do path
+// at toDoIndex (at least three entries), and the to-do table as read.
+void DumpArguments(DebugLog* log, int argc, char* argv[], int toDoIndex);
+void DumpToDoTable(DebugLog* log, const RowTable& toDoTable);
+
 // Releases both tables and the run's strings, with their log lines.
 void ReleaseRun(DebugLog* log, RowTable* toDoTable, ScanResult* scan);

@@ -5,8 +5,9 @@
 // - Success is the call's result. hInstApp is documented only with
 //   SEE_MASK_NOCLOSEPROCESS, and a handler that the shell delegates to may
 //   report a start with TRUE and leave it at anything.
-// - A working directory that is not there is refused before the shell is
-//   asked: the shell would start the program in some other directory.
+// - A working directory that is not there, or too long for a start, is
+//   refused before the shell is asked: the shell would start the program in
+//   some other directory.
 // - SEE_MASK_NOASYNC: a console program has no message loop, so the shell
 //   must finish its work (DDE conversations included) before the call returns
 //   and COM is released; the started program is still not waited for.
@@ -17,14 +18,18 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "base/utf8.h"
 #include "launch/failure_reason.h"
+#include "launch/program_names.h"
 #include "launch/shell.h"
+#include "launch/start_directory.h"
 // After windows.h, which they build on.
 #include <objbase.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 namespace {
 
@@ -43,40 +48,94 @@ std::string SystemMessage(DWORD error, const std::string& file) {
   return message;
 }
 
-// 0 when directory is one that a program can be started in (the launcher's
-// own when empty), else the system's error.
-DWORD DirectoryError(const std::wstring& directory) {
-  if (directory.empty()) return 0;
+// The full path of directory, as the start takes it; directory itself when
+// the system cannot tell.
+std::wstring FullPath(const std::wstring& directory) {
+  std::wstring full(directory.size() + MAX_PATH, L'\0');
+  DWORD length =
+      GetFullPathNameW(directory.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return directory;
+  full.resize(length);
+  return full;
+}
+
+// Why a program cannot be started in directory (the launcher's own when
+// empty); empty when it can. A folder that is not there is refused too: the
+// shell would start the program in some other directory.
+std::string DirectoryProblem(const std::wstring& directory, const std::string& file) {
+  if (directory.empty()) return "";
+  const std::wstring full = FullPath(directory);
+  std::string tooLong = StartDirectoryRefusal(std::u16string(full.begin(), full.end()));
+  if (!tooLong.empty()) return tooLong;
   DWORD attributes = GetFileAttributesW(directory.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_DIRECTORY;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return SystemMessage(GetLastError(), file);
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "" : SystemMessage(ERROR_DIRECTORY, file);
 }
 
-// Whether SearchPathW finds name in path (the search path when null), ".exe"
-// tried for a name without an extension, as the shell tries it; a folder is
-// no find.
-bool SearchFinds(const wchar_t* path, const std::wstring& name) {
+// The extensions of programs: PATHEXT, or the system's default without it.
+std::string ProgramExtensions() {
+  DWORD size = GetEnvironmentVariableW(L"PATHEXT", nullptr, 0);
+  if (size == 0) return std::string(kDefaultPathExt);
+  std::wstring value(size, L'\0');
+  DWORD length = GetEnvironmentVariableW(L"PATHEXT", value.data(), size);
+  value.resize(length < size ? length : 0);
+  return Utf8FromWide(value);
+}
+
+// The file SearchPathW finds for name in path (the search path when null); a
+// folder is no find. Empty when nothing is found.
+std::wstring SearchFind(const wchar_t* path, const std::wstring& name) {
   std::wstring found(MAX_PATH, L'\0');
-  DWORD length = SearchPathW(path, name.c_str(), L".exe", static_cast<DWORD>(found.size()),
+  DWORD length = SearchPathW(path, name.c_str(), nullptr, static_cast<DWORD>(found.size()),
                              found.data(), nullptr);
-  if (length == 0) return false;
-  // Too long for the buffer: something of that name is there all the same.
-  if (length >= found.size()) return true;
-  return (GetFileAttributesW(found.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (length >= found.size()) {
+    found.resize(length);
+    length = SearchPathW(path, name.c_str(), nullptr, static_cast<DWORD>(found.size()),
+                         found.data(), nullptr);
+  }
+  if (length == 0 || length >= found.size()) return L"";
+  found.resize(length);
+  return (GetFileAttributesW(found.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0 ? found : L"";
 }
 
-// Whether the shell would find file: a name with a separator is taken from
-// directory when relative; a bare name is looked for in directory, then in
-// the search path.
-bool FindsFile(const std::wstring& file, const std::wstring& directory) {
+// The first of names that SearchPathW finds in place (the search path when
+// null), each joined to prefix; empty when none is there.
+std::wstring FirstFound(const wchar_t* place, const std::wstring& prefix,
+                        const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    std::wstring found = SearchFind(place, prefix + WideFromUtf8(name));
+    if (!found.empty()) return found;
+  }
+  return L"";
+}
+
+// The file the shell would open for file: a name with a separator is taken
+// from directory when relative; a bare name is looked for in directory, then
+// in the search path; a name without an extension under each of PATHEXT's,
+// all of them in one place before the next. Empty when none is there.
+std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
+                       const std::string& pathExt) {
   bool hasSeparator = file.find_first_of(L"/\\:") != std::wstring::npos;
   bool absolute = file.size() > 1 && (file[1] == L':' || file[0] == L'\\' || file[0] == L'/');
+  const std::vector<std::string> names = NamesTried(Utf8FromWide(file), pathExt);
   if (hasSeparator) {
     bool relative = !absolute && !directory.empty();
-    return SearchFinds(nullptr, relative ? directory + L"\\" + file : file);
+    return FirstFound(nullptr, relative ? directory + L"\\" : L"", names);
   }
-  if (!directory.empty() && SearchFinds(directory.c_str(), file)) return true;
-  return SearchFinds(nullptr, file);
+  std::wstring found = directory.empty() ? L"" : FirstFound(directory.c_str(), L"", names);
+  return found.empty() ? FirstFound(nullptr, L"", names) : found;
+}
+
+// Whether the shell has a command to open a file of this extension with.
+bool HasAssociation(const std::wstring& extension) {
+  if (extension.empty()) return false;
+  std::wstring command(MAX_PATH, L'\0');
+  DWORD size = static_cast<DWORD>(command.size());
+  HRESULT result =
+      AssocQueryStringW(0, ASSOCSTR_COMMAND, extension.c_str(), L"open", command.data(), &size);
+  // A command longer than the buffer is a command all the same.
+  return result == S_OK || result == HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) ||
+         result == E_POINTER;
 }
 
 }  // namespace
@@ -91,8 +150,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   const std::wstring wideFile = WideFromUtf8(file);
   const std::wstring wideParameters = WideFromUtf8(parameters);
   const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (DWORD error = DirectoryError(wideDirectory); error != 0) {
-    return {false, SystemMessage(error, file)};
+  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
+    return {false, problem};
   }
 
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -118,9 +177,15 @@ std::string WhyShellOpenWouldFail(const std::string& file, const std::string& di
     return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
   }
   const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (DWORD error = DirectoryError(wideDirectory); error != 0) return SystemMessage(error, file);
-  if (!FindsFile(WideFromUtf8(file), wideDirectory)) {
-    return SystemMessage(ERROR_FILE_NOT_FOUND, file);
+  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
+    return problem;
   }
-  return "";
+  const std::string pathExt = ProgramExtensions();
+  const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
+  if (found.empty()) return SystemMessage(ERROR_FILE_NOT_FOUND, file);
+  // A program starts by itself or through the command interpreter; any other
+  // file only through the program its extension is associated with.
+  std::string extension(ExtensionOf(Utf8FromWide(found)));
+  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) return "";
+  return SystemMessage(ERROR_NO_ASSOCIATION, file);
 }

@@ -6,9 +6,11 @@
 
 int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
   std::span<const TableRow> rows = CountedRows(toDoTable, rowCount);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (IsRowOfKind(rows[i], kLogFileKeyword) && rows[i].paramCount >= 2)
-      return static_cast<int>(i);
+  // Only a row that begins with a keyword can be a logfile row.
+  for (std::int32_t i : toDoTable.keywordRows) {
+    const auto index = static_cast<std::size_t>(i);
+    if (index >= rows.size()) break;
+    if (IsRowOfKind(rows[index], kLogFileKeyword) && rows[index].paramCount >= 2) return i;
   }
   return -1;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
@@ -80,7 +81,7 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath
   LogCopy copy = CopyDefaultLog(&oldLog, newFile.get());
   if (!copy.defaultLogOpened) {
     ReportFileFailure("reading the debug log back", debugFilePath, copy.error);
-    std::printf(" Cannot open DEBUGFILE in NewLogFile for debugging.\n");
+    ConsolePrint(stdout, " Cannot open DEBUGFILE in NewLogFile for debugging.\n");
     return DebugLog();
   }
   DebugLog newLog = FileLog(std::move(newFile), level);
@@ -90,7 +91,7 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath
   } else {
     // The default log then holds the only whole trace, and the run ends with
     // the status of a failed log write.
-    std::printf(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+    ConsolePrint(stdout, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
     ReportFileFailure("copying the debug log", debugFilePath, copy.error);
     newLog.writeFailed = true;
     newLog.writeError = Refused(FileRefusal::kIncompleteCopy);
@@ -135,7 +136,7 @@ DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRo
   if (!newLog.error.failed()) newLog = OpenForWriting(logFile);
   if (!newLog.value) {
     ReportFileFailure("opening the log file", logFile, newLog.error);
-    std::printf(" Cannot open log file in NewLogFile for debugging.\n");
+    ConsolePrint(stdout, " Cannot open log file in NewLogFile for debugging.\n");
     StopTracing(&log);
   }
   if (!tracingAtEntry || !Tracing(&log)) return KeepLog(std::move(log), tracingAtEntry);

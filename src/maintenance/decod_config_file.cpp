@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
@@ -25,7 +26,7 @@ void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
       error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
-    std::printf("%s\n", " Cannot open newFile in DecodConfigFile.");
+    ConsolePrint(stdout, "%s\n", " Cannot open newFile in DecodConfigFile.");
     return;
   }
   FileError error = WritePending(&target, text);
@@ -34,26 +35,24 @@ void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
   } else {
     AbandonReplace(&target);
   }
+  if (!error.failed() && target.otherNames > 0) {
+    LogAlways(log, "\n Other names of newFile = '%s' keep the old file in DecodConfigFile.\n",
+              newFilePath.c_str());
+  }
   if (error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
-    if (target.restoreError.failed()) {
-      ReportFileFailure("writing back the old decoded copy", newFilePath, target.restoreError);
-    }
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
-    std::printf("%s\n", " Cannot write newFile in DecodConfigFile.");
+    ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
   }
 }
 
-// The stored lines of the configuration file at path, read whole before any
-// copy is begun. A failure when it cannot be opened or read to its end: a copy
-// of what came before a read error would pass for the whole configuration.
+}  // namespace
+
 FileError ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
   FileResult<FileHandle> source = OpenFile(path, "r");
   if (!source.value) return source.error;
   return ReadRawLines(source.value.get(), storedLines);
 }
-
-}  // namespace
 
 std::string DecodedCopyPath() {
   return ZELKPATH + kDecodedConfigFileName;
@@ -68,14 +67,15 @@ void DecodConfigFile(DebugLog* log, const FileRoles& roles) {
       LINE_MAX_CHARS + 1, "Insufficient memory available for newFilePath in DecodConfigFile.");
   newFilePath.append(DecodedCopyPath());
   // The copy is a view only: when it cannot be made the run goes on without
-  // it, and an older copy stays as it was.
+  // it, and an older copy stays as it was. The lines are read whole before
+  // any copy is begun.
   std::vector<std::string> storedLines;
   if (FileError error = ReadStoredLines(configFilePath, &storedLines); !error.failed()) {
     WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath, roles);
   } else {
     ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, error);
     Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
-    std::printf("%s\n", " Cannot open configFile in DecodConfigFile.");
+    ConsolePrint(stdout, "%s\n", " Cannot open configFile in DecodConfigFile.");
   }
   Trace(log, " Outside DecodConfigFile.\n");
 }

@@ -45,11 +45,11 @@ Fatal StoreBlock(DebugLog* log, std::vector<std::string>* lines, PendingFile* ta
   }
   if (FileError error = CommitReplace(target); error.failed()) {
     ReportFileFailure("writing the configuration file", target->targetPath, error);
-    if (target->restoreError.failed()) {
-      ReportFileFailure("writing back the old configuration file", target->targetPath,
-                        target->restoreError);
-    }
     return kCannotWrite;
+  }
+  if (target->otherNames > 0) {
+    LogAlways(log, "\n Other names of configFile = '%s' keep the old file in Reconfig.\n",
+              target->targetPath.c_str());
   }
   return {};
 }

@@ -62,7 +62,8 @@ LineReader StartLineReader(std::FILE* source, const char* message) {
   LineReader reader;
   reader.source = source;
   try {
-    reader.block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+    // The padding is never read into, so it costs no page of its own.
+    reader.block = std::make_unique_for_overwrite<char[]>(kBlockBytes + kReadPadding);
   } catch (const std::bad_alloc&) {
     throw OutOfMemory{message};
   }
@@ -77,11 +78,7 @@ void RestartLineReader(LineReader* reader) {
   reader->finished = false;
 }
 
-std::optional<std::span<char>> NextLine(LineReader* reader) {
-  if (reader->end - reader->pos < kLineSpan + 1 && !reader->finished) Refill(reader);
-  char* start = reader->block.get() + reader->pos;
-  std::size_t available = reader->end - reader->pos;
-  if (available == 0) return std::nullopt;
+LineExtent FindLine(const char* start, std::size_t available) {
   std::size_t window = available < kLineSpan ? available : kLineSpan;
   const void* found = std::memchr(start, '\n', window);
   if (found != nullptr) {
@@ -90,9 +87,7 @@ std::optional<std::span<char>> NextLine(LineReader* reader) {
     // The line feed and a CR before it are one character; LINE_MAX_CHARS
     // characters in all, the line feed among them.
     if (lf + 1 - (crBefore ? 1 : 0) <= static_cast<std::size_t>(LINE_MAX_CHARS)) {
-      std::span<char> line = CutLine(reader, crBefore ? lf - 1 : lf);
-      reader->pos += lf + 1;
-      return line;
+      return {crBefore ? lf - 1 : lf, lf + 1};
     }
   }
   // No line feed among the first LINE_MAX_CHARS characters: they are a line of
@@ -100,7 +95,15 @@ std::optional<std::span<char>> NextLine(LineReader* reader) {
   std::size_t size = available < static_cast<std::size_t>(LINE_MAX_CHARS)
                          ? available
                          : static_cast<std::size_t>(LINE_MAX_CHARS);
-  std::span<char> line = CutLine(reader, size);
-  reader->pos += size;
+  return {size, size};
+}
+
+std::optional<std::span<char>> NextLine(LineReader* reader) {
+  if (reader->end - reader->pos < kLineSpan + 1 && !reader->finished) Refill(reader);
+  std::size_t available = reader->end - reader->pos;
+  if (available == 0) return std::nullopt;
+  LineExtent extent = FindLine(reader->block.get() + reader->pos, available);
+  std::span<char> line = CutLine(reader, extent.size);
+  reader->pos += extent.advance;
   return line;
 }

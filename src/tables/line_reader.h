@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include "tables/byte_masks.h"
+
 struct LineReader {
   std::FILE* source = nullptr;
   // Left uninitialised: only the pages that data is read into are ever touched.
@@ -19,6 +21,16 @@ struct LineReader {
   std::size_t nul = 0;    // the first NUL in block at or after the line last given, or end
   bool finished = false;  // no data after end: the end of the file, a read error or a Ctrl-Z
 };
+
+// Where the line at start ends, by the rule of NextLine, when available bytes
+// of data are there (only the first LINE_MAX_CHARS + 2 are looked at): its
+// size without its line feed and a CR before it, not yet cut at a NUL, and
+// the bytes it takes, the line feed included.
+struct LineExtent {
+  std::size_t size = 0;
+  std::size_t advance = 0;
+};
+LineExtent FindLine(const char* start, std::size_t available);
 
 // A reader of source from its current position, with its block allocated;
 // throws OutOfMemory{message} when memory cannot be had.

@@ -17,6 +17,15 @@ void SkipBlanks(std::string_view* text);
 // remains, or the first character left is "#".
 std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled);
 
+// DataLineText for the usual line, which begins with its first field: asked
+// of every line of a table, so inline; any other line goes the long way.
+inline std::optional<std::string_view> DataLineTextInline(std::span<char> line, int scrambled) {
+  if (scrambled != 1 && !line.empty() && line.front() != ' ' && line.front() != '#') {
+    return std::string_view(line.data(), line.size());
+  }
+  return DataLineText(line, scrambled);
+}
+
 // The next field of a data line from *pos on, splitting at commas as strtok
 // does (runs of commas separate like one, no empty pieces): the piece without
 // its leading blanks, trailing ones kept, so a piece of blanks only is an

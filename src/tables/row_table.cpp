@@ -1,15 +1,19 @@
 #include "tables/row_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
 
+#include "base/console_text.h"
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
+#include "tables/file_lines.h"
 #include "tables/line_reader.h"
 #include "tables/line_rule.h"
+#include "tables/todo_rows.h"
 
 namespace {
 
@@ -21,78 +25,148 @@ struct TableSize {
   std::size_t maxFields = 0;
 };
 
+// The file as the two passes read it: whole, when it is a regular file of
+// some size, else block by block.
+struct TableLines {
+  LineReader block;
+  FileLines whole;
+  bool isWhole = false;
+};
+
+// The room the filling pass writes the places of fields into.
+struct TableFill {
+  RowTable* table = nullptr;
+  FieldSpan* nextSpan = nullptr;
+  FieldSpan* spansEnd = nullptr;
+};
+
 // The text of the next data line by the line rule; nothing when the data ends first.
-std::optional<std::string_view> NextDataLine(LineReader* reader, int scrambled) {
-  while (std::optional<std::span<char>> line = NextLine(reader)) {
-    if (std::optional<std::string_view> text = DataLineText(*line, scrambled)) return text;
+template <class Lines>
+std::optional<std::string_view> NextDataLine(Lines* lines, int scrambled) {
+  while (std::optional<std::span<char>> line = NextLine(lines)) {
+    if (std::optional<std::string_view> text = DataLineTextInline(*line, scrambled)) return text;
   }
   return std::nullopt;
+}
+
+// The size of the data line that line gives, nothing for no data line; line
+// is left as it is, since the filling pass may read the same bytes again.
+std::optional<std::size_t> DataLineSize(std::span<char> line, int scrambled) {
+  char copy[LINE_MAX_CHARS];
+  if (scrambled == 1) {
+    std::memcpy(copy, line.data(), line.size());
+    line = std::span<char>(copy, line.size());
+  }
+  std::optional<std::string_view> text = DataLineTextInline(line, scrambled);
+  if (!text) return std::nullopt;
+  return text->size();
 }
 
 LineReader StartReading(std::FILE* source) {
   return StartLineReader(source, "Insufficient memory available for read_line in NumOfLines");
 }
 
-// The counting pass and the rewind. Counting stops one row past the most a
-// table may have: such a file is refused whatever its length. *rewound is
-// false when the rewind failed; nothing more is traced then.
-TableSize NumOfLines(LineReader* reader, DebugLog* log, int scrambled, bool* rewound) {
-  Trace(log, " Inside NumOfLines.\n");
+// Counting stops one row past the most a table may have: such a file is
+// refused whatever its length.
+template <class Lines>
+TableSize CountRows(Lines* lines, int scrambled) {
   TableSize size;
   while (size.rows <= kMaxTableRows) {
-    std::optional<std::string_view> text = NextDataLine(reader, scrambled);
-    if (!text) break;
+    std::optional<std::span<char>> line = NextLine(lines);
+    if (!line) break;
+    std::optional<std::size_t> textSize = DataLineSize(*line, scrambled);
+    if (!textSize) continue;
     ++size.rows;
-    size.textBytes += text->size();
-    size.maxFields += MaxFields(text->size());
+    size.textBytes += *textSize;
+    size.maxFields += MaxFields(*textSize);
   }
-  *rewound = std::fseek(reader->source, 0, SEEK_SET) == 0;
+  return size;
+}
+
+// The counting pass and the rewind. *rewound is false when the rewind
+// failed; nothing more is traced then.
+TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewound) {
+  Trace(log, " Inside NumOfLines.\n");
+  std::FILE* source = lines->block.source;
+  lines->isWhole = ReadWholeFile(source, &lines->whole);
+  TableSize size = lines->isWhole ? CountRows(&lines->whole, scrambled)
+                                  : CountRows(&lines->block, scrambled);
+  *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
-    std::printf(" Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
+    ConsolePrint(stdout, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
     return size;
   }
-  RestartLineReader(reader);
+  if (lines->isWhole) {
+    RestartFileLines(&lines->whole);
+  } else {
+    RestartLineReader(&lines->block);
+  }
   Trace(log, " Outside NumOfLines.\n");
   return size;
 }
 
-// All the room the table of size takes, or the end of the run.
-RowTable AllocTable(DebugLog* log, const TableSize& size) {
+// All the room the table of size takes, or the end of the run. The text of a
+// file read whole stays where it was read.
+RowTable AllocTable(DebugLog* log, const TableSize& size, bool textInPlace) {
   RowTable table;
   AllocRows(log, size.rows, &table);
   ReserveOrFail(&table.spans, size.maxFields,
                 "Insufficient memory available for toDoTable[seek]->params in CreateTable");
-  ReserveOrFail(
-      &table.text, size.textBytes,
-      "Insufficient memory available for toDoTable[seek]->params[numparam] in CreateTable");
+  // Within the room reserved, and left uncleared: the filling pass writes
+  // each place once.
+  table.spans.resize(size.maxFields);
+  if (!textInPlace) {
+    ReserveOrFail(
+        &table.text, size.textBytes,
+        "Insufficient memory available for toDoTable[seek]->params[numparam] in CreateTable");
+  }
   return table;
 }
 
 // Adds the data line text as the table's next row, within the room already
 // allocated: false, and the table as it was, when it does not fit, which only
-// a file that grew between the passes can cause.
-bool AppendRow(RowTable* table, std::string_view text) {
-  auto& store = table->text;
-  auto& spans = table->spans;
-  if (text.size() > store.capacity() - store.size() ||
-      MaxFields(text.size()) > spans.capacity() - spans.size()) {
+// a file that grew between the passes can cause. The row's text is text
+// itself when textInPlace, else a copy in the table.
+template <bool textInPlace>
+inline bool AppendRow(TableFill* fill, std::string_view text) {
+  RowTable* table = fill->table;
+  if (MaxFields(text.size()) > static_cast<std::size_t>(fill->spansEnd - fill->nextSpan)) {
     return false;
   }
-  std::size_t firstSpan = spans.size();
-  std::size_t pos = 0;
-  while (std::optional<std::string_view> field = NextField(text, &pos)) {
-    spans.push_back({static_cast<std::uint16_t>(field->data() - text.data()),
-                     static_cast<std::uint16_t>(field->size())});
+  const char* rowText = text.data();
+  if constexpr (!textInPlace) {
+    auto& store = table->text;
+    if (text.size() > store.capacity() - store.size()) return false;
+    std::size_t offset = store.size();
+    store.insert(store.end(), text.begin(), text.end());
+    rowText = store.data() + offset;
   }
-  std::size_t offset = store.size();
-  store.insert(store.end(), text.begin(), text.end());
+  // Split where the line was read, which has room to look 64 bytes ahead.
+  FieldSpan* firstSpan = fill->nextSpan;
+  fill->nextSpan = SplitFields(text, firstSpan);
   TableRow row;
-  row.params.text = store.data() + offset;
-  row.params.spans = spans.data() + firstSpan;
-  row.params.count = static_cast<std::uint32_t>(spans.size() - firstSpan);
+  row.params.text = rowText;
+  row.params.spans = firstSpan;
+  row.params.count = static_cast<std::uint32_t>(fill->nextSpan - firstSpan);
   row.paramCount = static_cast<std::int32_t>(row.params.count);
+  if (row.paramCount > 0 && IsToDoKeyword(row.params[0])) {
+    table->keywordRows.push_back(static_cast<std::int32_t>(table->rows.size()));
+  }
   table->rows.push_back(row);
   return true;
+}
+
+// The filling pass stops at the rows counted, and also where the data ends
+// early (after a failed rewind, or a file changed between the passes): the
+// count published is then the number of rows actually filled.
+template <bool textInPlace, class Lines>
+void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
+  TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
+  while (static_cast<std::int64_t>(table->rows.size()) < rows) {
+    std::optional<std::string_view> text = NextDataLine(lines, scrambled);
+    if (!text || !AppendRow<textInPlace>(&fill, *text)) break;
+  }
+  table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
 }
 
 }  // namespace
@@ -102,6 +176,7 @@ void AllocRows(DebugLog* log, std::int64_t count, RowTable* table) {
     // Where rows are counted in 32 bits, so many could never be allocated.
     if (count > kMaxTableRows) throw std::length_error("too many rows");
     table->rows.reserve(static_cast<std::size_t>(count));
+    table->keywordRows.reserve(static_cast<std::size_t>(count));
   } catch (const std::exception&) {
     Trace(log, " Unable to allocate memory for toDoTable in CreateTable.\n");
     throw OutOfMemory{" Unable to allocate memory for toDoTable."};
@@ -144,6 +219,9 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
     }
     row.params.count = static_cast<std::uint32_t>(fields.size());
     row.paramCount = static_cast<std::int32_t>(fields.size());
+    if (!fields.empty() && IsToDoKeyword(fields.front())) {
+      table.keywordRows.push_back(static_cast<std::int32_t>(table.rows.size()));
+    }
     table.rows.push_back(row);
   }
   return table;
@@ -151,19 +229,19 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
 
 TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
   Trace(log, " Inside CreateTable.\n");
-  LineReader reader = StartReading(source.get());
+  TableLines lines;
+  lines.block = StartReading(source.get());
   bool rewound = true;
-  TableSize size = NumOfLines(&reader, log, scrambled, &rewound);
+  TableSize size = NumOfLines(&lines, log, scrambled, &rewound);
   // After a failed rewind the caller turns tracing off: nothing of this read
   // may reach the log before it does.
   if (!rewound) log = nullptr;
-  RowTable filled = AllocTable(log, size);
-  // The filling pass stops at the rows counted, and also where the data ends
-  // early (after a failed rewind, or a file changed between the passes): the
-  // count published is then the number of rows actually filled.
-  while (static_cast<std::int64_t>(filled.rows.size()) < size.rows) {
-    std::optional<std::string_view> text = NextDataLine(&reader, scrambled);
-    if (!text || !AppendRow(&filled, *text)) break;
+  RowTable filled = AllocTable(log, size, lines.isWhole);
+  if (lines.isWhole) {
+    FillRows<true>(&lines.whole, scrambled, size.rows, &filled);
+    filled.text = std::move(lines.whole.bytes);
+  } else {
+    FillRows<false>(&lines.block, scrambled, size.rows, &filled);
   }
   std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
   (scrambled == 1 ? configRowCount : toDoRowCount) = count;

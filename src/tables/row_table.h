@@ -14,13 +14,7 @@
 #include "base/debug_log.h"
 #include "base/files.h"
 #include "base/large_memory.h"
-
-// Where one field lies in its row's text. A row is at most one line, so 16
-// bits hold both; a field costs four bytes, not a string of its own.
-struct FieldSpan {
-  std::uint16_t start = 0;
-  std::uint16_t size = 0;
-};
+#include "tables/field_split.h"
 
 // Walks the fields of a row, giving each as a view.
 struct FieldIterator {
@@ -67,12 +61,16 @@ struct TableRow {
 };
 
 // The rows of one file, in file order. The text of every row is held once, in
-// text, and the places of its fields in spans; the rows point into both, so a
-// table moves but is never copied.
+// text (for a large file, the file's bytes as read), and the places of its
+// fields in spans; the rows point into both, so a table moves but is never
+// copied.
 struct RowTable {
   std::vector<TableRow, LargeAllocator<TableRow>> rows;
   std::vector<char, LargeAllocator<char>> text;
   std::vector<FieldSpan, LargeAllocator<FieldSpan>> spans;
+  // The indexes, ascending, of the rows whose first field is a keyword of the
+  // to-do file (todo_rows.h): the rows that the scans for keywords look at.
+  std::vector<std::int32_t> keywordRows;
 
   RowTable() = default;
   RowTable(RowTable&&) = default;

@@ -10,6 +10,7 @@
 #include "base/globals.h"
 #include "tables/line_rule.h"
 #include "tables/scramble.h"
+#include "tables/todo_rows.h"
 #include "temp_dir.h"
 #include "test_files.h"
 
@@ -27,10 +28,14 @@ Rows ReadRows(const std::string& bytes, int scrambled = 0) {
   EXPECT_EQ(count, static_cast<int>(table.size()));
   EXPECT_EQ(count, scrambled ? configRowCount : toDoRowCount);
   Rows rows;
+  std::vector<std::int32_t> keywordRows;
   for (const TableRow& row : table) {
     EXPECT_EQ(row.paramCount, static_cast<int>(row.params.size()));
+    if (!row.params.empty() && IsToDoKeyword(row.params[0]))
+      keywordRows.push_back(static_cast<std::int32_t>(rows.size()));
     rows.emplace_back(row.params.begin(), row.params.end());
   }
+  EXPECT_EQ(table.keywordRows, keywordRows);
   FreeTableMemory(nullptr, &table, count);
   EXPECT_TRUE(table.empty());
   return rows;
@@ -75,9 +80,26 @@ TEST(RowTable, LineRuleAndFieldSplitting) {
       {"NUL ends the text of a line", std::string("ab\0,cd\nef\n", 10), {{"ab"}, {"ef"}}},
       {"long fields are kept whole", std::string(150, 'f') + "\n", {{std::string(150, 'f')}}},
       {"start with a blank is kept", "start \n", {{"start "}}},
+      {"keyword rows among others",
+       "a\nstart\nx\nlogfile,l\nversion,\n configure\nENDconfigure\nconfigfile,c\n"
+       "decryptConfigurationFile\nstarts\n",
+       {{"a"},
+        {"start"},
+        {"x"},
+        {"logfile", "l"},
+        {"version"},
+        {"configure"},
+        {"ENDconfigure"},
+        {"configfile", "c"},
+        {"decryptConfigurationFile"},
+        {"starts"}}},
   };
+  // Behind comment lines of more than 64 KiB the same bytes are read whole.
+  std::string comments;
+  while (comments.size() < 70000) comments += "#" + std::string(98, 'c') + "\n";
   for (const Case& c : cases) {
     EXPECT_EQ(ReadRows(c.bytes), c.expected) << c.what;
+    EXPECT_EQ(ReadRows(comments + c.bytes), c.expected) << c.what << ", read whole";
   }
 }
 
@@ -119,10 +141,11 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
   // file is big enough that its table takes buffers of several huge pages.
   std::mt19937 random(2024);
   const std::string alphabet = std::string("aab ,#\r\r\n\t") + std::string(1, '\0');
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
     std::string bytes;
-    const std::size_t fileBytes = round == 5 ? 5000000 : 700000;
+    // Rounds 6 and 7 are smaller than a file read whole.
+    const std::size_t fileBytes = round == 5 ? 5000000 : round >= 6 ? 60000 : 700000;
     while (bytes.size() < fileBytes) {
       std::size_t length = random() % 4 == 0 ? 780 + random() % 60 : random() % 60;
       for (std::size_t i = 0; i < length; ++i)
@@ -130,10 +153,10 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
       bytes += random() % 3 == 0 ? "\r\n" : "\n";
     }
     // A Ctrl-Z somewhere in the second half of the later rounds' files.
-    if (round >= 4) bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
+    if (round == 4 || round == 5 || round == 7) bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
     int scrambled = round % 2;
     Rows expected = RowsCharByChar(bytes, scrambled);
-    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_GT(expected.size(), round >= 6 ? 100u : 1000u);
     EXPECT_EQ(ReadRows(bytes, scrambled), expected);
   }
 }

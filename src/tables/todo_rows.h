@@ -13,6 +13,27 @@ inline constexpr std::string_view kConfigureKeyword = "configure";
 inline constexpr std::string_view kEndConfigureKeyword = "ENDconfigure";
 inline constexpr std::string_view kVersionKeyword = "version";
 
+// Whether field is one of the keywords above: the first field of every row
+// the to-do file's scans look for.
+inline bool IsToDoKeyword(std::string_view field) {
+  switch (field.size()) {
+    case kStartKeyword.size():
+      return field == kStartKeyword;
+    case kLogFileKeyword.size():  // and kVersionKeyword
+      return field == kLogFileKeyword || field == kVersionKeyword;
+    case kConfigureKeyword.size():
+      return field == kConfigureKeyword;
+    case kConfigFileKeyword.size():
+      return field == kConfigFileKeyword;
+    case kEndConfigureKeyword.size():
+      return field == kEndConfigureKeyword;
+    case kDecodeKeyword.size():
+      return field == kDecodeKeyword;
+    default:
+      return false;
+  }
+}
+
 // Whether row's first field is exactly keyword (never empty); a row without
 // fields is of no kind. Inline: the scans ask it of every row, several times.
 inline bool IsRowOfKind(const TableRow& row, std::string_view keyword) {

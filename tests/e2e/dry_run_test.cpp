@@ -1,22 +1,10 @@
 // The dry run, seen from outside: what it shows, its exit status, and that it
 // leaves every file as it was and starts nothing.
-#include <map>
-
 #include "e2e_fixture.h"
 
 namespace {
 
 using DryRun = ZelkrunTest;
-
-// Every file under dir with its bytes, by relative path.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    std::string name = fs::relative(entry.path(), dir).generic_string();
-    files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(folder)";
-  }
-  return files;
-}
 
 std::string ConsoleHead(const std::string& debugPath) {
   return BannerText() + "\n Dry run: the debug file '" + debugPath +
@@ -177,6 +165,41 @@ TEST_F(DryRun, ApplicationThatTheShellWouldNotStartIsCountedSo) {
   EXPECT_TRUE(Records("zelkdry-searched", onPath).empty());
   EXPECT_TRUE(Records("zelkdry-searched").empty());
   EXPECT_TRUE(Records("client").empty());
+}
+
+// The shell opens a bare name under each extension of PATHEXT (a command
+// script as well as a program) and a document through the program associated
+// with its extension; the dry run finds what the shell would open.
+TEST_F(DryRun, BareNameFollowsPathExtAndADocumentNeedsAnAssociation) {
+#ifndef _WIN32
+  GTEST_SKIP() << "PATHEXT and file associations are Windows matters";
+#else
+  WriteBytes(install / "client.cmd", "@echo off\r\n");
+  WriteBytes(install / "notes.ini", "[notes]\r\n");
+  WriteBytes(install / "data.zelknone", "");
+  WriteConfig({"Definition,a,variant,program", "a,cmd,client", "a,text,notes.ini",
+               "a,none,data.zelknone", "a,bat,client.bat"});
+  struct Case {
+    std::string variant;
+    std::string program;  // empty: it would start
+  };
+  const Case cases[] = {
+      {"cmd", ""},
+      {"text", ""},
+      {"none", "data.zelknone"},
+      {"bat", "client.bat"},
+  };
+  for (const Case& c : cases) {
+    std::string todo = WriteToDo("start\na " + c.variant + "\na," + c.variant + "\n");
+    ProcessResult result = Run({"--dry-run", todo});
+    EXPECT_EQ(result.exitStatus, c.program.empty() ? 0 : 3) << c.variant << "\n" << result.out;
+    std::string refusal =
+        " Would not start 'a " + c.variant + "': Unable to launch '" + c.program + "': ";
+    EXPECT_EQ(result.out.find(refusal) != std::string::npos, !c.program.empty())
+        << c.variant << "\n"
+        << result.out;
+  }
+#endif
 }
 
 TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {

@@ -10,6 +10,9 @@
 #include "e2e_fixture.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -306,39 +309,99 @@ TEST_F(Faults, ATargetOfALongNameIsRebuiltWhereItIs) {
   ExpectFiles(ScrambledConfig(kOldConfig), kOldCopy, "a long name");
 }
 
-// Targets that a rename would change in more than their content are written
-// in place, the old bytes kept to be written back.
-TEST_F(Faults, AHardLinkedTargetStaysOneFile) {
+// A hard-linked target is replaced by a rename like any other, never
+// written in place where a kill would leave a part of it: the other names
+// keep the old file, and the log says so.
+TEST_F(Faults, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
   WriteOldFiles();
   std::error_code error;
   fs::create_hard_link(install / "zelkconf.txt", work / "other-name.cfg", error);
   if (error || fs::hard_link_count(install / "zelkconf.txt") != 2)
     GTEST_SKIP() << "no hard links here";
-  ProcessResult result = Run({WriteToDo(kBlock)});
+  fs::create_hard_link(install / "zelkconfDECOD.txt", work / "other-copy.txt");
+  ProcessResult result = Run({WriteToDo("decryptConfigurationFile\n" + kBlock)});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(ReadBytes(work / "other-name.cfg"), ScrambledConfig(kNewConfig));
-  EXPECT_EQ(fs::hard_link_count(install / "zelkconf.txt"), 2u);
-  ExpectFiles(ScrambledConfig(kNewConfig), kOldCopy, "a hard-linked target");
+  EXPECT_EQ(ReadBytes(work / "other-name.cfg"), ScrambledConfig(kOldConfig));
+  EXPECT_EQ(ReadBytes(work / "other-copy.txt"), kOldCopy);
+  EXPECT_EQ(fs::hard_link_count(install / "zelkconf.txt"), 1u);
+  const std::string decoded = ReadBytes(install / "zelkconfDECOD.txt");
+  EXPECT_NE(decoded, kOldCopy);
+  EXPECT_EQ(LogFrom(Log(), " Inside DecodConfigFile.\n"),
+            Crlf(" Inside DecodConfigFile.\n\n Other names of newFile = '" + InstallPrefix() +
+                 "zelkconfDECOD.txt' keep the old file in DecodConfigFile.\n"
+                 " Outside DecodConfigFile.\n\n We want to rebuild the ZELK config file.\n\n"
+                 " Inside Reconfig.\n\n Using configFile = '" +
+                 InstallPrefix() + "zelkconf.txt' in Reconfig.\n\n Other names of configFile = '" +
+                 InstallPrefix() + "zelkconf.txt' keep the old file in Reconfig.\n"
+                 " Outside Reconfig.\n") +
+                EndLines());
+  ExpectFiles(ScrambledConfig(kNewConfig), decoded, "a hard-linked target");
 }
 
-TEST_F(Faults, AWritableTargetInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+#ifndef _WIN32
+// Makes folder take no new file, for root too: immutable where the file
+// system has the flag, else without write permission. False when this
+// process could still create files there.
+bool LockFolder(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    flags |= FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  if (fd >= 0) close(fd);
+  return access(folder.c_str(), W_OK) != 0;
+}
+
+void UnlockFolder(const fs::path& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  if (fd >= 0) close(fd);
+  fs::permissions(folder, fs::perms::owner_all);
+}
+#endif
+
+// A writable target in a folder that takes no new file could only be written
+// in place: it counts as one that cannot be replaced, and stays as it was.
+TEST_F(Faults, ATargetInAFolderThatTakesNoNewFileIsNotReplaced) {
 #ifdef _WIN32
   GTEST_SKIP() << "folder permissions are POSIX matters here";
 #else
   const fs::path locked = root / "locked";
+  const std::string target = (locked / "zelkconf.txt").string();
   fs::create_directories(locked);
-  WriteConfig(kOldConfig, locked / "zelkconf.txt");
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  const bool lockedForUs = access(locked.c_str(), W_OK) != 0;
-  ProcessResult result =
-      Run({WriteToDo("configfile," + (locked / "zelkconf.txt").string() + "\n" + kBlock)});
-  fs::permissions(locked, fs::perms::owner_all);
-  if (!lockedForUs) GTEST_SKIP() << "this process may write to any folder (root)";
+  WriteConfig(kOldConfig, target);
+  WriteOldFiles();
+  const bool lockedForUs = LockFolder(locked);
+  ProcessResult result = Run({WriteToDo("configfile," + target + "\n" + kBlock)});
+  UnlockFolder(locked);
+  if (!lockedForUs) GTEST_SKIP() << "no way here to keep this process from creating files";
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(ReadBytes(locked / "zelkconf.txt"), ScrambledConfig(kNewConfig));
+  EXPECT_EQ(ReadBytes(target), ScrambledConfig(kOldConfig));
   EXPECT_EQ(fs::directory_iterator(locked)->path().filename(), "zelkconf.txt");
+  EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
+            Crlf(" Inside Reconfig.\n\n Unable to open configFile = '" + target +
+                 "' in Reconfig.\n\n Using configFile = '" + InstallPrefix() +
+                 "zelkconf.txt' in Reconfig.\n Outside Reconfig.\n") +
+                EndLines());
+  ExpectFiles(ScrambledConfig(kNewConfig), kOldCopy, "a locked folder");
+
+  // The install folder locked: the decoded copy and the rebuild both fail.
+  WriteBytes(install / "zelklog.txt", "");
+  ASSERT_TRUE(LockFolder(install));
+  result = Run({WriteToDo("decryptConfigurationFile\n" + kBlock)});
+  UnlockFolder(install);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out,
+            " Cannot open newFile in DecodConfigFile.\n Cannot open configFile in Reconfig.\n");
+  ExpectFiles(ScrambledConfig(kNewConfig), kOldCopy, "a locked install folder");
 #endif
 }
 

@@ -347,17 +347,17 @@ TEST_F(Launching, LauncherDoesNotWaitForTheApplication) {
 }
 
 TEST_F(Launching, ApplicationGetsASessionOfItsOwnAndNoDescriptorOfTheLauncher) {
-#ifdef _WIN32
-  GTEST_SKIP() << "sessions and inherited descriptors are POSIX matters";
-#else
   WriteConfig({"Definition,video,variant,program", "video,default," + InstallClient("video")});
   ProcessResult result = Run({WriteToDo("start\nvideo\nvideo,default\n")});
   EXPECT_EQ(result.exitStatus, 0);
   std::vector<ClientRecord> started = WaitForRecords("video", 1);
   ASSERT_EQ(started.size(), 1u);
+  // The debug log, the to-do file and the configuration were open while the
+  // client started; only the standard streams may reach it.
+#ifdef _WIN32
+  EXPECT_EQ(started[0].files, std::vector<std::string>{});
+#else
   EXPECT_TRUE(started[0].ownSession);
-  // The debug log was open while the client started; only the standard
-  // streams may reach it.
   EXPECT_EQ(started[0].fds, (std::vector<int>{0, 1, 2}));
 #endif
 }

@@ -1,12 +1,17 @@
 // The command line's options, seen from outside: what each prints, its exit
 // status, and that only a run writes a log.
 #include <algorithm>
+#include <utility>
 
 #include "e2e_fixture.h"
 
 namespace {
 
 using Options = ZelkrunTest;
+
+const std::string kUsageHead =
+    "Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
+    "       zelkrun --show-config [CONFIG-FILE]\n\n";
 
 std::string UsageText(const std::string& programName) {
   return "Usage: " + programName +
@@ -31,10 +36,10 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
   };
   const std::vector<std::string> helpHolds = {
       "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",     "zelkconf.txt",
-      "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run"};
+      "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run", "--show-config"};
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n\n", helpHolds, ""},
-      {{"-h", "todo.txt"}, 0, "Usage: zelkrun [--dry-run|--verbose] TODO-FILE\n\n", helpHolds, ""},
+      {{"--help"}, 0, kUsageHead, helpHolds, ""},
+      {{"-h", "todo.txt"}, 0, kUsageHead, helpHolds, ""},
       {{"--version"}, 0, "zelkrun 2.1\n" + platform, {}, ""},
       {{"-x"}, 2, "", {}, "zelkrun: unknown option '-x'; 'zelkrun --help' shows the options.\n"},
       {{"--dry-run=1", "todo.txt"},
@@ -131,6 +136,87 @@ TEST_F(Options, VerboseRunDumpsTheArgumentsAndBothTables) {
     EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,audio"})) << option;
     WriteConfig({"Definition,video,variant,program,size"});
   }
+}
+
+TEST_F(Options, CombineInAnyOrderBeforeTheToDoPath) {
+  WriteConfig({"Definition,video,variant,program,size"});
+  std::string todo = WriteToDo("start\nvideo\n", "combined.todo");
+  const std::vector<std::string> cases[] = {
+      {"-n", "-v", todo},
+      {"--verbose", "--dry-run", todo},
+      {"-v", "--", "-n", todo},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::string shown = args[0] + " " + args[1];
+    ProcessResult result = Run(args);
+    if (args[1] == "--") {
+      // "--" ended the options: "-n" is the to-do path, and no such file.
+      EXPECT_EQ(result.exitStatus, 1) << shown;
+      EXPECT_NE(result.err.find("zelkrun: opening the to-do file: '-n': "), std::string::npos)
+          << shown << result.err;
+      EXPECT_NE(Log().find(Crlf(" argv[1] = '-v'\n argv[2] = '--'\n argv[3] = '-n'\n")),
+                std::string::npos)
+          << Log();
+      continue;
+    }
+    // A dry run's trace on standard output, with the dumps of a verbose run.
+    EXPECT_EQ(result.exitStatus, 3) << shown;
+    std::string arguments = " argv[0] = '" + ZelkrunPath().string() + "'\n argv[1] = '" +
+                            args[0] + "'\n argv[2] = '" + args[1] + "'\n argv[3] = '" + todo +
+                            "'\n";
+    for (const std::string& part :
+         {arguments, std::string(" After CreateToDoTable, toDoTable[1]->params[0] = 'video'\n"),
+          std::string(" After CreateConfigTable, configTable[0]->params[1] = 'video'\n"),
+          std::string("0 of 1 applications would start\n")}) {
+      EXPECT_NE(result.out.find(ConsoleText(part)), std::string::npos)
+          << shown << " lacks " << part << result.out;
+    }
+    EXPECT_FALSE(fs::exists(DebugPath())) << shown;
+  }
+}
+
+TEST_F(Options, ShowConfigWritesTheDecodedConfigurationAndNoFile) {
+  const std::vector<std::string> lines = {"# shown", "Definition,video,variant,program,size",
+                                          "video,default,client,-s"};
+  WriteConfig(lines);
+  WriteConfig({"Definition,audio"}, work / "other.cfg");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string missing = (work / "missing.cfg").string();
+  const Case cases[] = {
+      {{"--show-config"},
+       0,
+       "# shown\nDefinition,video,variant,program,size\nvideo,default,client,-s\n",
+       ""},
+      {{"--show-config", "other.cfg", "ignored"}, 0, "Definition,audio\n", ""},
+      {{"-v", "--show-config", "--", "other.cfg"}, 0, "Definition,audio\n", ""},
+      {{"--show-config", missing},
+       1,
+       "",
+       "zelkrun: reading the configuration file: '" + missing + "': No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    // The capture of standard output and error lies beside these two.
+    auto before = std::make_pair(Snapshot(install), Snapshot(work));
+    ProcessResult result = Run(c.args);
+    std::string shown = c.args.back();
+    EXPECT_EQ(result.exitStatus, c.status) << shown;
+    EXPECT_EQ(result.out, ConsoleText(c.out)) << shown;
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << shown;
+    EXPECT_TRUE(std::make_pair(Snapshot(install), Snapshot(work)) == before) << shown;
+  }
+  // The default configuration missing: beside the executable.
+  fs::remove(install / "zelkconf.txt");
+  ProcessResult result = Run({"--show-config"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the configuration file: '" +
+                                    InstallPrefix() +
+                                    "zelkconf.txt': No such file or directory\n"));
+  EXPECT_FALSE(fs::exists(DebugPath()));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ ClientRecord ParseRecord(const std::string& text) {
     if (line == "session=1") record.ownSession = true;
     if (line.rfind("fd=", 0) == 0) record.fds.push_back(std::stoi(line.substr(3)));
     if (line.rfind("acp=", 0) == 0) record.acp = std::stoi(line.substr(4));
+    if (line.rfind("file=", 0) == 0) record.files.push_back(line.substr(5));
   }
   return record;
 }
@@ -29,9 +30,11 @@ std::vector<ClientRecord> ClientRecords(const std::string& name, const fs::path&
   std::vector<ClientRecord> records;
   for (const auto& entry : fs::directory_iterator(dir)) {
     std::string file = U8String(entry.path().filename());
-    if (file.rfind(name + ".", 0) == 0 && entry.path().extension() == ".record") {
-      records.push_back(ParseRecord(ReadBytes(entry.path())));
-    }
+    if (file.rfind(name + ".", 0) != 0 || entry.path().extension() != ".record") continue;
+    // Every record holds its "cwd=" line: one that reads empty was caught
+    // while Windows still held it from the rename, and is read next time.
+    std::string text = ReadBytes(entry.path());
+    if (!text.empty()) records.push_back(ParseRecord(text));
   }
   return records;
 }

@@ -13,6 +13,7 @@ struct ClientRecord {
   bool ownSession = false;  // POSIX only: it leads a session of its own
   std::vector<int> fds;     // POSIX only: its open file descriptors
   int acp = 0;              // Windows only: the ANSI code page it ran under
+  std::vector<std::string> files;  // Windows only: the files of the handles it inherited
 };
 
 // The records that copies of the client named name (its file name without the

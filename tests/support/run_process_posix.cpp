@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "run_process.h"
+#include "run_process_posix.h"
 #include "test_files.h"
 
 extern char** environ;
@@ -64,12 +65,10 @@ int WaitFor(pid_t pid, const std::filesystem::path& program, std::chrono::millis
 
 }  // namespace
 
-ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& directory,
-                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
-                         const std::filesystem::path& pathFront,
-                         std::chrono::milliseconds timeLimit,
-                         const std::filesystem::path& outputTo) {
+pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& directory,
+                   const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
+                   const std::filesystem::path& pathFront, const std::filesystem::path& outputTo) {
   std::filesystem::path outPath = outputTo.empty() ? captureDir / "stdout.bin" : outputTo;
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
@@ -80,6 +79,15 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  // The signals a test sends end the program as they would at a terminal,
+  // whatever the shell that started the tests ignores.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t byDefault;
+  sigemptyset(&byDefault);
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&byDefault, signal);
+  posix_spawnattr_setsigdefault(&attributes, &byDefault);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
   std::vector<std::string> argStrings = args;
   std::vector<char*> argv = Pointers(argStrings);
@@ -100,20 +108,35 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     sigaction(SIGXFSZ, &ignore, &savedAction);
   }
   pid_t pid = 0;
-  int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (fileSizeLimit > 0) {
     setrlimit(RLIMIT_FSIZE, &savedLimit);
     sigaction(SIGXFSZ, &savedAction, nullptr);
   }
   if (error != 0) throw std::runtime_error("cannot start " + program.string());
+  return pid;
+}
 
+int WaitForProcess(pid_t pid, const std::filesystem::path& program) {
+  bool timedOut = false;
+  return WaitFor(pid, program, {}, &timedOut);
+}
+
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& directory,
+                         const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
+                         const std::filesystem::path& pathFront,
+                         std::chrono::milliseconds timeLimit,
+                         const std::filesystem::path& outputTo) {
+  pid_t pid = SpawnProcess(program, args, directory, captureDir, fileSizeLimit, pathFront, outputTo);
   bool timedOut = false;
   int status = WaitFor(pid, program, timeLimit, &timedOut);
   ProcessResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (timedOut) result.exitStatus = kTimedOut;
-  if (outputTo.empty()) result.out = ReadBytes(outPath);
-  result.err = ReadBytes(errPath);
+  if (outputTo.empty()) result.out = ReadBytes(captureDir / "stdout.bin");
+  result.err = ReadBytes(captureDir / "stderr.bin");
   return result;
 }

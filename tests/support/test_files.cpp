@@ -23,3 +23,12 @@ std::string U8String(const std::filesystem::path& path) {
   std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
 }
+
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string name = std::filesystem::relative(entry.path(), dir).generic_string();
+    files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(folder)";
+  }
+  return files;
+}

@@ -4,15 +4,18 @@
 // The record goes into the working directory as NAME.PID.record, where NAME is
 // the stem of the program's own file name: one "cwd=" line, then one "arg="
 // line per argument after argv[0], all in UTF-8. On Windows it also holds
-// "acp=" and the ANSI code page the client ran under; on POSIX "session=1"
-// when the client leads a session of its own and one "fd=" line per open file
-// descriptor. It is written under a temporary name and renamed, so a reader
-// never sees half a record.
+// "acp=" and the ANSI code page the client ran under, and one "file=" line with
+// the path of each file handle it holds beyond its standard ones (inherited
+// from the program that started it); on POSIX "session=1" when the client
+// leads a session of its own and one "fd=" line per open file descriptor. It is written under a
+// temporary name and renamed, so a reader never sees half a record.
 //
 // A client whose NAME begins with "sleeper" stays up for three seconds after
 // its record and then writes NAME.PID.done, so that a test can tell whether
 // the launcher waited for it.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +37,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string Utf8(const fs::path& path) {
+  std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 void WriteProcessFacts(std::ostream& out) {
 #ifndef _WIN32
   if (getsid(0) == getpid()) out << "session=1\n";
@@ -48,16 +60,28 @@ void WriteProcessFacts(std::ostream& out) {
   closedir(fds);
 #else
   out << "acp=" << GetACP() << "\n";
+  // A new process holds no file handle of its own yet: each one found is
+  // inherited. Handle values are multiples of 4, handed out from the lowest.
+  const HANDLE standard[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                             GetStdHandle(STD_ERROR_HANDLE)};
+  for (std::uintptr_t value = 4; value < 0x4000; value += 4) {
+    HANDLE handle = reinterpret_cast<HANDLE>(value);
+    DWORD flags = 0;
+    if (!GetHandleInformation(handle, &flags) || GetFileType(handle) != FILE_TYPE_DISK) continue;
+    if (std::find(std::begin(standard), std::end(standard), handle) != std::end(standard)) continue;
+    BY_HANDLE_FILE_INFORMATION info{};
+    // The current directory's handle is the process's own.
+    if (!GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      continue;
+    }
+    std::wstring path(32768, L'\0');
+    DWORD length =
+        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    path.resize(length < path.size() ? length : 0);
+    out << "file=" << Utf8(fs::path(path)) << "\n";
+  }
 #endif
-}
-
-std::string Utf8(const fs::path& path) {
-  std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
-
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 // Writes text to name through a temporary file, so it appears whole.

@@ -1,0 +1,23 @@
+// Starting a program without waiting for it, for the tests that interrupt
+// or kill a run (POSIX only).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Starts program as RunProcess does (run_process.h), with SIGHUP, SIGINT and
+// SIGTERM at their default action, and returns its process id without
+// waiting. Its output goes to stdout.bin (or outputTo) and stderr.bin in
+// captureDir.
+pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& directory,
+                   const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit = 0,
+                   const std::filesystem::path& pathFront = {},
+                   const std::filesystem::path& outputTo = {});
+
+// Waits for the process pid started from program and returns its wait status.
+int WaitForProcess(pid_t pid, const std::filesystem::path& program);
