@@ -1,7 +1,8 @@
 // The row table reader on any bytes: plain, scrambled, from a stream whose
-// rewind fails, and from a file that changes between its two passes; and its
-// two ways of finding lines, which must agree. Besides
-// what the sanitizers catch, every table must keep the reader's promises.
+// rewind fails, and from a file that changes between its two passes. Besides
+// what the sanitizers catch, every table must keep the reader's promises. Its
+// two ways of finding lines are held against each other in
+// reader_paths_fuzzer.cpp.
 // The inputs are read from memory (memory_file.h): the target is about the
 // reader, not the file system, which the whole-run target covers.
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include "fuzz_target.h"
 #include "memory_file.h"
 #include "tables/file_lines.h"
-#include "tables/line_reader.h"
 #include "tables/row_table.h"
 #include "tables/scramble.h"
 
@@ -140,41 +140,11 @@ void ChangesBetweenPasses(std::string_view first, std::string_view second) {
   FreeTableMemory(nullptr, &secondRows, static_cast<long long>(secondRows.size()));
 }
 
-// The whole-file reader, 64 bytes at a time, finds the lines that the block
-// reader finds, also on its second pass over lines the first changed in place.
-void ReaderPathsAgree(std::string_view input) {
-  static MemoryFile blockInput;
-  static MemoryFile wholeInput;
-  SetMemoryFile(&blockInput, input);
-  SetMemoryFile(&wholeInput, input);
-  FileHandle blockFile = OpenMemoryFile(&blockInput);
-  FileHandle wholeFile = OpenMemoryFile(&wholeInput);
-  FuzzCheck(blockFile != nullptr && wholeFile != nullptr, "the input file opens");
-  LineReader block = StartLineReader(blockFile.get(), "no memory");
-  FileLines whole;
-  FuzzCheck(ReadAllOf(wholeFile.get(), input.size(), &whole), "the file is read whole");
-  for (int pass = 0; pass < 2; ++pass) {
-    for (;;) {
-      std::optional<std::span<char>> expected = NextLine(&block);
-      std::optional<std::span<char>> line = NextLine(&whole);
-      FuzzCheck(expected.has_value() == line.has_value(), "both readers end together");
-      if (!line) break;
-      FuzzCheck(std::equal(line->begin(), line->end(), expected->begin(), expected->end()),
-                "both readers give the same line");
-      if (pass == 1) UnscrambleBytes(*line);
-    }
-    std::fseek(blockFile.get(), 0, SEEK_SET);
-    RestartLineReader(&block);
-    RestartFileLines(&whole);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input = InputText(data, size);
   PlainAndScrambled(input);
-  ReaderPathsAgree(input);
   RewindFails(input);
   ToDoAndConfig parts = SplitInput(input);
   ChangesBetweenPasses(parts.toDo, parts.hasConfig ? parts.config : input.substr(size / 2));

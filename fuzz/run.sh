@@ -21,7 +21,7 @@ cd "$repo"
 seconds=${FUZZ_SECONDS:-60}
 timeout=${FUZZ_TIMEOUT:-10}
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(row_table command_line launch install_directory whole_run)
+((${#targets[@]} > 0)) || targets=(row_table reader_paths command_line launch install_directory whole_run)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
