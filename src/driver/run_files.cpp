@@ -18,7 +18,8 @@ FileRoles RunFileRoles(const char* toDoPath, const RowTable& toDoTable,
   AddRole(&roles, FileRefusal::kToDoFileRole, toDoPath != nullptr ? toDoPath : "");
   // Every file a configfile row names is read as the configuration at the
   // start rows after it, and the last one is the rebuild's target.
-  for (const TableRow& row : toDoTable) {
+  for (std::int32_t i : toDoTable.keywordRows) {
+    const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
     if (IsRowOfKind(row, kConfigFileKeyword) && row.paramCount >= 2) {
       AddRole(&roles, FileRefusal::kConfigFileRole, std::string(row.params[1]));
     }
