@@ -21,9 +21,7 @@ void WriteFormatted(DebugLog* log, const char* format, va_list args) {
     error = WriteText(log->stream, message);
   }
   if (std::fflush(log->stream) != 0 && !error.failed()) error = LastStreamError();
-  if (!error.failed()) return;
-  if (!log->writeFailed) log->writeError = error;
-  log->writeFailed = true;
+  if (error.failed() && !log->writeError.failed()) log->writeError = error;
 }
 
 }  // namespace
@@ -52,11 +50,7 @@ FileError CloseLog(DebugLog* log) {
   FileError error;
   if (log->file) error = CloseChecked(std::move(log->file));
   // A write that failed says why better than the close that followed it.
-  if (log->writeError.failed()) {
-    error = log->writeError;
-  } else if (!error.failed() && log->writeFailed) {
-    error = Refused(FileRefusal::kNoReason);
-  }
+  if (log->writeError.failed()) error = log->writeError;
   *log = DebugLog();
   return error;
 }

@@ -17,10 +17,9 @@ struct DebugLog {
   // 0 nothing, 1 trace and action messages, above 1 dumps as well. Only ever
   // lowered, to 0, and 0 whenever stream is null.
   int logLevel = 0;
-  bool console = false;      // a dry run's trace, which keeps the console's line ends
-  bool writeFailed = false;  // a write to the log has failed
-  FileError writeError;      // why the first failed write failed, where it was told
-  std::string path;          // where the log file is, for telling it by name and identity
+  bool console = false;  // a dry run's trace, which keeps the console's line ends
+  FileError writeError;  // why the first write to the log that failed failed; none when none did
+  std::string path;      // where the log file is, for telling it by name and identity
 };
 
 // The log on file at logLevel; without a file, no log.

@@ -38,7 +38,7 @@ TEST(DebugLog, AFailedWriteMakesTheCloseFail) {
   DebugLog log = FileLog(OpenFile("/dev/full", "w").value, 1);
   ASSERT_TRUE(Tracing(&log));
   Trace(&log, " lost\n");
-  EXPECT_TRUE(log.writeFailed);
+  EXPECT_TRUE(log.writeError.failed());
   EXPECT_TRUE(CloseLog(&log).failed());
 #endif
 }

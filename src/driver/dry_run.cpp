@@ -25,13 +25,13 @@ void ReportLogFileRow(const RowTable& toDoTable, const FileRoles& roles) {
   const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
   if (NamesLogInUse(name, debugFilePath)) {
     ConsolePrint(stdout, " The logfile row names the debug file in use, '%s': it would stay.\n",
-                name.c_str());
+                 name.c_str());
   } else if (FileError error = CheckRole(roles, name, {FileRefusal::kDebugLogRole});
              error.failed()) {
     // As the run refuses it: on standard error, and the log stays.
     ReportFileFailure("opening the log file", name, error);
     ConsolePrint(stdout, " Would not move the debug log to '%s': %s.\n", name.c_str(),
-                ErrorText(error).c_str());
+                 ErrorText(error).c_str());
   } else {
     ConsolePrint(stdout, " Would move the debug log to '%s'.\n", name.c_str());
   }
@@ -67,7 +67,7 @@ int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
   ConsolePrint(stdout, "%d of %d applications would start\n", tally.startable, tally.applications);
   // The report is the dry run's result: one that did not reach its reader is
   // no success, as for --help.
-  bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout) && !console.writeFailed;
+  bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout) && !console.writeError.failed();
   if (!shown || !readWhole || scan.unreadable) return 1;
   bool passed = tally.startable == tally.applications && tally.unstorableLines == 0;
   return passed ? 0 : 3;

@@ -135,19 +135,21 @@ void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResu
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
   if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan, acting, tally);
+  // The files the copy and the rebuild may not write; the launches change none of them.
+  FileRoles roles;
+  if (scan->decodeWanted || scan->configureWanted) {
+    roles = RunFileRoles(argv[1], toDoTable, scan->configFilePath, LogInUsePath(*log));
+  }
   if (scan->decodeWanted) {
     Trace(log, "\n We want to make a copy of the configuration file, decrypted.\n\n");
     if (forReal) {
-      DecodConfigFile(log,
-                      RunFileRoles(argv[1], toDoTable, scan->configFilePath, LogInUsePath(*log)));
+      DecodConfigFile(log, roles);
     } else {
       ReportDecodedCopy();
     }
   }
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
-    const FileRoles roles =
-        RunFileRoles(argv[1], toDoTable, scan->configFilePath, LogInUsePath(*log));
     if (forReal) {
       if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, argv); fatal.ends()) {
         FatalExit(fatal.message);

@@ -93,7 +93,6 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath
     // the status of a failed log write.
     ConsolePrint(stdout, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
     ReportFileFailure("copying the debug log", debugFilePath, copy.error);
-    newLog.writeFailed = true;
     newLog.writeError = Refused(FileRefusal::kIncompleteCopy);
   }
   Trace(&newLog, " Outside NewLogFile.\n");

@@ -10,7 +10,7 @@
 // deletes the default log and returns the new log. When the copy fails (the
 // close of the default log, the reading back or the writing) the default log
 // is kept, as it then holds the only whole trace, and the new log is marked
-// as failed (writeFailed) so that the run ends with the status of a failed
+// as failed (writeError) so that the run ends with the status of a failed
 // log write. log is the default log
 // (or none) and is never to be used again by the caller; the result is the
 // debug log from then on:
