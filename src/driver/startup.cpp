@@ -68,7 +68,8 @@ DebugLog StartUp(const char* argv0, int logLevel) {
   // cannot be opened.
   FileResult<FileHandle> opened = OpenEmptied(debugFilePath);
   if (!opened.value) {
-    ConsolePrint(stdout, " Cannot open default debug file '%s' for writting.\n", debugFilePath.c_str());
+    ConsolePrint(stdout, " Cannot open default debug file '%s' for writting.\n",
+                 debugFilePath.c_str());
     ConsolePrint(stdout, " argv[0] = '%s'.\n", argv0 != nullptr ? argv0 : "(null)");
     ConsolePrint(stdout, " ZELKPATH = '%s'.\n", ZELKPATH.c_str());
     ConsolePrint(stdout, " DEBUGFILE = '%s'.\n", DEBUGFILE);
