@@ -1,12 +1,11 @@
 // The console on Windows: WriteConsoleW for a console, the stream's bytes for
 // a file or a pipe.
-#include "base/console_text.h"
-
 #include <io.h>
 #include <windows.h>
 
 #include <string>
 
+#include "base/console_text.h"
 #include "base/files.h"
 
 namespace {

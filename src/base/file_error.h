@@ -9,10 +9,10 @@
 // or none could say why.
 enum class FileRefusal {
   kNone,
-  kNoReason,    // a call failed without giving a code
-  kFolder,      // a folder, or a path that names no file, where a file is wanted
-  kNotRegular,  // a device, a FIFO or a socket where a regular file is wanted
-  kNotUtf8,     // a name that is not valid UTF-8 and so names no file on Windows
+  kNoReason,      // a call failed without giving a code
+  kFolder,        // a folder, or a path that names no file, where a file is wanted
+  kNotRegular,    // a device, a FIFO or a socket where a regular file is wanted
+  kNotUtf8,       // a name that is not valid UTF-8 and so names no file on Windows
   kDanglingLink,  // a symbolic link that leads to nothing
   // A file the run already uses in another role, which it is not to be
   // written over in this one (base/file_roles.h).

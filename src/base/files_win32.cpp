@@ -244,9 +244,9 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
 
 FileResult<FileHandle> CreateExclusive(const std::string& path) {
   // FILE_SHARE_DELETE: an interruption removes the file while it is open.
-  HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
   // The runtime does not always say why its tables are full; an errno left
   // from before would be read as a taken name.

@@ -1,13 +1,13 @@
 // Interruptions on POSIX: the handler of SIGTERM, SIGINT and SIGHUP removes
 // one name prepared beforehand, then ends the process by the signal's default
 // action. Everything it calls is async-signal-safe.
-#include "base/interruption.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <string>
+
+#include "base/interruption.h"
 
 namespace {
 

@@ -3,20 +3,19 @@
 // the next handler, in the end the system's, end the process as it would
 // have. A lock stands in for the blocked signals of POSIX: while the run
 // holds it, the handler waits.
-#include "base/interruption.h"
-
 #include <windows.h>
 
 #include <string>
 
 #include "base/files.h"
+#include "base/interruption.h"
 
 namespace {
 
 SRWLOCK removalLock = SRWLOCK_INIT;
 std::wstring removalName;  // changed only under removalLock
 bool removalArmed = false;
-int holdDepth = 0;         // touched by the run's own thread only
+int holdDepth = 0;  // touched by the run's own thread only
 
 BOOL WINAPI RemoveOnEvent(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {

@@ -1,7 +1,6 @@
 #include "base/windows_error.h"
 
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cerrno>
@@ -36,8 +35,10 @@ TEST(ErrnoFromWindowsError, GivesTheReasonThePosixTwinWould) {
   for (const Case& c : cases) {
     EXPECT_EQ(ErrnoFromWindowsError(c.code), c.expected) << "code " << c.code;
   }
-  EXPECT_EQ(ErrorText(SystemError(ErrnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE))), "File name too long");
-  EXPECT_EQ(ErrorText(SystemError(ErrnoFromWindowsError(ERROR_BAD_NET_NAME))), "No such file or directory");
+  EXPECT_EQ(ErrorText(SystemError(ErrnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE))),
+            "File name too long");
+  EXPECT_EQ(ErrorText(SystemError(ErrnoFromWindowsError(ERROR_BAD_NET_NAME))),
+            "No such file or directory");
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ std::string CheckRebuildTarget(DebugLog* console, const std::optional<std::strin
   RebuildTarget target = ChooseRebuildTarget(configFilePath, roles, nullptr);
   if (Fatal fatal = ReportRebuildTarget(console, target); fatal.ends()) FatalExit(fatal.message);
   if (target.refused.has_value()) {
-    ConsolePrint(stdout, " '%s' cannot be replaced: the rebuild would use '%s'.\n", target.refused->c_str(),
-                target.path.c_str());
+    ConsolePrint(stdout, " '%s' cannot be replaced: the rebuild would use '%s'.\n",
+                 target.refused->c_str(), target.path.c_str());
   }
   return target.path;
 }
@@ -63,12 +63,12 @@ void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;
     ++tally->unstorableLines;
-    ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n", static_cast<int>(i) + 1,
-                LineFaultText(fault).c_str());
+    ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n",
+                 static_cast<int>(i) + 1, LineFaultText(fault).c_str());
   }
   if (tally->unstorableLines == 0) {
     ConsolePrint(stdout, " Would store the %d lines of the configure block in '%s'.\n",
-                static_cast<int>(block.size()), target.c_str());
+                 static_cast<int>(block.size()), target.c_str());
   } else {
     ConsolePrint(stdout, " Would not rebuild '%s'.\n", target.c_str());
   }
@@ -83,13 +83,14 @@ void ReportLaunch(std::string_view appSpec, const RowTable& toDoTable, const Row
   if (plan.startable) {
     ++tally->startable;
     ConsolePrint(stdout, " Would start '%s' from directory '%s' with these parameters: '%s'.\n",
-                plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
+                 plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   } else {
-    ConsolePrint(stdout, " Would not start '%s': %s\n", std::string(appSpec).c_str(), plan.whyNot.c_str());
+    ConsolePrint(stdout, " Would not start '%s': %s\n", std::string(appSpec).c_str(),
+                 plan.whyNot.c_str());
   }
 }
 
 void ReportDecodedCopy() {
   ConsolePrint(stdout, " Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
-              DefaultConfigPath().c_str());
+               DefaultConfigPath().c_str());
 }

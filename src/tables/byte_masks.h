@@ -38,7 +38,8 @@ inline std::uint64_t PortableMaskOf(const char* bytes, char wanted) {
 }
 
 inline LineMasks PortableLineMasks(const char* bytes) {
-  return {PortableMaskOf(bytes, '\n'), PortableMaskOf(bytes, '\0') | PortableMaskOf(bytes, kCtrlZByte)};
+  return {PortableMaskOf(bytes, '\n'),
+          PortableMaskOf(bytes, '\0') | PortableMaskOf(bytes, kCtrlZByte)};
 }
 
 inline FieldMasks PortableFieldMasks(const char* bytes) {
@@ -64,7 +65,8 @@ inline std::uint64_t Sse2MaskOf(const Sse2Chunk& chunk, char wanted) {
   const __m128i pattern = _mm_set1_epi8(wanted);
   std::uint64_t mask = 0;
   for (int k = 0; k < 4; ++k) {
-    auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk.part[k], pattern)));
+    auto bits =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk.part[k], pattern)));
     mask |= std::uint64_t{bits} << (16 * k);
   }
   return mask;
@@ -76,7 +78,8 @@ inline LineMasks Sse2LineMasks(const char* bytes) {
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZByte);
   __m128i stops[4];
   for (int k = 0; k < 4; ++k) {
-    stops[k] = _mm_or_si128(_mm_cmpeq_epi8(chunk.part[k], nul), _mm_cmpeq_epi8(chunk.part[k], ctrlZ));
+    stops[k] =
+        _mm_or_si128(_mm_cmpeq_epi8(chunk.part[k], nul), _mm_cmpeq_epi8(chunk.part[k], ctrlZ));
   }
   LineMasks masks{Sse2MaskOf(chunk, '\n'), 0};
   // Nearly every chunk has neither: one test tells so, and only a chunk with

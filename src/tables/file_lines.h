@@ -26,17 +26,17 @@ struct FileLines {
   std::FILE* source = nullptr;
   // The file's bytes, then at least kReadPadding bytes that are never data.
   std::vector<char, LargeAllocator<char>> bytes;
-  std::size_t size = 0;      // the bytes read from the file so far
-  bool finished = false;     // nothing more to read: the end of the file or a read error
+  std::size_t size = 0;        // the bytes read from the file so far
+  bool finished = false;       // nothing more to read: the end of the file or a read error
   std::size_t end = kNoPlace;  // the first Ctrl-Z, where the data ends, once found
-  std::size_t clearTo = 0;   // no Ctrl-Z lies before this
-  std::size_t pos = 0;      // start of the next line
+  std::size_t clearTo = 0;     // no Ctrl-Z lies before this
+  std::size_t pos = 0;         // start of the next line
   // Lines that start before this are found one at a time, as the block
   // reader finds them: those near a NUL, a Ctrl-Z, a line too long, the end.
   std::size_t perLineUntil = 0;
-  std::size_t nextChunk = 0;     // the next 64 bytes to look at
-  std::size_t chunk = 0;         // the 64 bytes whose line feeds are pending
-  std::uint64_t lineFeeds = 0;   // line feeds of chunk at or after pos, not yet given
+  std::size_t nextChunk = 0;    // the next 64 bytes to look at
+  std::size_t chunk = 0;        // the 64 bytes whose line feeds are pending
+  std::uint64_t lineFeeds = 0;  // line feeds of chunk at or after pos, not yet given
 };
 
 // Makes *lines the reader of source, from its current position to its end,

@@ -70,7 +70,8 @@ TEST(FieldSplit, SplitsAsNextFieldDoes) {
       got.push_back(std::string_view(line).substr(span->start, span->size));
     std::vector<std::string_view> expected;
     std::size_t pos = 0;
-    while (std::optional<std::string_view> field = NextField(line, &pos)) expected.push_back(*field);
+    while (std::optional<std::string_view> field = NextField(line, &pos))
+      expected.push_back(*field);
     EXPECT_EQ(got, expected) << '"' << line << '"';
   }
 }

@@ -89,8 +89,8 @@ TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewo
   Trace(log, " Inside NumOfLines.\n");
   std::FILE* source = lines->block.source;
   lines->isWhole = ReadWholeFile(source, &lines->whole);
-  TableSize size = lines->isWhole ? CountRows(&lines->whole, scrambled)
-                                  : CountRows(&lines->block, scrambled);
+  TableSize size =
+      lines->isWhole ? CountRows(&lines->whole, scrambled) : CountRows(&lines->block, scrambled);
   *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
     ConsolePrint(stdout, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");

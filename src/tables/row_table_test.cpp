@@ -153,7 +153,8 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
       bytes += random() % 3 == 0 ? "\r\n" : "\n";
     }
     // A Ctrl-Z somewhere in the second half of the later rounds' files.
-    if (round == 4 || round == 5 || round == 7) bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
+    if (round == 4 || round == 5 || round == 7)
+      bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
     int scrambled = round % 2;
     Rows expected = RowsCharByChar(bytes, scrambled);
     EXPECT_GT(expected.size(), round >= 6 ? 100u : 1000u);

@@ -55,20 +55,21 @@ std::string Quoted(const std::string& path) {
 TEST_F(Durability, PermissionsGoThroughTheDescriptorAndTheFolderIsSyncedAfterTheRename) {
   if (!fs::exists(kStrace) || RunProcess(kStrace, {"strace", "-qq", "true"}, root, root).exitStatus)
     GTEST_SKIP() << "strace cannot trace here";
-  const std::string todo = WriteToDo("decryptConfigurationFile\nconfigure\nDefinition,new\nENDconfigure\n");
+  const std::string todo =
+      WriteToDo("decryptConfigurationFile\nconfigure\nDefinition,new\nENDconfigure\n");
   for (const char* name : {"zelkconfDECOD.txt", "zelkconf.txt"}) {
     SCOPED_TRACE(name);
     WriteConfig({"Definition,old"});
     WriteBytes(install / "zelkconfDECOD.txt", "an older copy\r\n");
-    fs::permissions(install / name, fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::group_read);
+    fs::permissions(install / name,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const std::vector<std::string> lines = TracedRun(todo);
     const std::string folder = Quoted(InstallPrefix());
     std::smatch renamed;
-    const std::size_t rename = Find(
-        lines, 0,
-        "rename(at2?)?\\(.*\"(" + folder + "zelk-[0-9a-f]{16}\\.tmp)\", .*\"" + folder + name + "\"",
-        &renamed);
+    const std::size_t rename = Find(lines, 0,
+                                    "rename(at2?)?\\(.*\"(" + folder +
+                                        "zelk-[0-9a-f]{16}\\.tmp)\", .*\"" + folder + name + "\"",
+                                    &renamed);
     ASSERT_LT(rename, lines.size());
     const std::string temp = Quoted(renamed[2].str());
     std::smatch created;

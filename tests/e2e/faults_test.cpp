@@ -333,7 +333,8 @@ TEST_F(Faults, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
                  " Outside DecodConfigFile.\n\n We want to rebuild the ZELK config file.\n\n"
                  " Inside Reconfig.\n\n Using configFile = '" +
                  InstallPrefix() + "zelkconf.txt' in Reconfig.\n\n Other names of configFile = '" +
-                 InstallPrefix() + "zelkconf.txt' keep the old file in Reconfig.\n"
+                 InstallPrefix() +
+                 "zelkconf.txt' keep the old file in Reconfig.\n"
                  " Outside Reconfig.\n") +
                 EndLines());
   ExpectFiles(ScrambledConfig(kNewConfig), decoded, "a hard-linked target");

@@ -157,7 +157,8 @@ TEST_F(Interruptions, AKillAtAnyInstantLeavesTheOldFileOrTheNew) {
     bool hardLinked;  // the target has a second name, which must keep the old file
     int kills;
   };
-  const Case cases[] = {{rebuildToDo, false, 200}, {rebuildToDo, true, 100}, {copyToDo, false, 100}};
+  const Case cases[] = {
+      {rebuildToDo, false, 200}, {rebuildToDo, true, 100}, {copyToDo, false, 100}};
   std::mt19937 random(20261218);
   int duringAll = 0;
   for (const Case& c : cases) {
@@ -201,12 +202,13 @@ TEST_F(Interruptions, AKillAtAnyInstantLeavesTheOldFileOrTheNew) {
       // Compared, not shown: the files are megabytes.
       if (c.hardLinked && ReadBytes(otherName) != replaced.oldBytes) ++otherNameChanged;
     }
-    std::printf("%s%s: %d kills over runs of %lld ms: %d before the write, %d during, %d after, "
-                "%d neither the old file nor the new\n",
-                what, c.hardLinked ? " of a hard-linked target" : "", c.kills,
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(length).count()),
-                before, during, after, neither);
+    std::printf(
+        "%s%s: %d kills over runs of %lld ms: %d before the write, %d during, %d after, "
+        "%d neither the old file nor the new\n",
+        what, c.hardLinked ? " of a hard-linked target" : "", c.kills,
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(length).count()),
+        before, during, after, neither);
     EXPECT_EQ(neither, 0) << what;
     EXPECT_EQ(otherNameChanged, 0) << what;
     duringAll += during;

@@ -35,7 +35,7 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
     std::string err;
   };
   const std::vector<std::string> helpHolds = {
-      "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",     "zelkconf.txt",
+      "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",      "zelkconf.txt",
       "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run", "--show-config"};
   const Case cases[] = {
       {{"--help"}, 0, kUsageHead, helpHolds, ""},
@@ -161,9 +161,8 @@ TEST_F(Options, CombineInAnyOrderBeforeTheToDoPath) {
     }
     // A dry run's trace on standard output, with the dumps of a verbose run.
     EXPECT_EQ(result.exitStatus, 3) << shown;
-    std::string arguments = " argv[0] = '" + ZelkrunPath().string() + "'\n argv[1] = '" +
-                            args[0] + "'\n argv[2] = '" + args[1] + "'\n argv[3] = '" + todo +
-                            "'\n";
+    std::string arguments = " argv[0] = '" + ZelkrunPath().string() + "'\n argv[1] = '" + args[0] +
+                            "'\n argv[2] = '" + args[1] + "'\n argv[3] = '" + todo + "'\n";
     for (const std::string& part :
          {arguments, std::string(" After CreateToDoTable, toDoTable[1]->params[0] = 'video'\n"),
           std::string(" After CreateConfigTable, configTable[0]->params[1] = 'video'\n"),
@@ -213,8 +212,7 @@ TEST_F(Options, ShowConfigWritesTheDecodedConfigurationAndNoFile) {
   fs::remove(install / "zelkconf.txt");
   ProcessResult result = Run({"--show-config"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the configuration file: '" +
-                                    InstallPrefix() +
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the configuration file: '" + InstallPrefix() +
                                     "zelkconf.txt': No such file or directory\n"));
   EXPECT_FALSE(fs::exists(DebugPath()));
 }

@@ -1,7 +1,6 @@
 // The Windows executable as Explorer and the loader see it: its version
 // resource read back with the system's own calls, and its manifest.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>

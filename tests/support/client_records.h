@@ -10,9 +10,9 @@
 struct ClientRecord {
   std::string cwd;
   std::vector<std::string> args;
-  bool ownSession = false;  // POSIX only: it leads a session of its own
-  std::vector<int> fds;     // POSIX only: its open file descriptors
-  int acp = 0;              // Windows only: the ANSI code page it ran under
+  bool ownSession = false;         // POSIX only: it leads a session of its own
+  std::vector<int> fds;            // POSIX only: its open file descriptors
+  int acp = 0;                     // Windows only: the ANSI code page it ran under
   std::vector<std::string> files;  // Windows only: the files of the handles it inherited
 };
 

@@ -1,3 +1,5 @@
+#include "run_process_posix.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "run_process.h"
-#include "run_process_posix.h"
 #include "test_files.h"
 
 extern char** environ;
@@ -66,9 +67,9 @@ int WaitFor(pid_t pid, const std::filesystem::path& program, std::chrono::millis
 }  // namespace
 
 pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& directory,
-                   const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
-                   const std::filesystem::path& pathFront, const std::filesystem::path& outputTo) {
+                   const std::filesystem::path& directory, const std::filesystem::path& captureDir,
+                   std::uint64_t fileSizeLimit, const std::filesystem::path& pathFront,
+                   const std::filesystem::path& outputTo) {
   std::filesystem::path outPath = outputTo.empty() ? captureDir / "stdout.bin" : outputTo;
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
@@ -130,7 +131,8 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
                          const std::filesystem::path& pathFront,
                          std::chrono::milliseconds timeLimit,
                          const std::filesystem::path& outputTo) {
-  pid_t pid = SpawnProcess(program, args, directory, captureDir, fileSizeLimit, pathFront, outputTo);
+  pid_t pid =
+      SpawnProcess(program, args, directory, captureDir, fileSizeLimit, pathFront, outputTo);
   bool timedOut = false;
   int status = WaitFor(pid, program, timeLimit, &timedOut);
   ProcessResult result;

@@ -14,9 +14,8 @@
 // waiting. Its output goes to stdout.bin (or outputTo) and stderr.bin in
 // captureDir.
 pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& directory,
-                   const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit = 0,
-                   const std::filesystem::path& pathFront = {},
+                   const std::filesystem::path& directory, const std::filesystem::path& captureDir,
+                   std::uint64_t fileSizeLimit = 0, const std::filesystem::path& pathFront = {},
                    const std::filesystem::path& outputTo = {});
 
 // Waits for the process pid started from program and returns its wait status.
