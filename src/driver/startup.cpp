@@ -76,8 +76,7 @@ DebugLog StartUp(const char* argv0, int logLevel) {
     ReportFileFailure("opening the debug log", debugFilePath, opened.error);
     return DebugLog();
   }
-  DebugLog log = FileLog(std::move(opened.value), logLevel);
-  log.path = debugFilePath;
+  DebugLog log = FileLog(std::move(opened.value), logLevel, debugFilePath);
   WriteBanner(&log);
   LogAlways(&log, " Inside main.\n");
   LogAlways(&log, "\n Using debug file = '%s'.\n\n", debugFilePath.c_str());

@@ -21,3 +21,17 @@ bool NamesLogInUse(const std::string& name, const std::string& logPath) {
   // missing file is no log in use.
   return SameFile(name, logPath);
 }
+
+LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
+                                const FileRoles& roles, const std::string& logPath) {
+  LogSwitchRequest request;
+  request.row = ActingLogFileRow(toDoTable, rowCount);
+  if (request.row < 0) return request;
+  request.name = std::string(toDoTable[static_cast<std::size_t>(request.row)].params[1]);
+  // Opening the log in use for writing would empty it.
+  request.namesLogInUse = NamesLogInUse(request.name, logPath);
+  if (!request.namesLogInUse) {
+    request.refusal = CheckRole(roles, request.name, {FileRole::kDebugLog});
+  }
+  return request;
+}

@@ -21,7 +21,7 @@ void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
                       const FileRoles& roles) {
   PendingFile target;
   // A file the run has in another role is not the copy's to replace.
-  FileError refusal = CheckRole(roles, newFilePath, {FileRefusal::kDecodedCopyRole});
+  FileError refusal = CheckRole(roles, newFilePath, {FileRole::kDecodedCopy});
   if (FileError error = refusal.failed() ? refusal : BeginReplace(newFilePath, &target);
       error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);

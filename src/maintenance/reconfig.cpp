@@ -20,8 +20,7 @@ constexpr Fatal kCannotWrite{" Cannot write configFile in Reconfig."};
 // whether it could. A file that the run has in another role than a
 // configuration's cannot be replaced.
 FileError TryTarget(const std::string& path, const FileRoles& roles, PendingFile* pending) {
-  FileError error =
-      CheckRole(roles, path, {FileRefusal::kConfigFileRole, FileRefusal::kDefaultConfigRole});
+  FileError error = CheckRole(roles, path, {FileRole::kConfigFile, FileRole::kDefaultConfig});
   if (error.failed()) return error;
   return pending != nullptr ? BeginReplace(path, pending) : CanReplace(path);
 }
