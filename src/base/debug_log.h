@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/file_error.h"
-#include "base/files.h"
 #include "base/formatted_text.h"
+#include "base/stream_text.h"
 
 struct DebugLog {
   std::FILE* stream = nullptr;  // where the trace goes; null when there is no log

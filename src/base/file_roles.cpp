@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/files.h"
+#include "base/file_system.h"
 
 void AddRole(FileRoles* roles, FileRefusal role, const std::string& path) {
   if (!path.empty()) roles->push_back(RoleFile{role, path});

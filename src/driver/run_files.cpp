@@ -1,6 +1,6 @@
 #include "driver/run_files.h"
 
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "maintenance/decod_config_file.h"
 #include "tables/config_file.h"
