@@ -1,6 +1,6 @@
 #include "logswitch/log_request.h"
 
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "tables/todo_rows.h"
 
