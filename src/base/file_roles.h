@@ -4,6 +4,7 @@
 // to-do file gives can turn one of them into another.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,11 @@ void AddRole(FileRoles* roles, FileRole role, const std::string& path);
 // that does not exist yet is no file of the run.
 FileError CheckRole(const FileRoles& roles, const std::string& target,
                     const std::vector<FileRole>& own);
+
+// The same check for the open file, by the identity of what was opened, so
+// that nothing put at a name between a check and the open passes it. A role
+// whose name named nothing before the open counts when it names file now: a
+// file the open made at a name the run gives another role (the default
+// configuration on a first setup).
+FileError CheckOpenRole(const FileRoles& roles, std::FILE* file,
+                        const std::vector<FileRole>& own);

@@ -6,3 +6,12 @@ FileResult<FileKind> KindOfMissing(bool nameIsThere) {
   // create a file wherever it points.
   return {FileKind::kOther, Refused(FileRefusal::kDanglingLink)};
 }
+
+FileResult<FileHandle> OpenForWriting(const std::string& path) {
+  FileResult<OpenedFile> opened = OpenInPlace(path);
+  if (!opened.value.file) return {nullptr, opened.error};
+  if (FileError error = EmptyInPlace(opened.value.file.get()); error.failed()) {
+    return {nullptr, error};
+  }
+  return {std::move(opened.value.file), {}};
+}

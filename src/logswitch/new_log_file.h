@@ -2,11 +2,15 @@
 #pragma once
 
 #include "base/debug_log.h"
+#include "base/file_roles.h"
 #include "logswitch/log_request.h"
 
 // Moves the debug log to the file that request names (CheckLogSwitch):
-// copies the default log at debugFilePath into it byte for byte, deletes the
-// default log and returns the new log. When the copy fails (the close of the
+// opens it for this run alone (OpenLogForRun: a run that holds it is waited
+// for, and what was opened is checked against roles, the log in use among
+// them), copies the default log into it byte for byte through the default
+// log's own open file, deletes the default log while still holding it and
+// returns the new log. When the copy fails (the close of the
 // default log, the reading back or the writing) the default log is kept, as
 // it then holds the only whole trace, and the new log is marked as failed
 // (MarkLogFailed) so that the run ends with the status of a failed log
@@ -20,4 +24,4 @@
 //   does one that could hold the run (OpenForWriting);
 // - none when tracing was off on entry (the named file is only created), or
 //   when the default log cannot be read back after it was closed.
-DebugLog NewLogFile(DebugLog log, const LogSwitchRequest& request);
+DebugLog NewLogFile(DebugLog log, const LogSwitchRequest& request, const FileRoles& roles);

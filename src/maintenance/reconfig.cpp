@@ -110,7 +110,7 @@ Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target) {
 }
 
 FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines) {
-  FileResult<FileHandle> toDoFile = OpenFile(toDoPath, "r");
+  FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
   if (!toDoFile.value) return toDoFile.error;
   std::string line;
   while (ReadRawLine(toDoFile.value.get(), &line)) {

@@ -122,6 +122,14 @@ std::string ToDoReadLines() {
   return LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n");
 }
 
+std::string SwitchLines(const std::string& debugPath) {
+  std::string command = "del " + debugPath;
+  return Crlf(" I am going to delete the DEBUGFILE\n") + Crlf(" command = '" + command + "'\n") +
+         Crlf(
+             " DEBUGFILE deleted\n"
+             " Outside NewLogFile.\n");
+}
+
 std::string EndLines() {
   return Crlf(EndText());
 }

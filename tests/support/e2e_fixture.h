@@ -47,6 +47,9 @@ std::string LinesToLogSwitch();
 // every run that gets so far.
 std::string ToDoReadLines();
 
+// The lines of a completed log switch, written to the new log.
+std::string SwitchLines(const std::string& debugPath);
+
 // The last log lines of a run that ends normally.
 std::string EndLines();
 
