@@ -131,16 +131,15 @@ TEST_F(OpenDefaultLogTest, TakesTheNameAnewWhenTheHolderDeletedIt) {
   ASSERT_TRUE(first != nullptr);
   std::thread release([&first, &log] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    (void)RemoveOpenFile(log, first.get());
-    ASSERT_FALSE(WriteText(first.get(), "the first run\n").failed());
-    UnlockForRun(first.get());
+    EXPECT_FALSE(RemoveOpenFile(log, first.get()).failed());
+    EXPECT_FALSE(WriteText(first.get(), "the first run\n").failed());
+    EXPECT_FALSE(CloseChecked(std::move(first)).failed());
   });
   FileHandle second = OpenDefaultLog(log, {}).value;
   release.join();
   ASSERT_TRUE(second != nullptr);
-  EXPECT_FALSE(NamesOpenFile(log, first.get()));
   EXPECT_TRUE(NamesOpenFile(log, second.get()));
-  ASSERT_FALSE(CloseChecked(std::move(first)).failed());
+  EXPECT_EQ(Read(log), "");
   ASSERT_FALSE(CloseChecked(std::move(second)).failed());
 }
 
