@@ -191,39 +191,40 @@ TEST_F(PipesAndDevices, ADryRunWhoseReportCannotBeWrittenFails) {
 // A device as the to-do file or the configuration is no file to read: it
 // could be read for ever (/dev/zero), and is refused at once.
 TEST_F(PipesAndDevices, ADeviceToReadIsRefusedAsNotARegularFile) {
-#ifdef _WIN32
-  GTEST_SKIP() << "needs /dev/zero";
-#else
   struct Case {
-    const char* what;
+    std::string what;
     std::string toDo;  // the to-do file's path, or its rows when writeToDo
     bool writeToDo;
     std::string out;
     std::string err;
   };
   const std::string kStart = "start\nvideo\nvideo,default\n";
-  const Case cases[] = {
-      {"the to-do file /dev/zero", "/dev/zero", false, " Cannot open file in Open2DoFile.\n",
-       "zelkrun: opening the to-do file: '/dev/zero': Not a regular file\n"},
-      {"the to-do file /dev/null", "/dev/null", false, " Cannot open file in Open2DoFile.\n",
-       "zelkrun: opening the to-do file: '/dev/null': Not a regular file\n"},
-      {"a configfile row naming /dev/zero", "configfile,/dev/zero\n" + kStart, true,
-       " Cannot open configFile in OpenConfigFile.\n",
-       "zelkrun: reading the configuration file: '/dev/zero': Not a regular file\n"},
+  auto refusedToDo = [](const std::string& device) {
+    return Case{"the to-do file " + device, device, false, " Cannot open file in Open2DoFile.\n",
+                "zelkrun: opening the to-do file: '" + device + "': Not a regular file\n"};
+  };
+  auto refusedConfig = [&](const std::string& device) {
+    return Case{"a configfile row naming " + device, "configfile," + device + "\n" + kStart, true,
+                " Cannot open configFile in OpenConfigFile.\n",
+                "zelkrun: reading the configuration file: '" + device + "': Not a regular file\n"};
+  };
+#ifdef _WIN32
+  const std::vector<Case> cases = {refusedToDo("NUL"), refusedConfig("NUL")};
+#else
+  const std::vector<Case> cases = {
+      refusedToDo("/dev/zero"), refusedToDo("/dev/null"), refusedConfig("/dev/zero"),
       {"the default configuration a link to /dev/zero", kStart, true,
        " Cannot open configFile in OpenConfigFile.\n",
        "zelkrun: reading the configuration file: '" + InstallPrefix() +
-           "zelkconf.txt': Not a regular file\n"},
-  };
+           "zelkconf.txt': Not a regular file\n"}};
+  fs::create_symlink("/dev/zero", install / "zelkconf.txt");
+#endif
   for (const Case& c : cases) {
-    fs::remove(install / "zelkconf.txt");
-    if (c.writeToDo) fs::create_symlink("/dev/zero", install / "zelkconf.txt");
     ProcessResult result = Run({c.writeToDo ? WriteToDo(c.toDo) : c.toDo});
     EXPECT_EQ(result.exitStatus, 1) << c.what;
-    EXPECT_EQ(result.out, c.out) << c.what;
-    EXPECT_EQ(result.err, c.err) << c.what;
+    EXPECT_EQ(result.out, ConsoleText(c.out)) << c.what;
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << c.what;
   }
-#endif
 }
 
 #ifndef _WIN32
