@@ -11,6 +11,7 @@
 #include "base/files.h"
 #include "base/globals.h"
 #include "driver/dry_run_report.h"
+#include "driver/dry_run_warnings.h"
 #include "driver/run_files.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
@@ -60,6 +61,7 @@ int DryRun(int argc, char* argv[], int toDoIndex, int logLevel) {
   DryRunTally tally;
   if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&console, toDoTable);
+    if (!scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
     RunActions(&console, argv, toDoTable, &scan, Acting::kDryRun, &tally);
   }
   ReleaseRun(&console, &toDoTable, &scan);

@@ -11,6 +11,7 @@
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/globals.h"
+#include "driver/check_config.h"
 #include "driver/dry_run.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
@@ -55,6 +56,10 @@ int Run(int argc, char* argv[]) {
   if (options.action == OptionAction::kShowConfig) {
     const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
     return ShowConfig(argc > 0 ? argv[0] : nullptr, configPath);
+  }
+  if (options.action == OptionAction::kCheckConfig) {
+    const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
+    return CheckConfig(argc > 0 ? argv[0] : nullptr, configPath);
   }
   if (options.action != OptionAction::kRun) return AnswerOption(options);
   const int logLevel = options.verbose ? 2 : 1;

@@ -10,6 +10,7 @@
 #include "maintenance/config_text.h"
 #include "maintenance/decod_config_file.h"
 #include "tables/config_file.h"
+#include "tables/plain_config.h"
 
 int ShowConfig(const char* argv0, const char* configPath) {
   SetInstallPaths(argv0);
@@ -17,6 +18,12 @@ int ShowConfig(const char* argv0, const char* configPath) {
   std::vector<std::string> storedLines;
   if (FileError error = ReadStoredLines(path, &storedLines); error.failed()) {
     ReportFileFailure("reading the configuration file", path, error);
+    return 1;
+  }
+  // Unscrambled, a file written as plain text would show as noise.
+  if (PlainTextDefinitionLine(storedLines)) {
+    ConsolePrint(stderr, "zelkrun: reading the configuration file: '%s': %s\n", path.c_str(),
+                 kPlainTextConfig);
     return 1;
   }
   // LF, as every text on standard output: the console's text mode on
