@@ -187,3 +187,14 @@ TEST_F(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedOnStandardError) 
 }
 
 }  // namespace
+
+// The manual page shows the findings of the example of docs/formats.md,
+// whose output the formats tests check.
+TEST(CheckConfigDocument, TheManualPageQuotesTheExampleFindings) {
+  const fs::path source(ZELKRUN_SOURCE_DIR);
+  const std::string manual = ReadBytes(source / "docs" / "zelkrun.1");
+  const std::string findings = ReadBytes(source / "examples" / "formats" / "checked.check");
+  ASSERT_FALSE(findings.empty());
+  EXPECT_NE(manual.find("zelkrun \\-\\-check\\-config checked.cfg\n" + findings), std::string::npos)
+      << findings;
+}
