@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "base/console_text.h"
-#include "base/file_error.h"
 #include "base/globals.h"
-#include "driver/startup.h"
+#include "driver/config_in_use.h"
 #include "launch/config_findings.h"
-#include "maintenance/decod_config_file.h"
-#include "tables/config_file.h"
 #include "tables/numbered_rows.h"
 #include "tables/plain_config.h"
 
@@ -34,17 +31,13 @@ std::vector<ConfigFinding> FindingsOf(const std::vector<std::string>& storedLine
 }  // namespace
 
 int CheckConfig(const char* argv0, const char* configPath) {
-  SetInstallPaths(argv0);
-  const std::string path = configPath != nullptr ? configPath : DefaultConfigPath();
-  std::vector<std::string> storedLines;
-  if (FileError error = ReadStoredLines(path, &storedLines); error.failed()) {
-    ReportFileFailure("reading the configuration file", path, error);
-    return 1;
-  }
-  const std::vector<ConfigFinding> findings = FindingsOf(storedLines);
+  const ConfigInUse config = ReadConfigInUse(argv0, configPath);
+  if (!config.read) return 1;
+  const std::vector<ConfigFinding> findings = FindingsOf(config.storedLines);
   bool shown = true;
   for (const ConfigFinding& finding : findings) {
-    shown = ConsolePrint(stdout, "%s:%d: %s\n", path.c_str(), finding.line, finding.what.c_str()) &&
+    shown = ConsolePrint(stdout, "%s:%d: %s\n", config.path.c_str(), finding.line,
+                         finding.what.c_str()) &&
             shown;
   }
   shown = std::fflush(stdout) == 0 && shown;

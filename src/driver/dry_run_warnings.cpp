@@ -79,7 +79,8 @@ void WarnOfValueField(std::string_view field, std::string_view kind, const Table
   std::vector<std::string_view> words = SplitWords(field);
   if (words.empty() || words[0] == kDelSpace) return;
   bool named = false;
-  for (int k = 2; k < definition.paramCount && !named; ++k) named = Field(definition, k) == words[0];
+  for (int k = 2; k < definition.paramCount && !named; ++k)
+    named = Field(definition, k) == words[0];
   if (!named) {
     warnings->push_back({line, Quoted(words[0]) + " is no value name of kind " + Quoted(kind) +
                                    ": the field " + Quoted(field) + " is dropped"});
@@ -88,9 +89,9 @@ void WarnOfValueField(std::string_view field, std::string_view kind, const Table
   if (words.size() <= 2) return;
   std::string dropped(words[2]);
   for (std::size_t i = 3; i < words.size(); ++i) dropped += " " + std::string(words[i]);
-  warnings->push_back({line, "the value of " + Quoted(words[0]) + " is more than one word: " +
-                                 Quoted(words[1]) + " is passed, " + Quoted(dropped) +
-                                 " is dropped"});
+  warnings->push_back({line, "the value of " + Quoted(words[0]) +
+                                 " is more than one word: " + Quoted(words[1]) + " is passed, " +
+                                 Quoted(dropped) + " is dropped"});
 }
 
 // The warnings on the request rows that the requests use, each row once.

@@ -9,10 +9,8 @@
 #include "tables/numbered_rows.h"
 #include "tables/row_table.h"
 
-struct RowWarning {
-  int line = 0;
-  std::string what;
-};
+// A to-do row that will not do what it seems to, at its line.
+using RowWarning = LineNote;
 
 // The lines, counted from 1, of a to-do file's configure block, the opening
 // and the closing line included: text for the configuration, not to-do rows

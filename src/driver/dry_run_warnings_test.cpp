@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Expected {
-  int line;
-  std::string what;
-  bool operator==(const Expected&) const = default;
-};
-
-void PrintTo(const Expected& warning, std::ostream* out) {
+// Found by the printer of the test failures, beside the type.
+void PrintTo(const LineNote& warning, std::ostream* out) {
   *out << warning.line << ": " << warning.what;
 }
 
-std::vector<Expected> Warned(const std::vector<RowWarning>& warnings) {
-  std::vector<Expected> found;
-  for (const RowWarning& warning : warnings) found.push_back({warning.line, warning.what});
-  return found;
-}
+namespace {
 
 TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
   const RowTable config = TableOfFields({{"Definition", "greet", "variant", "program", "name"},
@@ -29,7 +18,7 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
     const char* what;
     std::vector<std::string> lines;
     BlockLines block;
-    std::vector<Expected> warnings;
+    std::vector<LineNote> warnings;
   };
   const Case cases[] = {
       {"rows that do what they say",
@@ -41,18 +30,24 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
        {"Start", "configure ", "Version  ", "decryptconfigurationfile", "ENDConfigure", "start",
         "greet", "greet,default", "LogFile,x"},
        {},
-       {{1, "'Start' is not the keyword 'start' (letter case and blanks count): the row does "
-            "nothing"},
-        {2, "'configure ' is not the keyword 'configure' (letter case and blanks count): the row "
-            "does nothing"},
-        {3, "'Version  ' is not the keyword 'version' (letter case and blanks count): the row "
-            "does nothing"},
-        {4, "'decryptconfigurationfile' is not the keyword 'decryptConfigurationFile' (letter "
-            "case and blanks count): the row does nothing"},
-        {5, "'ENDConfigure' is not the keyword 'ENDconfigure' (letter case and blanks count): the "
-            "row does nothing"},
-        {9, "'LogFile' is not the keyword 'logfile' (letter case and blanks count): the row does "
-            "nothing"}}},
+       {{1,
+         "'Start' is not the keyword 'start' (letter case and blanks count): the row does "
+         "nothing"},
+        {2,
+         "'configure ' is not the keyword 'configure' (letter case and blanks count): the row "
+         "does nothing"},
+        {3,
+         "'Version  ' is not the keyword 'version' (letter case and blanks count): the row "
+         "does nothing"},
+        {4,
+         "'decryptconfigurationfile' is not the keyword 'decryptConfigurationFile' (letter "
+         "case and blanks count): the row does nothing"},
+        {5,
+         "'ENDConfigure' is not the keyword 'ENDconfigure' (letter case and blanks count): the "
+         "row does nothing"},
+        {9,
+         "'LogFile' is not the keyword 'logfile' (letter case and blanks count): the row does "
+         "nothing"}}},
       {"the application-list row and the rows of its kinds are requests, not keywords",
        {"start", "Version, greet", "Version,default", "greet,default"},
        {},
@@ -60,8 +55,9 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
       {"a value of more than one word, and names that are no value names",
        {"start", "greet", "", "greet,default,name \"Ann Smith\" Jr,colour red,size 2,name Bo"},
        {},
-       {{4, "the value of 'name' is more than one word: '\"Ann' is passed, 'Smith\" Jr' is "
-            "dropped"},
+       {{4,
+         "the value of 'name' is more than one word: '\"Ann' is passed, 'Smith\" Jr' is "
+         "dropped"},
         {4, "'colour' is no value name of kind 'greet': the field 'colour red' is dropped"},
         {4, "'size' is no value name of kind 'greet': the field 'size 2' is dropped"}}},
       {"only the request rows that a request uses, each once",
@@ -78,12 +74,15 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
        {"start", "greet", "greet,default", "audio,default,volume 3", "version", "Greet,default",
         "start ,x"},
        {},
-       {{4, "no request of the application-list row (line 2) asks for kind 'audio': this row is "
-            "never used"},
-        {6, "no request of the application-list row (line 2) asks for kind 'Greet': this row is "
-            "never used"},
-        {7, "'start ' is not the keyword 'start' (letter case and blanks count): the row does "
-            "nothing"}}},
+       {{4,
+         "no request of the application-list row (line 2) asks for kind 'audio': this row is "
+         "never used"},
+        {6,
+         "no request of the application-list row (line 2) asks for kind 'Greet': this row is "
+         "never used"},
+        {7,
+         "'start ' is not the keyword 'start' (letter case and blanks count): the row does "
+         "nothing"}}},
       {"the last start row counts; rows below the first are not requests",
        {"start", "greet", "audio,default", "start", "video", "video,default"},
        {},
@@ -92,12 +91,12 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
        {"start", "greet", "greet,default", "configure", "Definition,audio", "audio,default,a",
         "Start", "ENDconfigure", "Version"},
        {4, 8},
-       {{9, "'Version' is not the keyword 'version' (letter case and blanks count): the row does "
-            "nothing"}}},
+       {{9,
+         "'Version' is not the keyword 'version' (letter case and blanks count): the row does "
+         "nothing"}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Warned(ToDoWarnings(NumberRows(c.lines, 0), c.block, config)), c.warnings)
-        << c.what;
+    EXPECT_EQ(ToDoWarnings(NumberRows(c.lines, 0), c.block, config), c.warnings) << c.what;
   }
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 
 enum class OptionAction {
-  kRun,         // a run on the to-do file, possibly verbose or dry
-  kHelp,        // -h, --help
-  kVersion,     // --version
-  kShowConfig,  // --show-config [CONFIG-FILE]
+  kRun,          // a run on the to-do file, possibly verbose or dry
+  kHelp,         // -h, --help
+  kVersion,      // --version
+  kShowConfig,   // --show-config [CONFIG-FILE]
   kCheckConfig,  // --check-config [CONFIG-FILE]
-  kUnknown,     // an argument that looks like an option and is none
+  kUnknown,      // an argument that looks like an option and is none
 };
 
 struct Options {

@@ -81,7 +81,8 @@ struct Reach {
 
 Reach ReachOf(const ConfigView& config, std::size_t row) {
   std::optional<std::size_t> kindRow = config.kindAbove[row];
-  if (!kindRow) return {std::nullopt, "no request reaches this row: no Definition row stands above it"};
+  if (!kindRow)
+    return {std::nullopt, "no request reaches this row: no Definition row stands above it"};
   std::string_view kind = Field(config.rows[*kindRow], 1);
   if (*kindRow + 1 == row) return {ReachedRow{row, kind, kDefault}, ""};
   std::string_view variant = Field(config.rows[row], 1);
@@ -147,7 +148,8 @@ std::vector<ConfigFinding> RowFindings(const NumberedRows& config) {
     if (!reach.reached) {
       findings.push_back({line, reach.whyNot});
     } else if (Field(view.rows[row], 2).empty()) {
-      findings.push_back({line, VariantOfKind(*reach.reached) + " has no program: field 2 is empty"});
+      findings.push_back(
+          {line, VariantOfKind(*reach.reached) + " has no program: field 2 is empty"});
     }
   }
   return findings;
@@ -163,7 +165,8 @@ std::vector<ConfigFinding> ProgramFindings(const NumberedRows& config,
     if (plan.applictn.empty()) continue;
     plan.directory = directory;
     if (std::string whyNot = WhyStartWouldFail(plan); !whyNot.empty()) {
-      findings.push_back({view.Line(reached.row), VariantOfKind(reached) + " would not start: " + whyNot});
+      findings.push_back(
+          {view.Line(reached.row), VariantOfKind(reached) + " would not start: " + whyNot});
     }
   }
   return findings;

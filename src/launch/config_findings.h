@@ -9,10 +9,7 @@
 #include "tables/numbered_rows.h"
 
 // One thing wrong with a configuration, at the line that holds it.
-struct ConfigFinding {
-  int line = 0;
-  std::string what;
-};
+using ConfigFinding = LineNote;
 
 // The findings on the rows of config, in line order: rows that no request
 // can reach (no Definition row above them, a variant that an earlier row of
@@ -25,4 +22,5 @@ std::vector<ConfigFinding> RowFindings(const NumberedRows& config);
 // The findings on the programs of the application rows that a request can
 // reach and that name one: each program that a launch from directory would
 // not find or not start, as the dry run looks it up.
-std::vector<ConfigFinding> ProgramFindings(const NumberedRows& config, const std::string& directory);
+std::vector<ConfigFinding> ProgramFindings(const NumberedRows& config,
+                                           const std::string& directory);

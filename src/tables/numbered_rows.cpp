@@ -17,7 +17,8 @@ std::optional<std::vector<std::string>> PieceFields(std::string piece, int scram
   if (!text) return std::nullopt;
   std::vector<std::string> fields;
   std::size_t pos = 0;
-  while (std::optional<std::string_view> field = NextField(*text, &pos)) fields.emplace_back(*field);
+  while (std::optional<std::string_view> field = NextField(*text, &pos))
+    fields.emplace_back(*field);
   return fields;
 }
 

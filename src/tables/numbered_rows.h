@@ -8,6 +8,13 @@
 
 #include "tables/row_table.h"
 
+// What a check says of one line of a file.
+struct LineNote {
+  int line = 0;  // counted from 1
+  std::string what;
+  bool operator==(const LineNote&) const = default;
+};
+
 struct NumberedRows {
   RowTable table;
   std::vector<int> lines;  // the line of each row of table, counted from 1

@@ -55,11 +55,11 @@ std::string Joined(const std::vector<std::string>& lines, const char* lineEnd) {
 }
 
 TEST(NumberedRows, GivesTheReadersRowsWithTheirLines) {
-  const std::string longLine = std::string(800, 'y') + "   # no row" + std::string(789, ' ') +
-                               "z,#w";
-  const std::vector<std::string> lines = {
-      "# comment", "", "   ", "a, b ,,c ", longLine, "\t# tab", ",,", std::string("  x\0y,z", 7),
-      "last"};
+  const std::string longLine =
+      std::string(800, 'y') + "   # no row" + std::string(789, ' ') + "z,#w";
+  const std::vector<std::string> lines = {"# comment", "",        "   ", "a, b ,,c ",
+                                          longLine,    "\t# tab", ",,",  std::string("  x\0y,z", 7),
+                                          "last"};
   struct Case {
     const char* what;
     int scrambled;

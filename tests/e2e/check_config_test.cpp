@@ -12,18 +12,18 @@ TEST_F(CheckConfig, EachFindingNamesItsLineAndNothingIsWritten) {
   InstallClient("video");
   const std::string missing = "zelk-missing-program";
   WriteConfig({
-      "# faults, one a line",                        // 1
-      "beta,default,video",                          // 2: above every Definition row
-      "Definition,video,variant,program,size",       // 3
-      "video,default,video,-s",                      // 4
-      "video,fast,video,--size=",                    // 5
-      "video,fast,video,-s",                         // 6: fast is answered by line 5
-      "video,gone," + missing + ",-s",               // 7: a program not found
-      "Definition,video,variant,program",            // 8: a second Definition row
-      "Definition,beta,variant,program",             // 9
-      "beta,default",                                // 10: no program
-      "definition,audio,variant,program",            // 11: letter case
-      "Definition,whiteboard,variant,program",       // 12: nothing below it
+      "# faults, one a line",                   // 1
+      "beta,default,video",                     // 2: above every Definition row
+      "Definition,video,variant,program,size",  // 3
+      "video,default,video,-s",                 // 4
+      "video,fast,video,--size=",               // 5
+      "video,fast,video,-s",                    // 6: fast is answered by line 5
+      "video,gone," + missing + ",-s",          // 7: a program not found
+      "Definition,video,variant,program",       // 8: a second Definition row
+      "Definition,beta,variant,program",        // 9
+      "beta,default",                           // 10: no program
+      "definition,audio,variant,program",       // 11: letter case
+      "Definition,whiteboard,variant,program",  // 12: nothing below it
   });
   const std::string config = InstallPrefix() + "zelkconf.txt";
   const std::string head = config + ":";
@@ -37,8 +37,7 @@ TEST_F(CheckConfig, EachFindingNamesItsLineAndNothingIsWritten) {
       "10: variant 'default' of kind 'beta' has no program: field 2 is empty\n" + head +
       "11: 'definition' is not 'Definition' (letter case and blanks count): the row is read as an "
       "application row\n" +
-      head +
-      "11: variant 'audio' of kind 'beta' would not start: Unable to launch 'variant': ";
+      head + "11: variant 'audio' of kind 'beta' would not start: Unable to launch 'variant': ";
   auto before = std::make_pair(Snapshot(install), Snapshot(work));
   ProcessResult result = Run({"--check-config"});
   EXPECT_EQ(result.exitStatus, 1);
@@ -56,8 +55,9 @@ TEST_F(CheckConfig, EachFindingNamesItsLineAndNothingIsWritten) {
 
 TEST_F(CheckConfig, APlainTextConfigurationIsOneFindingAndNoConfigurationToShow) {
   // Written by hand, not stored through a configure block.
-  WriteBytes(install / "zelkconf.txt", "# by hand\r\nDefinition,video,variant,program\r\n"
-                                       "video,default,nowhere\r\n");
+  WriteBytes(install / "zelkconf.txt",
+             "# by hand\r\nDefinition,video,variant,program\r\n"
+             "video,default,nowhere\r\n");
   const std::string config = InstallPrefix() + "zelkconf.txt";
   struct Case {
     std::vector<std::string> args;
@@ -115,8 +115,7 @@ TEST_F(CheckConfig, TheFileNamedAfterTheOptionOrWhyItCannotBeRead) {
   // No configuration beside the executable: the one a run would read.
   ProcessResult result = Run({"--check-config"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the configuration file: '" +
-                                    InstallPrefix() +
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the configuration file: '" + InstallPrefix() +
                                     "zelkconf.txt': No such file or directory\n"));
   EXPECT_FALSE(fs::exists(DebugPath()));
 }
@@ -148,35 +147,38 @@ TEST_F(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedOnStandardError) 
   InstallClient("client");
   WriteConfig({"Definition,greet,variant,program,name", "greet,default,client,--name="});
   const std::string todo = WriteToDo(
-      "Version\n"                                           // 1
-      "start\n"                                             // 2
-      "greet\n"                                             // 3
-      "greet,default,name \"Ann Smith\",colour red\n"       // 4
-      "audio,default,volume 3\n"                            // 5
-      "configure \n");                                      // 6
+      "Version\n"                                      // 1
+      "start\n"                                        // 2
+      "greet\n"                                        // 3
+      "greet,default,name \"Ann Smith\",colour red\n"  // 4
+      "audio,default,volume 3\n"                       // 5
+      "configure \n");                                 // 6
   const std::string head = todo + ":";
   ProcessResult result = Run({"--dry-run", todo});
   // A warning changes neither the report nor the status.
   EXPECT_EQ(result.exitStatus, 0) << result.out;
-  EXPECT_NE(result.out.find(ConsoleText(" Would start 'client' from directory '" +
-                                        InstallPrefix() +
+  EXPECT_NE(result.out.find(ConsoleText(" Would start 'client' from directory '" + InstallPrefix() +
                                         "' with these parameters: ' --name=\"Ann'.\n")),
             std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find(ConsoleText("1 of 1 applications would start\n")), std::string::npos);
   EXPECT_EQ(
       result.err,
-      ConsoleText(
-          head + "1: warning: 'Version' is not the keyword 'version' (letter case and blanks "
-                 "count): the row does nothing\n" +
-          head + "4: warning: the value of 'name' is more than one word: '\"Ann' is passed, "
-                 "'Smith\"' is dropped\n" +
-          head + "4: warning: 'colour' is no value name of kind 'greet': the field 'colour red' "
-                 "is dropped\n" +
-          head + "5: warning: no request of the application-list row (line 3) asks for kind "
-                 "'audio': this row is never used\n" +
-          head + "6: warning: 'configure ' is not the keyword 'configure' (letter case and "
-                 "blanks count): the row does nothing\n"));
+      ConsoleText(head +
+                  "1: warning: 'Version' is not the keyword 'version' (letter case and blanks "
+                  "count): the row does nothing\n" +
+                  head +
+                  "4: warning: the value of 'name' is more than one word: '\"Ann' is passed, "
+                  "'Smith\"' is dropped\n" +
+                  head +
+                  "4: warning: 'colour' is no value name of kind 'greet': the field 'colour red' "
+                  "is dropped\n" +
+                  head +
+                  "5: warning: no request of the application-list row (line 3) asks for kind "
+                  "'audio': this row is never used\n" +
+                  head +
+                  "6: warning: 'configure ' is not the keyword 'configure' (letter case and "
+                  "blanks count): the row does nothing\n"));
   EXPECT_FALSE(fs::exists(DebugPath()));
   EXPECT_TRUE(Records("client").empty());
   // A real run says nothing of them: it does what the rows say.

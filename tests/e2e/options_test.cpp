@@ -36,9 +36,9 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
     std::string err;
   };
   const std::vector<std::string> helpHolds = {
-      "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",      "zelkconf.txt",
-      "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run", "--show-config",
-      "--check-config"};
+      "-n, --dry-run",  "-v, --verbose", "-h, --help",        "--version",
+      "zelkconf.txt",   "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:",
+      "  3  a dry run", "--show-config", "--check-config"};
   const Case cases[] = {
       {{"--help"}, 0, kUsageHead, helpHolds, ""},
       {{"-h", "todo.txt"}, 0, kUsageHead, helpHolds, ""},
