@@ -67,8 +67,13 @@ std::optional<std::string> DefinitionFinding(const ConfigView& config, std::size
     return "second Definition row of kind " + Quoted(kind) + " (the first is line " +
            std::to_string(config.Line(first)) + "): never used";
   }
-  if (row + 1 == config.rows.size() || config.IsDefinition(row + 1)) {
+  if (row + 1 == config.rows.size()) {
     return "Definition row of kind " + Quoted(kind) + " has no application row below it";
+  }
+  if (config.IsDefinition(row + 1)) {
+    return "the row below the Definition row of kind " + Quoted(kind) +
+           " is a Definition row: a 'default' request of the kind takes it for its application "
+           "row";
   }
   return std::nullopt;
 }

@@ -14,7 +14,7 @@ using ConfigFinding = LineNote;
 // The findings on the rows of config, in line order: rows that no request
 // can reach (no Definition row above them, a variant that an earlier row of
 // the kind already answers, a second Definition row of a kind), a Definition
-// row without an application row below it, a first field that misses
+// row without an application row directly below it, a first field that misses
 // "Definition" only by letter case or blanks, and an application row that a
 // request reaches but that names no program. Pure.
 std::vector<ConfigFinding> RowFindings(const NumberedRows& config);

@@ -29,7 +29,9 @@ TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
         {2, "no request reaches this row: no Definition row stands above it"}}},
       {"a Definition row as the last row, and one above another",
        {"Definition,video", "Definition,audio", "audio,default,a1", "Definition,last"},
-       {{1, "Definition row of kind 'video' has no application row below it"},
+       {{1,
+         "the row below the Definition row of kind 'video' is a Definition row: a 'default' "
+         "request of the kind takes it for its application row"},
         {4, "Definition row of kind 'last' has no application row below it"}}},
       {"a second Definition row of a kind",
        {"Definition,video", "video,default,v1", "Definition,video,size", "video,default,v2"},
