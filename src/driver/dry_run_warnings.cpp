@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -13,6 +12,7 @@
 #include "base/raw_lines.h"
 #include "launch/row_selection.h"
 #include "maintenance/configure_block.h"
+#include "tables/keyword_miss.h"
 #include "tables/line_rule.h"
 #include "tables/todo_rows.h"
 
@@ -28,20 +28,11 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The keyword that field misses only by letter case or trailing blanks (the
 // reader has taken the leading ones); nothing when it is one or is none.
 std::optional<std::string_view> MissedKeyword(std::string_view field) {
-  std::size_t end = field.find_last_not_of(' ');
-  std::string_view word = field.substr(0, end == std::string_view::npos ? 0 : end + 1);
   for (std::string_view keyword : kKeywords) {
-    if (field != keyword && SameLetters(word, keyword)) return keyword;
+    if (MissesKeyword(field, keyword)) return keyword;
   }
   return std::nullopt;
 }

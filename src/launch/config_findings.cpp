@@ -1,13 +1,12 @@
 #include "launch/config_findings.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "launch/launch.h"
 #include "launch/row_selection.h"
+#include "tables/keyword_miss.h"
 
 namespace {
 
@@ -47,17 +46,6 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-// Whether field is "Definition" but for letter case or trailing blanks.
-bool MissesDefinition(std::string_view field) {
-  std::size_t end = field.find_last_not_of(' ');
-  std::string_view word = field.substr(0, end == std::string_view::npos ? 0 : end + 1);
-  return field != kDefinition && word.size() == kDefinition.size() &&
-         std::equal(word.begin(), word.end(), kDefinition.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
 // What is wrong with a Definition row, if anything.
 std::optional<std::string> DefinitionFinding(const ConfigView& config, std::size_t row) {
   std::string_view kind = Field(config.rows[row], 1);
@@ -86,8 +74,9 @@ struct Reach {
 
 Reach ReachOf(const ConfigView& config, std::size_t row) {
   std::optional<std::size_t> kindRow = config.kindAbove[row];
-  if (!kindRow)
+  if (!kindRow) {
     return {std::nullopt, "no request reaches this row: no Definition row stands above it"};
+  }
   std::string_view kind = Field(config.rows[*kindRow], 1);
   if (*kindRow + 1 == row) return {ReachedRow{row, kind, kDefault}, ""};
   std::string_view variant = Field(config.rows[row], 1);
@@ -144,7 +133,7 @@ std::vector<ConfigFinding> RowFindings(const NumberedRows& config) {
       continue;
     }
     std::string_view first = Field(view.rows[row], 0);
-    if (MissesDefinition(first)) {
+    if (MissesKeyword(first, kDefinition)) {
       findings.push_back({line, Quoted(first) +
                                     " is not 'Definition' (letter case and blanks count): the row "
                                     "is read as an application row"});
