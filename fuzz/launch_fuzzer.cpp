@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const std::string installDirectory = (WorkFolder() / "").string();
   ZELKPATH = installDirectory;
-  DebugLog log = FileLog(DiscardingStream(), 1);
+  DebugLog log = FileLog(DiscardingStream(), 1, "");
   const LaunchIndex index = IndexLaunchRows(toDoTable, static_cast<int>(listRow) + 1, configTable);
   ClearRecordedStarts();
   std::unordered_map<std::string_view, int> launches;

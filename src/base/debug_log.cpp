@@ -6,67 +6,92 @@
 
 #include "base/console_text.h"
 
-namespace {
+DebugLog::DebugLog(DebugLog&& other) noexcept
+    : stream_(std::exchange(other.stream_, nullptr)),
+      file_(std::move(other.file_)),
+      logLevel_(std::exchange(other.logLevel_, 0)),
+      console_(std::exchange(other.console_, false)),
+      writeError_(std::exchange(other.writeError_, FileError())),
+      path_(std::exchange(other.path_, std::string())) {}
 
-void WriteFormatted(DebugLog* log, const char* format, va_list args) {
+DebugLog& DebugLog::operator=(DebugLog&& other) noexcept {
+  if (this != &other) {
+    DebugLog moved(std::move(other));
+    std::swap(stream_, moved.stream_);
+    std::swap(file_, moved.file_);
+    std::swap(logLevel_, moved.logLevel_);
+    std::swap(console_, moved.console_);
+    std::swap(writeError_, moved.writeError_);
+    std::swap(path_, moved.path_);
+  }
+  return *this;
+}
+
+void DebugLog::WriteFormatted(const char* format, va_list args) {
   FormattedText formatted;
   FormatText(&formatted, format, args);
   if (formatted.failed) return;
   std::string_view message = formatted.text;
   FileError error;
   // A trace on the console (a dry run) takes the console's own line ends.
-  if (log->console) {
-    if (!ConsoleWrite(log->stream, message)) error = LastStreamError();
+  if (console_) {
+    if (!ConsoleWrite(stream_, message)) error = LastStreamError();
   } else {
-    error = WriteText(log->stream, message);
+    error = WriteText(stream_, message);
   }
-  if (std::fflush(log->stream) != 0 && !error.failed()) error = LastStreamError();
-  if (error.failed() && !log->writeError.failed()) log->writeError = error;
+  if (std::fflush(stream_) != 0 && !error.failed()) error = LastStreamError();
+  if (error.failed() && !writeError_.failed()) writeError_ = error;
 }
 
-}  // namespace
-
-DebugLog FileLog(FileHandle file, int logLevel) {
+DebugLog FileLog(FileHandle file, int logLevel, const std::string& path) {
   DebugLog log;
-  log.stream = file.get();
-  log.file = std::move(file);
-  log.logLevel = log.stream != nullptr ? logLevel : 0;
+  if (!file) return log;
+  log.stream_ = file.get();
+  log.file_ = std::move(file);
+  log.logLevel_ = logLevel;
+  log.path_ = path;
   return log;
 }
 
-DebugLog ConsoleLog(std::FILE* console, int logLevel) {
+DebugLog ConsoleLog(std::FILE* console, int logLevel, const std::string& wouldBePath) {
   DebugLog log;
-  log.stream = console;
-  log.logLevel = console != nullptr ? logLevel : 0;
-  log.console = true;
+  if (console == nullptr) return log;
+  log.stream_ = console;
+  log.logLevel_ = logLevel;
+  log.console_ = true;
+  log.path_ = wouldBePath;
   return log;
 }
 
 void StopTracing(DebugLog* log) {
-  log->logLevel = 0;
+  log->logLevel_ = 0;
+}
+
+void MarkLogFailed(DebugLog* log, const FileError& error) {
+  if (log->IsOpen() && !log->writeError_.failed()) log->writeError_ = error;
 }
 
 FileError CloseLog(DebugLog* log) {
   FileError error;
-  if (log->file) error = CloseChecked(std::move(log->file));
+  if (log->file_) error = CloseChecked(std::move(log->file_));
   // A write that failed says why better than the close that followed it.
-  if (log->writeError.failed()) error = log->writeError;
+  if (log->writeError_.failed()) error = log->writeError_;
   *log = DebugLog();
   return error;
 }
 
 void Trace(DebugLog* log, const char* format, ...) {
-  if (!Tracing(log) || log->stream == nullptr) return;
+  if (!Tracing(log) || !log->IsOpen()) return;
   va_list args;
   va_start(args, format);
-  WriteFormatted(log, format, args);
+  log->WriteFormatted(format, args);
   va_end(args);
 }
 
 void LogAlways(DebugLog* log, const char* format, ...) {
-  if (log == nullptr || log->stream == nullptr) return;
+  if (log == nullptr || !log->IsOpen()) return;
   va_list args;
   va_start(args, format);
-  WriteFormatted(log, format, args);
+  log->WriteFormatted(format, args);
   va_end(args);
 }

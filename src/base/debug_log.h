@@ -4,45 +4,83 @@
 // as CR LF, and flushed at once.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "base/file_error.h"
-#include "base/files.h"
 #include "base/formatted_text.h"
+#include "base/stream_text.h"
 
-struct DebugLog {
-  std::FILE* stream = nullptr;  // where the trace goes; null when there is no log
-  FileHandle file;              // owns stream when the log is a file
-  // 0 nothing, 1 trace and action messages, above 1 dumps as well. Only ever
-  // lowered, to 0, and 0 whenever stream is null.
-  int logLevel = 0;
-  bool console = false;  // a dry run's trace, which keeps the console's line ends
-  FileError writeError;  // why the first write to the log that failed failed; none when none did
-  std::string path;      // where the log file is, for telling it by name and identity
-};
-
-// The log on file at logLevel; without a file, no log.
-DebugLog FileLog(FileHandle file, int logLevel);
-
-// A trace on the console stream, for a run that opens no log.
-DebugLog ConsoleLog(std::FILE* console, int logLevel);
-
-// Whether trace lines are written.
-inline bool Tracing(const DebugLog* log) {
-  return log != nullptr && log->logLevel != 0;
-}
-
-// Turns tracing off for the rest of the run; the stream stays as it is, for
-// the lines that are written whatever the verbosity.
-void StopTracing(DebugLog* log);
-
-// Closes the log file and leaves no log: a failure when the close failed or
-// any write to the log did, with the reason of the first failed write.
-FileError CloseLog(DebugLog* log);
+class DebugLog;
 
 // Writes the formatted text to log while tracing is on.
 void Trace(DebugLog* log, const char* format, ...) ZELK_PRINTF(2, 3);
 
 // Writes the formatted text to log whenever there is a log, whatever its verbosity.
 void LogAlways(DebugLog* log, const char* format, ...) ZELK_PRINTF(2, 3);
+
+// Made only by FileLog and ConsoleLog, so that every field agrees with the
+// stream; a default value is no log.
+class DebugLog {
+ public:
+  DebugLog() = default;
+  // A moved log leaves its source closed: two values never share one stream.
+  DebugLog(DebugLog&& other) noexcept;
+  DebugLog& operator=(DebugLog&& other) noexcept;
+  DebugLog(const DebugLog&) = delete;
+  DebugLog& operator=(const DebugLog&) = delete;
+
+  // Whether there is a stream to write to, tracing or not.
+  bool IsOpen() const { return stream_ != nullptr; }
+  // 0 nothing, 1 trace and action messages, above 1 dumps as well. Only ever
+  // lowered, to 0, and 0 whenever the log is closed.
+  int logLevel() const { return logLevel_; }
+  // Why the first write to the log that failed failed; none when none did.
+  const FileError& writeError() const { return writeError_; }
+  // The log file, for telling it by name and identity; for a console trace
+  // the file a run would have written. Empty when there is no log.
+  const std::string& path() const { return path_; }
+
+ private:
+  friend DebugLog FileLog(FileHandle file, int logLevel, const std::string& path);
+  friend DebugLog ConsoleLog(std::FILE* console, int logLevel, const std::string& wouldBePath);
+  friend void StopTracing(DebugLog* log);
+  friend void MarkLogFailed(DebugLog* log, const FileError& error);
+  friend FileError CloseLog(DebugLog* log);
+  friend void Trace(DebugLog* log, const char* format, ...);
+  friend void LogAlways(DebugLog* log, const char* format, ...);
+
+  void WriteFormatted(const char* format, va_list args);
+
+  std::FILE* stream_ = nullptr;  // file_.get() for a log file, else the console
+  FileHandle file_;
+  int logLevel_ = 0;
+  bool console_ = false;  // a dry run's trace, which keeps the console's line ends
+  FileError writeError_;
+  std::string path_;
+};
+
+// The log on file at path, at logLevel; without a file, no log.
+DebugLog FileLog(FileHandle file, int logLevel, const std::string& path);
+
+// A trace on the console stream, for a run that opens no log; wouldBePath is
+// the log that a run would write, which the trace stands in for.
+DebugLog ConsoleLog(std::FILE* console, int logLevel, const std::string& wouldBePath);
+
+// Whether trace lines are written.
+inline bool Tracing(const DebugLog* log) {
+  return log != nullptr && log->logLevel() != 0;
+}
+
+// Turns tracing off for the rest of the run; the stream stays as it is, for
+// the lines that are written whatever the verbosity.
+void StopTracing(DebugLog* log);
+
+// Makes the close of an open log fail with error when no write has failed
+// before: for a log that lacks part of the trace, as no write told.
+void MarkLogFailed(DebugLog* log, const FileError& error);
+
+// Closes the log file and leaves no log: a failure when the close failed or
+// any write to the log did, with the reason of the first failed write.
+FileError CloseLog(DebugLog* log);

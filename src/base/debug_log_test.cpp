@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/file_system.h"
 #include "temp_dir.h"
 #include "test_files.h"
 
@@ -13,13 +14,13 @@ namespace {
 TEST(DebugLog, TracingIsOnOnlyWhileTheLogIsOpen) {
   TempDir dir("zelkrun-log-");
   const std::string path = (dir.path / "log.txt").string();
-  DebugLog none = FileLog(nullptr, 2);
+  DebugLog none = FileLog(nullptr, 2, path);
   EXPECT_FALSE(Tracing(&none));
   Trace(&none, "nothing\n");
   LogAlways(&none, "nothing\n");
   EXPECT_FALSE(CloseLog(&none).failed());
 
-  DebugLog log = FileLog(OpenFile(path, "w").value, 2);
+  DebugLog log = FileLog(OpenFile(path, "w").value, 2, path);
   EXPECT_TRUE(Tracing(&log));
   Trace(&log, " traced %d\n", 1);
   StopTracing(&log);
@@ -27,7 +28,7 @@ TEST(DebugLog, TracingIsOnOnlyWhileTheLogIsOpen) {
   LogAlways(&log, " always\n");
   EXPECT_FALSE(CloseLog(&log).failed());
   EXPECT_FALSE(Tracing(&log));
-  EXPECT_EQ(log.stream, nullptr);
+  EXPECT_FALSE(log.IsOpen());
   EXPECT_EQ(ReadBytes(path), " traced 1\r\n always\r\n");
 }
 
@@ -35,10 +36,10 @@ TEST(DebugLog, AFailedWriteMakesTheCloseFail) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device that fails every write";
 #else
-  DebugLog log = FileLog(OpenFile("/dev/full", "w").value, 1);
+  DebugLog log = FileLog(OpenFile("/dev/full", "w").value, 1, "/dev/full");
   ASSERT_TRUE(Tracing(&log));
   Trace(&log, " lost\n");
-  EXPECT_TRUE(log.writeError.failed());
+  EXPECT_TRUE(log.writeError().failed());
   EXPECT_TRUE(CloseLog(&log).failed());
 #endif
 }

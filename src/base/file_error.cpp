@@ -28,17 +28,17 @@ std::string ErrorText(const FileError& error) {
       return "Not a regular file";
     case FileRefusal::kNotUtf8:
       return "Not valid UTF-8";
-    case FileRefusal::kToDoFileRole:
+    case FileRefusal::kInUseAsToDoFile:
       return "Already in use as the to-do file";
-    case FileRefusal::kConfigFileRole:
+    case FileRefusal::kInUseAsConfigFile:
       return "Already in use as the configuration file";
-    case FileRefusal::kDefaultConfigRole:
+    case FileRefusal::kInUseAsDefaultConfig:
       return "Already in use as the default configuration file";
-    case FileRefusal::kDebugLogRole:
+    case FileRefusal::kInUseAsDebugLog:
       return "Already in use as the debug log";
-    case FileRefusal::kDecodedCopyRole:
+    case FileRefusal::kInUseAsDecodedCopy:
       return "Already in use as the decoded copy of the configuration file";
-    case FileRefusal::kExecutableRole:
+    case FileRefusal::kInUseAsExecutable:
       return "Already in use as the zelkrun executable";
     case FileRefusal::kNotRewindable:
       return "Cannot be read a second time (a pipe or a FIFO); save it to a file first";

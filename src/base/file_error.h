@@ -15,13 +15,13 @@ enum class FileRefusal {
   kNotUtf8,       // a name that is not valid UTF-8 and so names no file on Windows
   kDanglingLink,  // a symbolic link that leads to nothing
   // A file the run already uses in another role, which it is not to be
-  // written over in this one (base/file_roles.h).
-  kToDoFileRole,
-  kConfigFileRole,
-  kDefaultConfigRole,
-  kDebugLogRole,
-  kDecodedCopyRole,
-  kExecutableRole,
+  // written over in this one (RefusalFor in base/file_roles.h).
+  kInUseAsToDoFile,
+  kInUseAsConfigFile,
+  kInUseAsDefaultConfig,
+  kInUseAsDebugLog,
+  kInUseAsDecodedCopy,
+  kInUseAsExecutable,
   kNotRewindable,   // a pipe or a FIFO, of which the two passes of a read see only one
   kIncompleteCopy,  // a moved log that lacks the trace from before the move
 };

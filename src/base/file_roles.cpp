@@ -2,17 +2,35 @@
 
 #include <algorithm>
 
-#include "base/files.h"
+#include "base/file_system.h"
 
-void AddRole(FileRoles* roles, FileRefusal role, const std::string& path) {
+FileRefusal RefusalFor(FileRole role) {
+  switch (role) {
+    case FileRole::kToDoFile:
+      return FileRefusal::kInUseAsToDoFile;
+    case FileRole::kConfigFile:
+      return FileRefusal::kInUseAsConfigFile;
+    case FileRole::kDefaultConfig:
+      return FileRefusal::kInUseAsDefaultConfig;
+    case FileRole::kDebugLog:
+      return FileRefusal::kInUseAsDebugLog;
+    case FileRole::kDecodedCopy:
+      return FileRefusal::kInUseAsDecodedCopy;
+    case FileRole::kExecutable:
+      return FileRefusal::kInUseAsExecutable;
+  }
+  return FileRefusal::kNoReason;
+}
+
+void AddRole(FileRoles* roles, FileRole role, const std::string& path) {
   if (!path.empty()) roles->push_back(RoleFile{role, path});
 }
 
 FileError CheckRole(const FileRoles& roles, const std::string& target,
-                    const std::vector<FileRefusal>& own) {
+                    const std::vector<FileRole>& own) {
   for (const RoleFile& file : roles) {
     if (std::find(own.begin(), own.end(), file.role) != own.end()) continue;
-    if (SameFile(target, file.path)) return Refused(file.role);
+    if (SameFile(target, file.path)) return Refused(RefusalFor(file.role));
   }
   return {};
 }

@@ -9,19 +9,31 @@
 
 #include "base/file_error.h"
 
-// A file of the run and its role, told by the refusal that names the role.
+// The use a run has for one of its files.
+enum class FileRole {
+  kToDoFile,
+  kConfigFile,  // one that a configfile row names, or the one in use
+  kDefaultConfig,
+  kDebugLog,
+  kDecodedCopy,
+  kExecutable,
+};
+
+// The refusal that a write over a file of role gives, naming the role.
+FileRefusal RefusalFor(FileRole role);
+
 struct RoleFile {
-  FileRefusal role = FileRefusal::kNone;
+  FileRole role = FileRole::kToDoFile;
   std::string path;
 };
 using FileRoles = std::vector<RoleFile>;
 
 // Adds the file at path in role; an empty path is no file of this run.
-void AddRole(FileRoles* roles, FileRefusal role, const std::string& path);
+void AddRole(FileRoles* roles, FileRole role, const std::string& path);
 
 // No failure when target is none of the files of roles, by identity (the same
 // file whatever the spelling, as SameFile tells), apart from those whose role
-// is one of own; otherwise the refusal that names the first role it has. A
-// target that does not exist yet is no file of the run.
+// is one of own; otherwise the refusal for the first role it has. A target
+// that does not exist yet is no file of the run.
 FileError CheckRole(const FileRoles& roles, const std::string& target,
-                    const std::vector<FileRefusal>& own);
+                    const std::vector<FileRole>& own);

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "base/files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -21,10 +20,10 @@ TEST(CheckRole, TellsTheFirstOtherRoleOfTheSameFile) {
   std::ofstream(config) << "";
   fs::create_directory(temp.path / "sub");
   FileRoles roles;
-  AddRole(&roles, FileRefusal::kToDoFileRole, todo);
-  AddRole(&roles, FileRefusal::kConfigFileRole, config);
-  AddRole(&roles, FileRefusal::kDefaultConfigRole, config);
-  AddRole(&roles, FileRefusal::kDebugLogRole, "");
+  AddRole(&roles, FileRole::kToDoFile, todo);
+  AddRole(&roles, FileRole::kConfigFile, config);
+  AddRole(&roles, FileRole::kDefaultConfig, config);
+  AddRole(&roles, FileRole::kDebugLog, "");
   EXPECT_EQ(roles.size(), 3u);
 
   std::error_code linkError;
@@ -32,23 +31,23 @@ TEST(CheckRole, TellsTheFirstOtherRoleOfTheSameFile) {
   struct Case {
     std::string what;
     std::string target;
-    std::vector<FileRefusal> own;
+    std::vector<FileRole> own;
     FileRefusal expected;
   };
   const std::vector<Case> cases = {
-      {"the file itself", todo, {}, FileRefusal::kToDoFileRole},
+      {"the file itself", todo, {}, FileRefusal::kInUseAsToDoFile},
       {"another spelling",
        (temp.path / "sub" / ".." / "todo.txt").string(),
        {},
-       FileRefusal::kToDoFileRole},
-      {"a file of two roles names the first", config, {}, FileRefusal::kConfigFileRole},
+       FileRefusal::kInUseAsToDoFile},
+      {"a file of two roles names the first", config, {}, FileRefusal::kInUseAsConfigFile},
       {"a role of its own is passed over",
        config,
-       {FileRefusal::kConfigFileRole},
-       FileRefusal::kDefaultConfigRole},
+       {FileRole::kConfigFile},
+       FileRefusal::kInUseAsDefaultConfig},
       {"all its roles its own",
        config,
-       {FileRefusal::kConfigFileRole, FileRefusal::kDefaultConfigRole},
+       {FileRole::kConfigFile, FileRole::kDefaultConfig},
        FileRefusal::kNone},
       {"a file not yet there", (temp.path / "new.txt").string(), {}, FileRefusal::kNone},
       {"a folder", (temp.path / "sub").string(), {}, FileRefusal::kNone},
@@ -58,7 +57,7 @@ TEST(CheckRole, TellsTheFirstOtherRoleOfTheSameFile) {
   }
   if (!linkError) {
     EXPECT_EQ(CheckRole(roles, (temp.path / "link-to-todo").string(), {}).refusal,
-              FileRefusal::kToDoFileRole);
+              FileRefusal::kInUseAsToDoFile);
   }
 }
 

@@ -1,12 +1,25 @@
-// The dry run: a run up to every decision, with no effect on any file or
-// process. What a run would do is shown on standard output.
+// The dry run's own steps of a run over a to-do file: a run up to every
+// decision, with no effect on any file or process. What a run would do is
+// shown on standard output.
 #pragma once
 
-// Checks the to-do file argv[toDoIndex] as a run would take it: the
-// trace and one line per decision go to standard output; the debug log,
-// the configuration and the decoded copy stay untouched and nothing is
-// started. Returns 0 when every check passed, 3 when an application would
-// not start or a configure block line cannot be stored; ends the run as a
-// real run would (status 1) where that run would end.
-// logLevel is the verbosity of the trace.
-int DryRun(int argc, char* argv[], int toDoIndex, int logLevel);
+#include "base/debug_log.h"
+#include "driver/dry_run_report.h"
+#include "driver/todo_processing.h"
+#include "logswitch/log_request.h"
+#include "tables/row_table.h"
+
+// Sets the install paths from argv0 and gives the trace on standard output at
+// logLevel, with its banner, in place of the debug log that stays untouched.
+DebugLog StartDryRun(const char* argv0, int logLevel);
+
+// The line for the log switch that request asks for: the log would stay, move,
+// or not move, as the run would take it.
+void ReportLogSwitch(const LogSwitchRequest& request);
+
+// Releases the run and closes the trace with the summary of tally. Returns 0
+// when every check passed, 3 when an application would not start or a
+// configure block line cannot be stored, 1 when a file could not be read
+// whole or the report did not reach its reader.
+int EndDryRun(DebugLog console, RowTable* toDoTable, ScanResult* scan, bool readWhole,
+              const DryRunTally& tally);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/console_text.h"
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/raw_lines.h"
 #include "launch/row_selection.h"
 #include "maintenance/configure_block.h"

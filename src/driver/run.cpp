@@ -10,15 +10,20 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "driver/check_config.h"
 #include "driver/dry_run.h"
+#include "driver/dry_run_warnings.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
+#include "logswitch/log_request.h"
 #include "logswitch/new_log_file.h"
+#include "maintenance/decod_config_file.h"
+#include "tables/config_file.h"
 
 namespace {
 
@@ -31,7 +36,7 @@ int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole) 
   if (!readWhole || scan->unreadable) return 1;
   if (!Tracing(&log)) return 0;
   Trace(&log, " Outside main.\n");
-  const std::string logPath = log.path;
+  const std::string logPath = log.path();
   FileError closed = CloseLog(&log);
   if (!closed.failed()) return 0;
   ReportFileFailure("closing the debug log", logPath, closed);
@@ -51,6 +56,47 @@ int AnswerOption(const Options& options) {
   return shown ? 0 : 1;
 }
 
+// The run's files that the to-do table does not name, once the start-up has
+// set where they are; the log's is the one in use.
+RunPaths InstallFiles(const char* toDoPath, const DebugLog& log) {
+  return RunPaths{toDoPath, DefaultConfigPath(), log.path(), DecodedCopyPath(),
+                  OwnExecutablePath()};
+}
+
+// The one run over the to-do file, for real or dry: every check is made the
+// same way, and acting only decides whether its answer is acted on or told.
+int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acting) {
+  const bool forReal = acting == Acting::kForReal;
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
+  DebugLog log = forReal ? StartUp(argv0, logLevel) : StartDryRun(argv0, logLevel);
+  RequireToDoArgument(argc, argv, toDoIndex);
+  if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
+  // What follows finds the to-do path at [1], as in a run without options.
+  argv += toDoIndex - 1;
+
+  FileHandle toDoFile = Open2DoFile(&log, argv);
+  Trace(&log, "\n I'm going to create ToDoTable.\n\n");
+  RowTable toDoTable;
+  const bool readWhole =
+      ReadTable(&log, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
+  RunPaths paths = InstallFiles(argv[1], log);
+  const LogSwitchRequest logSwitch = CheckLogSwitch(
+      toDoTable, toDoRowCount, RunFileRoles(paths, toDoTable, std::nullopt), debugFilePath);
+  if (forReal) log = NewLogFile(std::move(log), logSwitch);
+  paths.debugLog = log.path();
+  if (log.logLevel() > 1) DumpToDoTable(&log, toDoTable);
+  if (!forReal) ReportLogSwitch(logSwitch);
+  ScanResult scan;
+  DryRunTally tally;
+  if (toDoRowCount != 0 && readWhole) {
+    scan = ScanToDoTable(&log, toDoTable);
+    if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
+    RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
+  }
+  if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);
+  return EndRun(std::move(log), &toDoTable, &scan, readWhole);
+}
+
 int Run(int argc, char* argv[]) {
   Options options = ParseOptions(argc, argv);
   if (options.action == OptionAction::kShowConfig) {
@@ -62,29 +108,8 @@ int Run(int argc, char* argv[]) {
     return CheckConfig(argc > 0 ? argv[0] : nullptr, configPath);
   }
   if (options.action != OptionAction::kRun) return AnswerOption(options);
-  const int logLevel = options.verbose ? 2 : 1;
-  if (options.dryRun) return DryRun(argc, argv, options.toDoIndex, logLevel);
-
-  DebugLog log = StartUp(argc > 0 ? argv[0] : nullptr, logLevel);
-  RequireToDoArgument(argc, argv, options.toDoIndex);
-  if (log.logLevel > 1) DumpArguments(&log, argc, argv, options.toDoIndex);
-  // What follows finds the to-do path at [1], as in a run without options.
-  argv += options.toDoIndex - 1;
-
-  FileHandle toDoFile = Open2DoFile(&log, argv);
-  Trace(&log, "\n I'm going to create ToDoTable.\n\n");
-  RowTable toDoTable;
-  const bool readWhole =
-      ReadTable(&log, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
-  log = NewLogFile(std::move(log), toDoTable, toDoRowCount,
-                   RunFileRoles(argv[1], toDoTable, std::nullopt, LogInUsePath(log)));
-  if (log.logLevel > 1) DumpToDoTable(&log, toDoTable);
-  ScanResult scan;
-  if (toDoRowCount != 0 && readWhole) {
-    scan = ScanToDoTable(&log, toDoTable);
-    RunActions(&log, argv, toDoTable, &scan, Acting::kForReal, nullptr);
-  }
-  return EndRun(std::move(log), &toDoTable, &scan, readWhole);
+  return RunToDoFile(argc, argv, options.toDoIndex, options.verbose ? 2 : 1,
+                     options.dryRun ? Acting::kDryRun : Acting::kForReal);
 }
 
 }  // namespace

@@ -1,33 +1,23 @@
 #include "driver/run_files.h"
 
-#include "base/files.h"
-#include "base/globals.h"
-#include "maintenance/decod_config_file.h"
-#include "tables/config_file.h"
 #include "tables/todo_rows.h"
 
-std::string LogInUsePath(const DebugLog& log) {
-  if (log.console) return debugFilePath;
-  return log.stream != nullptr ? log.path : std::string();
-}
-
-FileRoles RunFileRoles(const char* toDoPath, const RowTable& toDoTable,
-                       const std::optional<std::string>& configFilePath,
-                       const std::string& logPath) {
+FileRoles RunFileRoles(const RunPaths& paths, const RowTable& toDoTable,
+                       const std::optional<std::string>& configFilePath) {
   FileRoles roles;
-  AddRole(&roles, FileRefusal::kToDoFileRole, toDoPath != nullptr ? toDoPath : "");
+  AddRole(&roles, FileRole::kToDoFile, paths.toDoFile);
   // Every file a configfile row names is read as the configuration at the
   // start rows after it, and the last one is the rebuild's target.
   for (std::int32_t i : toDoTable.keywordRows) {
     const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
     if (IsRowOfKind(row, kConfigFileKeyword) && row.paramCount >= 2) {
-      AddRole(&roles, FileRefusal::kConfigFileRole, std::string(row.params[1]));
+      AddRole(&roles, FileRole::kConfigFile, std::string(row.params[1]));
     }
   }
-  if (configFilePath.has_value()) AddRole(&roles, FileRefusal::kConfigFileRole, *configFilePath);
-  AddRole(&roles, FileRefusal::kDefaultConfigRole, DefaultConfigPath());
-  AddRole(&roles, FileRefusal::kDebugLogRole, logPath);
-  AddRole(&roles, FileRefusal::kDecodedCopyRole, DecodedCopyPath());
-  AddRole(&roles, FileRefusal::kExecutableRole, OwnExecutablePath());
+  if (configFilePath.has_value()) AddRole(&roles, FileRole::kConfigFile, *configFilePath);
+  AddRole(&roles, FileRole::kDefaultConfig, paths.defaultConfig);
+  AddRole(&roles, FileRole::kDebugLog, paths.debugLog);
+  AddRole(&roles, FileRole::kDecodedCopy, paths.decodedCopy);
+  AddRole(&roles, FileRole::kExecutable, paths.executable);
   return roles;
 }

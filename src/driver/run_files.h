@@ -5,19 +5,22 @@
 #include <optional>
 #include <string>
 
-#include "base/debug_log.h"
 #include "base/file_roles.h"
 #include "tables/row_table.h"
 
-// The path of the debug log that log stands for: its file, or for a dry
-// run's console trace the default log a run would write; empty when there is
-// no log.
-std::string LogInUsePath(const DebugLog& log);
+// Where the files of a run that do not depend on the to-do table are. An
+// empty path is no such file (no log open, an executable the system cannot
+// name).
+struct RunPaths {
+  std::string toDoFile;
+  std::string defaultConfig;
+  std::string debugLog;
+  std::string decodedCopy;
+  std::string executable;
+};
 
-// The to-do file at toDoPath; every configuration file named by a configfile
-// row of toDoTable, and configFilePath (the one in use after the scan) when
-// it is set; the default configuration file; the debug log at logPath; the
-// decoded copy; and the executable itself.
-FileRoles RunFileRoles(const char* toDoPath, const RowTable& toDoTable,
-                       const std::optional<std::string>& configFilePath,
-                       const std::string& logPath);
+// The files of paths; every configuration file named by a configfile row of
+// toDoTable, and configFilePath (the one in use after the scan) when it is
+// set.
+FileRoles RunFileRoles(const RunPaths& paths, const RowTable& toDoTable,
+                       const std::optional<std::string>& configFilePath);

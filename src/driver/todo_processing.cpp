@@ -2,7 +2,9 @@
 
 #include "base/fatal.h"
 #include "base/file_error.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "driver/dry_run_report.h"
 #include "driver/run_files.h"
 #include "launch/launch.h"
@@ -21,7 +23,7 @@ bool ReadConfiguration(DebugLog* log, ScanResult* scan) {
                  "reading the configuration file", *scan->configFilePath)) {
     return false;
   }
-  if (log->logLevel > 1) {
+  if (log->logLevel() > 1) {
     DumpTable(log, scan->configTable,
               " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");
   }
@@ -130,15 +132,15 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
   return scan;
 }
 
-void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
-                Acting acting, DryRunTally* tally) {
+void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
+                ScanResult* scan, Acting acting, DryRunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
   if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan, acting, tally);
   // The files the copy and the rebuild may not write; the launches change none of them.
   FileRoles roles;
   if (scan->decodeWanted || scan->configureWanted) {
-    roles = RunFileRoles(argv[1], toDoTable, scan->configFilePath, LogInUsePath(*log));
+    roles = RunFileRoles(paths, toDoTable, scan->configFilePath);
   }
   if (scan->decodeWanted) {
     Trace(log, "\n We want to make a copy of the configuration file, decrypted.\n\n");

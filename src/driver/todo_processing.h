@@ -5,7 +5,8 @@
 #include <string>
 
 #include "base/debug_log.h"
-#include "base/files.h"
+#include "base/stream_text.h"
+#include "driver/run_files.h"
 #include "tables/row_table.h"
 
 // What the scan of the to-do table found and read.
@@ -40,10 +41,12 @@ struct DryRunTally;
 
 // The launches, the decoded copy, the rebuild and the version lines, in this
 // order; none of them when the scan could not read a configuration file
-// whole. A dry run tells each action on standard output in place of taking
-// it, counting what its checks find in *tally (null for a real run).
-void RunActions(DebugLog* log, char* argv[], const RowTable& toDoTable, ScanResult* scan,
-                Acting acting, DryRunTally* tally);
+// whole. The copy and the rebuild write none of the files of paths and
+// toDoTable in another role. A dry run tells each action on standard output
+// in place of taking it, counting what its checks find in *tally, which a
+// real run leaves as it is.
+void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
+                ScanResult* scan, Acting acting, DryRunTally* tally);
 
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat);

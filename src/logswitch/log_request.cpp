@@ -1,6 +1,6 @@
 #include "logswitch/log_request.h"
 
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "tables/todo_rows.h"
 
@@ -20,4 +20,18 @@ bool NamesLogInUse(const std::string& name, const std::string& logPath) {
   // Identity, not spelling: no way of writing a path can fool it, and a
   // missing file is no log in use.
   return SameFile(name, logPath);
+}
+
+LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
+                                const FileRoles& roles, const std::string& logPath) {
+  LogSwitchRequest request;
+  request.row = ActingLogFileRow(toDoTable, rowCount);
+  if (request.row < 0) return request;
+  request.name = std::string(toDoTable[static_cast<std::size_t>(request.row)].params[1]);
+  // Opening the log in use for writing would empty it.
+  request.namesLogInUse = NamesLogInUse(request.name, logPath);
+  if (!request.namesLogInUse) {
+    request.refusal = CheckRole(roles, request.name, {FileRole::kDebugLog});
+  }
+  return request;
 }

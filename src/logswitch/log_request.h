@@ -1,9 +1,12 @@
-// Which logfile row of the to-do table asks for the debug log to move, and
-// whether the name it gives is the log already in use.
+// Which logfile row of the to-do table asks for the debug log to move,
+// whether the name it gives is the log already in use, and whether the run
+// may write it.
 #pragma once
 
 #include <string>
 
+#include "base/file_error.h"
+#include "base/file_roles.h"
 #include "tables/row_table.h"
 
 // Index of the logfile row that decides where the debug log goes: the first
@@ -20,3 +23,17 @@ int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 // logPath does not exist (main could not open its log) only the bare name
 // denotes it.
 bool NamesLogInUse(const std::string& name, const std::string& logPath);
+
+// What the logfile rows of a to-do table ask of the debug log, as the switch
+// takes it: the one answer that the run acts on and the dry run reports.
+struct LogSwitchRequest {
+  int row = -1;                // the acting logfile row (ActingLogFileRow); -1: the log stays
+  std::string name;            // the file that row names
+  bool namesLogInUse = false;  // the log at logPath itself, which the switch keeps
+  FileError refusal;           // a file of the run in another role, refused before any open
+};
+
+// The request of the first rowCount rows of toDoTable, with the log in use at
+// logPath and the run's files in roles.
+LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
+                                const FileRoles& roles, const std::string& logPath);

@@ -7,7 +7,9 @@
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "logswitch/log_request.h"
 
 namespace {
@@ -75,7 +77,7 @@ LogCopy CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
 
 // The switch itself, once the new log is open and tracing is on.
 DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath) {
-  const int level = oldLog.logLevel;
+  const int level = oldLog.logLevel();
   // Windows cannot delete a file that is still open: the default log is closed
   // again before the deletion.
   LogCopy copy = CopyDefaultLog(&oldLog, newFile.get());
@@ -84,8 +86,7 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath
     ConsolePrint(stdout, " Cannot open DEBUGFILE in NewLogFile for debugging.\n");
     return DebugLog();
   }
-  DebugLog newLog = FileLog(std::move(newFile), level);
-  newLog.path = newPath;
+  DebugLog newLog = FileLog(std::move(newFile), level, newPath);
   if (!copy.error.failed()) {
     DeleteDefaultLog(&newLog);
   } else {
@@ -93,7 +94,7 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath
     // the status of a failed log write.
     ConsolePrint(stdout, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
     ReportFileFailure("copying the debug log", debugFilePath, copy.error);
-    newLog.writeError = Refused(FileRefusal::kIncompleteCopy);
+    MarkLogFailed(&newLog, Refused(FileRefusal::kIncompleteCopy));
   }
   Trace(&newLog, " Outside NewLogFile.\n");
   return newLog;
@@ -110,28 +111,23 @@ DebugLog KeepLog(DebugLog log, bool tracingAtEntry) {
 
 }  // namespace
 
-DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount,
-                    const FileRoles& roles) {
+DebugLog NewLogFile(DebugLog log, const LogSwitchRequest& request) {
   Trace(&log, " Inside NewLogFile.\n");
   const bool tracingAtEntry = Tracing(&log);
-  int row = ActingLogFileRow(toDoTable, toDoRowCount);
-  if (row < 0) return KeepLog(std::move(log), tracingAtEntry);
-
-  const std::string name(toDoTable[static_cast<std::size_t>(row)].params[1]);
-  // Opening the log in use for writing would empty it.
-  if (NamesLogInUse(name, debugFilePath)) {
+  if (request.row < 0) return KeepLog(std::move(log), tracingAtEntry);
+  if (request.namesLogInUse) {
     Trace(&log, " Outside NewLogFile. (it's the one I was using)\n");
     return log;
   }
-  std::string logFile =
-      AllocString(name.size() + 1, "Insufficient memory available for logFile in NewLogFile.");
-  logFile.assign(name);
+  std::string logFile = AllocString(request.name.size() + 1,
+                                    "Insufficient memory available for logFile in NewLogFile.");
+  logFile.assign(request.name);
   // Opened also when tracing is off: the requester then finds the file it
   // named empty, not holding the trace of an earlier run.
   // A file the run has another use for is refused as one that cannot be
   // opened, before the open would empty it.
   FileResult<FileHandle> newLog;
-  newLog.error = CheckRole(roles, logFile, {FileRefusal::kDebugLogRole});
+  newLog.error = request.refusal;
   if (!newLog.error.failed()) newLog = OpenForWriting(logFile);
   if (!newLog.value) {
     ReportFileFailure("opening the log file", logFile, newLog.error);

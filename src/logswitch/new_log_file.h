@@ -2,25 +2,22 @@
 #pragma once
 
 #include "base/debug_log.h"
-#include "base/file_roles.h"
-#include "tables/row_table.h"
+#include "logswitch/log_request.h"
 
-// Moves the debug log to the file that the first logfile row of toDoTable
-// names: copies the default log at debugFilePath into it byte for byte,
-// deletes the default log and returns the new log. When the copy fails (the
-// close of the default log, the reading back or the writing) the default log
-// is kept, as it then holds the only whole trace, and the new log is marked
-// as failed (writeError) so that the run ends with the status of a failed
-// log write. log is the default log
-// (or none) and is never to be used again by the caller; the result is the
-// debug log from then on:
+// Moves the debug log to the file that request names (CheckLogSwitch):
+// copies the default log at debugFilePath into it byte for byte, deletes the
+// default log and returns the new log. When the copy fails (the close of the
+// default log, the reading back or the writing) the default log is kept, as
+// it then holds the only whole trace, and the new log is marked as failed
+// (MarkLogFailed) so that the run ends with the status of a failed log
+// write. log is the default log (or none), closed by the move; the result is
+// the debug log from then on:
 // - log itself when there is no logfile row, when the row names the log in
 //   use (see NamesLogInUse), or when the named file cannot be opened (tracing
 //   is then turned off, the one change to the log's verbosity that is the
-//   switch's to make); a file of one of roles, the run's other files, counts
-//   as one that cannot be opened and is left untouched, and so does one that
-//   could hold the run (OpenForWriting);
+//   switch's to make); a file that request refuses, one of the run's other
+//   files, counts as one that cannot be opened and is left untouched, and so
+//   does one that could hold the run (OpenForWriting);
 // - none when tracing was off on entry (the named file is only created), or
 //   when the default log cannot be read back after it was closed.
-DebugLog NewLogFile(DebugLog log, const RowTable& toDoTable, std::int64_t toDoRowCount,
-                    const FileRoles& roles);
+DebugLog NewLogFile(DebugLog log, const LogSwitchRequest& request);

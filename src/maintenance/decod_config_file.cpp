@@ -6,10 +6,11 @@
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
+#include "base/stream_text.h"
 #include "maintenance/config_text.h"
 #include "tables/config_file.h"
 
@@ -21,7 +22,7 @@ void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
                       const FileRoles& roles) {
   PendingFile target;
   // A file the run has in another role is not the copy's to replace.
-  FileError refusal = CheckRole(roles, newFilePath, {FileRefusal::kDecodedCopyRole});
+  FileError refusal = CheckRole(roles, newFilePath, {FileRole::kDecodedCopy});
   if (FileError error = refusal.failed() ? refusal : BeginReplace(newFilePath, &target);
       error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);

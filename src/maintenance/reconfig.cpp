@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
+#include "base/stream_text.h"
 #include "maintenance/config_text.h"
 #include "maintenance/configure_block.h"
 #include "tables/config_file.h"
@@ -20,8 +22,7 @@ constexpr Fatal kCannotWrite{" Cannot write configFile in Reconfig."};
 // whether it could. A file that the run has in another role than a
 // configuration's cannot be replaced.
 FileError TryTarget(const std::string& path, const FileRoles& roles, PendingFile* pending) {
-  FileError error =
-      CheckRole(roles, path, {FileRefusal::kConfigFileRole, FileRefusal::kDefaultConfigRole});
+  FileError error = CheckRole(roles, path, {FileRole::kConfigFile, FileRole::kDefaultConfig});
   if (error.failed()) return error;
   return pending != nullptr ? BeginReplace(path, pending) : CanReplace(path);
 }

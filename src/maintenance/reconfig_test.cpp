@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "temp_dir.h"
 
@@ -27,7 +27,8 @@ std::string Read(const fs::path& path) {
 void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
   if (std::freopen((install / "stdout.txt").string().c_str(), "wb", stdout) == nullptr) return;
   ZELKPATH = install.string() + static_cast<char>(fs::path::preferred_separator);
-  DebugLog log = FileLog(OpenFile((install / "zelklog.txt").string(), "w").value, 1);
+  const std::string logPath = (install / "zelklog.txt").string();
+  DebugLog log = FileLog(OpenFile(logPath, "w").value, 1, logPath);
   std::string argv0 = "zelkrun";
   std::vector<char*> argv{argv0.data(), const_cast<char*>(toDoPath.c_str()), nullptr};
   // As the driver ends the run with what the rebuild gives back.

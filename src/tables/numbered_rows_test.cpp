@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
 #include "tables/plain_config.h"

@@ -7,7 +7,9 @@
 #include <random>
 
 #include "base/fatal.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "tables/line_rule.h"
 #include "tables/scramble.h"
 #include "tables/todo_rows.h"
@@ -175,7 +177,7 @@ TEST(RowTable, MoreRowsThanASigned32BitCountHoldsFailAsATableThatCannotBeHad) {
   for (std::int64_t count : {kMaxTableRows + 1, (std::int64_t{1} << 32) + 3}) {
     SCOPED_TRACE(count);
     RowTable table;
-    DebugLog log = FileLog(OpenFile(logPath.string(), "w").value, 1);
+    DebugLog log = FileLog(OpenFile(logPath.string(), "w").value, 1, logPath.string());
     const char* message = nullptr;
     try {
       AllocRows(&log, count, &table);
