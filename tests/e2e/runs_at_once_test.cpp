@@ -139,6 +139,8 @@ TEST_F(RunsAtOnce, ARunThatHoldsTheLogIsWaitedForWithABound) {
   for (const Case& c : {Case{"held a while", std::chrono::milliseconds(500)},
                         Case{"held past the wait", std::chrono::milliseconds(21500)}}) {
     SCOPED_TRACE(c.what);
+    // The last case's log holds the line waited for below.
+    fs::remove(DebugPath());
     std::future<ProcessResult> holder = Start(fifo.string(), "holder");
     // The holder has the log once it waits on the FIFO.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
