@@ -35,8 +35,7 @@ FileError CheckRole(const FileRoles& roles, const std::string& target,
   return {};
 }
 
-FileError CheckOpenRole(const FileRoles& roles, std::FILE* file,
-                        const std::vector<FileRole>& own) {
+FileError CheckOpenRole(const FileRoles& roles, std::FILE* file, const std::vector<FileRole>& own) {
   for (const RoleFile& role : roles) {
     if (std::find(own.begin(), own.end(), role.role) != own.end()) continue;
     if (NamesOpenFile(role.path, file)) return Refused(RefusalFor(role.role));

@@ -44,5 +44,4 @@ FileError CheckRole(const FileRoles& roles, const std::string& target,
 // whose name named nothing before the open counts when it names file now: a
 // file the open made at a name the run gives another role (the default
 // configuration on a first setup).
-FileError CheckOpenRole(const FileRoles& roles, std::FILE* file,
-                        const std::vector<FileRole>& own);
+FileError CheckOpenRole(const FileRoles& roles, std::FILE* file, const std::vector<FileRole>& own);

@@ -148,7 +148,8 @@ FileError EmptyInPlace(std::FILE* file) {
 }
 
 bool NamesOpenFile(const std::string& path, std::FILE* file) {
-  struct stat named {}, opened {};
+  struct stat named {
+  }, opened{};
   return stat(path.c_str(), &named) == 0 && fstat(fileno(file), &opened) == 0 &&
          SameIdentity(named, opened);
 }

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <future>
-#include <thread>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_error.h"

@@ -70,6 +70,8 @@ OVERLAPPED RunLockRange() {
 // The stream on handle in mode, or why there is none; handle is closed on
 // failure.
 FileResult<FileHandle> StreamOnHandle(HANDLE handle, int flags, const char* mode) {
+  // The runtime does not always say why its tables are full; an errno left
+  // from before would be read as a taken name.
   errno = 0;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY | _O_NOINHERIT);
   FileHandle file(fd < 0 ? nullptr : _fdopen(fd, mode));
@@ -191,22 +193,11 @@ FileResult<FileHandle> CreateExclusive(const std::string& path) {
       CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
-  // The runtime does not always say why its tables are full; an errno left
-  // from before would be read as a taken name.
-  errno = 0;
-  int fd =
-      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
-  FileHandle file(fd < 0 ? nullptr : _fdopen(fd, "wb"));
-  if (file) return {std::move(file), {}};
-  FileError error = SystemError(errno != 0 ? errno : EMFILE);
-  if (fd < 0) {
-    CloseHandle(handle);
-  } else {
-    _close(fd);
-  }
+  FileResult<FileHandle> stream = StreamOnHandle(handle, _O_WRONLY, "wb");
+  if (stream.value) return stream;
   // The file is this call's own, and of no use without its stream.
   DeleteFileW(SystemPath(path).c_str());
-  return {nullptr, error};
+  return stream;
 }
 
 FileError SyncToDevice(std::FILE* file) {
@@ -306,8 +297,8 @@ FileResult<OpenedFile> OpenInPlace(const std::string& path) {
     CloseHandle(handle);
     return {{}, Refused(FileRefusal::kNotRegular)};
   }
-  FileResult<FileHandle> stream = readable ? StreamOnHandle(handle, _O_RDWR, "r+b")
-                                           : StreamOnHandle(handle, _O_WRONLY, "wb");
+  FileResult<FileHandle> stream =
+      readable ? StreamOnHandle(handle, _O_RDWR, "r+b") : StreamOnHandle(handle, _O_WRONLY, "wb");
   if (!stream.value) {
     if (created) DeleteFileW(systemPath.c_str());
     return {{}, stream.error};
@@ -327,8 +318,7 @@ bool NamesOpenFile(const std::string& path, std::FILE* file) {
   // A file being deleted keeps its name until its last handle closes, but
   // the name is no longer its own.
   FILE_STANDARD_INFO standard{};
-  if (GetFileInformationByHandleEx(HandleOf(file), FileStandardInfo, &standard,
-                                   sizeof standard) &&
+  if (GetFileInformationByHandleEx(HandleOf(file), FileStandardInfo, &standard, sizeof standard) &&
       standard.DeletePending) {
     return false;
   }

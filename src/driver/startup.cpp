@@ -34,8 +34,12 @@ void WriteBanner(DebugLog* log) {
 }  // namespace
 
 RunPaths InstallFiles(const char* toDoPath, const std::string& logPath) {
-  return RunPaths{toDoPath != nullptr ? toDoPath : "", DefaultConfigPath(), logPath, logPath,
-                  DecodedCopyPath(), OwnExecutablePath()};
+  return RunPaths{toDoPath != nullptr ? toDoPath : "",
+                  DefaultConfigPath(),
+                  logPath,
+                  logPath,
+                  DecodedCopyPath(),
+                  OwnExecutablePath()};
 }
 
 FileResult<FileHandle> OpenDefaultLog(const std::string& path, const FileRoles& roles) {

@@ -235,9 +235,9 @@ TEST_F(FileRoles, TheDefaultLogKeptByAFailedSwitchIsNoConfiguration) {
   ProcessResult result = Run({(work / "todo.txt").string()});
   EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
   EXPECT_EQ(result.out, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
-  EXPECT_NE(result.err.find(Refusal("replacing the configuration file", DebugPath(),
-                                    "the debug log")),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find(Refusal("replacing the configuration file", DebugPath(), "the debug log")),
+      std::string::npos)
       << result.err;
   EXPECT_EQ(ReadBytes(DebugPath()), LogHead(DebugPath()) + LinesToLogSwitch());
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));

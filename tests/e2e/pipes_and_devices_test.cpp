@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #endif
 
@@ -211,12 +211,13 @@ TEST_F(PipesAndDevices, ADeviceToReadIsRefusedAsNotARegularFile) {
 #ifdef _WIN32
   const std::vector<Case> cases = {refusedToDo("NUL"), refusedConfig("NUL")};
 #else
-  const std::vector<Case> cases = {
-      refusedToDo("/dev/zero"), refusedToDo("/dev/null"), refusedConfig("/dev/zero"),
-      {"the default configuration a link to /dev/zero", kStart, true,
-       " Cannot open configFile in OpenConfigFile.\n",
-       "zelkrun: reading the configuration file: '" + InstallPrefix() +
-           "zelkconf.txt': Not a regular file\n"}};
+  const std::vector<Case> cases = {refusedToDo("/dev/zero"),
+                                   refusedToDo("/dev/null"),
+                                   refusedConfig("/dev/zero"),
+                                   {"the default configuration a link to /dev/zero", kStart, true,
+                                    " Cannot open configFile in OpenConfigFile.\n",
+                                    "zelkrun: reading the configuration file: '" + InstallPrefix() +
+                                        "zelkconf.txt': Not a regular file\n"}};
   fs::create_symlink("/dev/zero", install / "zelkconf.txt");
 #endif
   for (const Case& c : cases) {

@@ -37,8 +37,7 @@ class RunsAtOnce : public ZelkrunTest {
   std::string TraceOf(const std::string& id, bool switched) const {
     const std::string scan = Crlf("\n Config File = 'cfg-" + id + "'\n\n");
     if (!switched) return LogHead(DebugPath()) + ToDoReadLines() + scan + EndLines();
-    return LogHead(DebugPath()) + LinesToLogSwitch() + SwitchLines(DebugPath()) + scan +
-           EndLines();
+    return LogHead(DebugPath()) + LinesToLogSwitch() + SwitchLines(DebugPath()) + scan + EndLines();
   }
 
   // Starts zelkrun on the to-do file at todo in a thread of its own, its
