@@ -35,7 +35,8 @@ void AddRole(FileRoles* roles, FileRole role, const std::string& path);
 // No failure when target is none of the files of roles, by identity (the same
 // file whatever the spelling, as SameFile tells), apart from those whose role
 // is one of own; otherwise the refusal for the first role it has. A target
-// that does not exist yet is no file of the run.
+// that does not exist yet is a file of the run only where a role names the
+// same file to come (SameFileToCome): the same name in the same folder.
 FileError CheckRole(const FileRoles& roles, const std::string& target,
                     const std::vector<FileRole>& own);
 

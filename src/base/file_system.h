@@ -89,6 +89,10 @@ bool IsDirectory(const std::string& path);
 // whatever their spellings; false when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Whether a and b, neither of which names anything yet, would name one new
+// file: the same last name, byte for byte, in the same existing folder.
+bool SameFileToCome(const std::string& a, const std::string& b);
+
 // A path that names this process's own executable file for SameFile; empty
 // when the system cannot say.
 std::string OwnExecutablePath();

@@ -222,6 +222,15 @@ TEST_F(FileRoles, ALogAtTheNameOfAConfigurationStillToComeIsRefused) {
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
                        Crlf("\n Using configFile = '" + DefaultConfig() + "' in Reconfig.\n"));
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));
+  // The dry run tells the same refusal.
+  fs::remove(install / "zelkconf.txt");
+  result = Run({"--dry-run", (work / "todo.txt").string()});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.out.find(ConsoleText(" Would not move the debug log to '" + DefaultConfig() +
+                                        "': Already in use as the default configuration file.\n")),
+            std::string::npos)
+      << result.out;
+  EXPECT_FALSE(fs::exists(install / "zelkconf.txt"));
 }
 
 // A switch whose copy fails keeps the default log, which holds the only
