@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "e2e_fixture.h"
@@ -47,7 +49,17 @@ class RunsAtOnce : public ZelkrunTest {
     fs::create_directories(capture);
     const std::vector<std::string> argv{ZelkrunPath().string(), todo};
     return std::async(std::launch::async, [this, argv, capture] {
-      return RunProcess(ZelkrunPath(), argv, work, capture, 0, {}, timeLimit, {});
+      // Wine under load now and then fails to create a process at all
+      // (ERROR_INTERNAL_ERROR): nothing of zelkrun ran, and the start is
+      // tried again.
+      for (int attempt = 1;; ++attempt) {
+        try {
+          return RunProcess(ZelkrunPath(), argv, work, capture, 0, {}, timeLimit, {});
+        } catch (const std::runtime_error& error) {
+          if (attempt == 5 || !std::string_view(error.what()).starts_with("cannot start")) throw;
+          std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+        }
+      }
     });
   }
 };
