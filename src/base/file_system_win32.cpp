@@ -155,7 +155,10 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
   return {type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileResult<FileHandle> CreateExclusive(const std::string& path) {
+FileResult<FileHandle> CreateExclusive(const std::string& path, const std::string& permissionsOf) {
+  // The new file takes its access list from its folder, as the file it
+  // stands in for did; CopyPermissions gives it the read-only attribute.
+  (void)permissionsOf;
   // FILE_SHARE_DELETE: an interruption removes the file while it is open.
   HANDLE handle =
       CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
