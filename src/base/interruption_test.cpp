@@ -14,6 +14,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace fs = std::filesystem;
@@ -35,12 +40,16 @@ Names MakeFiles(const fs::path& folder) {
 // The death statements run in a forked child, which the signal ends; the
 // parent looks at what it left.
 TEST(InterruptionDeathTest, EachSignalRemovesTheGivenNameOnlyAndEndsTheProcessByIt) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  // SIGPIPE and SIGXFSZ as another process sends them (raise is not a write).
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
     SCOPED_TRACE(signal);
     TempDir folder("zelkrun-interruption-");
     const Names names = MakeFiles(folder.path);
     EXPECT_EXIT(
         {
+          // SIGQUIT and SIGXFSZ would dump a core.
+          rlimit noCore{};
+          setrlimit(RLIMIT_CORE, &noCore);
           FileHandle file = CreateExclusive(names.guarded.string()).value;
           std::fputs("part of a file", file.get());
           std::fflush(file.get());
@@ -51,6 +60,38 @@ TEST(InterruptionDeathTest, EachSignalRemovesTheGivenNameOnlyAndEndsTheProcessBy
     EXPECT_FALSE(fs::exists(names.guarded));
     EXPECT_TRUE(fs::exists(names.beside));
   }
+}
+
+// A write that a closed pipe or a file-size limit makes fail brings on
+// SIGPIPE or SIGXFSZ: the write fails and the process goes on, so that its
+// caller takes the failure path, which removes the file.
+TEST(InterruptionDeathTest, AWriteThatBringsOnSigpipeOrSigxfszFailsAndTheRunGoesOn) {
+  TempDir folder("zelkrun-interruption-");
+  const Names names = MakeFiles(folder.path);
+  EXPECT_EXIT(
+      {
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        FileHandle file = CreateExclusive(names.guarded.string()).value;
+        {
+          HeldInterruptions held;
+          RemoveOnInterruption(names.guarded.string());
+        }
+        int closedPipe[2];
+        if (pipe(closedPipe) != 0) std::_Exit(10);
+        close(closedPipe[0]);
+        if (write(closedPipe[1], "x", 1) != -1 || errno != EPIPE) std::_Exit(11);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (write(fileno(file.get()), "12345678", 8) != 4) std::_Exit(12);
+        if (write(fileno(file.get()), "9", 1) != -1 || errno != EFBIG) std::_Exit(13);
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  // Nothing removed: that is the failure path's to do.
+  EXPECT_TRUE(fs::exists(names.guarded));
 }
 
 TEST(InterruptionDeathTest, ASignalHeldBackTakesEffectAtTheRelease) {
