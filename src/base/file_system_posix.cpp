@@ -38,6 +38,10 @@ mode_t CreationMode(const std::string& permissionsOf) {
 
 }  // namespace
 
+FileError LastStreamError() {
+  return LastError();
+}
+
 bool EmptiesByRemaking(const std::string& path) {
   // ext4 writes a file that was emptied by O_TRUNC and written again back to
   // the disk at its close, and a new file it does not. A link, a device or a
