@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -152,10 +153,37 @@ BOOL WINAPI SwallowEvent(DWORD) {
   return TRUE;
 }
 
+// Ctrl+C as if typed at the console, which the console turns into the event:
+// Wine's console (a pseudo-terminal made one) takes no GenerateConsoleCtrlEvent.
+bool TypeCtrlC() {
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return false;
+  INPUT_RECORD keys[2]{};
+  for (int i = 0; i < 2; ++i) {
+    keys[i].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = keys[i].Event.KeyEvent;
+    key.bKeyDown = i == 0;
+    key.wRepeatCount = 1;
+    key.wVirtualKeyCode = 'C';
+    key.uChar.UnicodeChar = L'C' - 64;
+    key.dwControlKeyState = LEFT_CTRL_PRESSED;
+  }
+  DWORD written = 0;
+  BOOL typed = WriteConsoleInputW(input, keys, 2, &written);
+  CloseHandle(input);
+  return typed && written > 0;
+}
+
 // The console event is handled on a thread of the system's; the handler of
 // this test, set first and so asked last, keeps the test process alive.
-TEST(Interruption, ACtrlBreakRemovesTheGivenNameOnly) {
-  if (GetConsoleWindow() == nullptr && !AllocConsole()) GTEST_SKIP() << "no console to signal";
+TEST(Interruption, AConsoleInterruptionRemovesTheGivenNameOnly) {
+  // Run under a console on purpose (CTest's run under script), it may not skip.
+  const bool consoleRequired = std::getenv("ZELKRUN_CONSOLE_REQUIRED") != nullptr;
+  if (GetConsoleWindow() == nullptr && !AllocConsole()) {
+    if (consoleRequired) FAIL() << "no console to signal";
+    GTEST_SKIP() << "no console to signal";
+  }
   ASSERT_TRUE(SetConsoleCtrlHandler(SwallowEvent, TRUE));
   TempDir folder("zelkrun-interruption-");
   const Names names = MakeFiles(folder.path);
@@ -165,7 +193,10 @@ TEST(Interruption, ACtrlBreakRemovesTheGivenNameOnly) {
     HeldInterruptions held;
     RemoveOnInterruption(names.guarded.string());
   }
-  if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) GTEST_SKIP() << "no console event here";
+  if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) && !TypeCtrlC()) {
+    if (consoleRequired) FAIL() << "no console event here";
+    GTEST_SKIP() << "no console event here";
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (fs::exists(names.guarded) && std::chrono::steady_clock::now() < deadline) {
     file.reset();
