@@ -23,6 +23,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"-h", "--help", OptionAction::kHelp, false, false},
     {"", "--version", OptionAction::kVersion, false, false},
     {"", "--show-config", OptionAction::kShowConfig, false, false},
+    {"", "--check-config", OptionAction::kCheckConfig, false, false},
     {"-v", "--verbose", OptionAction::kRun, true, false},
     {"-n", "--dry-run", OptionAction::kRun, false, true},
 };
@@ -45,7 +46,7 @@ bool TakeOption(const KnownOption& known, Options* options) {
   options->verbose = options->verbose || known.verbose;
   options->dryRun = options->dryRun || known.dryRun;
   if (known.action != OptionAction::kRun) options->action = known.action;
-  // --show-config reads on: its file comes after the options.
+  // --show-config and --check-config read on: the file comes after the options.
   return known.action == OptionAction::kHelp || known.action == OptionAction::kVersion;
 }
 
@@ -80,6 +81,7 @@ Options ParseOptions(int argc, const char* const argv[]) {
 std::string HelpText() {
   return "Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
          "       zelkrun --show-config [CONFIG-FILE]\n"
+         "       zelkrun --check-config [CONFIG-FILE]\n"
          "\n"
          "Starts the ZELK client applications that the to-do file TODO-FILE asks for,\n"
          "with the parameters that the configuration file gives their requests, and\n"
@@ -92,13 +94,23 @@ std::string HelpText() {
          "  -n, --dry-run  check TODO-FILE and show what a run would do: the program,\n"
          "                 parameters and directory of each application, or why it\n"
          "                 would not start; writes, starts and moves nothing, and\n"
-         "                 traces to standard output instead of the debug log\n"
+         "                 traces to standard output instead of the debug log;\n"
+         "                 warns on standard error of rows that will not do what\n"
+         "                 they seem to (a keyword in the wrong letter case, a value\n"
+         "                 of several words, a value name the kind lacks)\n"
          "  -v, --verbose  a run that also writes the arguments and both tables\n"
          "                 into the debug log (with -n, into the dry run's trace)\n"
          "      --show-config [CONFIG-FILE]\n"
          "                 write the configuration decoded to standard output, as\n"
          "                 the decoded copy would hold it: zelkconf.txt beside the\n"
          "                 executable, or CONFIG-FILE; writes no file and no log\n"
+         "      --check-config [CONFIG-FILE]\n"
+         "                 check the same configuration row by row and write each\n"
+         "                 finding as FILE:LINE: WHAT (a plain-text file, a row that\n"
+         "                 no request reaches, a Definition row without an\n"
+         "                 application row, a program missing or not found;\n"
+         "                 docs/formats.md shows an example); writes no file and\n"
+         "                 no log\n"
          "  -h, --help     show this text\n"
          "      --version  show the version and the platform of this build\n"
          "  --             end of options: the next argument is TODO-FILE, even when\n"
@@ -114,10 +126,12 @@ std::string HelpText() {
          "debug log; both are relative to the current directory.\n"
          "\n"
          "Exit status:\n"
-         "  0  the run ended normally (a dry run: every check passed)\n"
+         "  0  the run ended normally (a dry run: every check passed; warnings do\n"
+         "     not change the status)\n"
          "  1  the run could not go on: a file that cannot be opened, a configuration\n"
          "     that cannot be rebuilt, no TODO-FILE, no memory; --show-config: the\n"
-         "     configuration file cannot be read\n"
+         "     configuration file cannot be read or is plain text; --check-config:\n"
+         "     a finding, or the file cannot be read\n"
          "  2  an unknown option\n"
          "  3  a dry run found an application that would not start or a configure\n"
          "     block line that cannot be stored\n"

@@ -11,7 +11,8 @@ using Options = ZelkrunTest;
 
 const std::string kUsageHead =
     "Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
-    "       zelkrun --show-config [CONFIG-FILE]\n\n";
+    "       zelkrun --show-config [CONFIG-FILE]\n"
+    "       zelkrun --check-config [CONFIG-FILE]\n\n";
 
 std::string UsageText(const std::string& programName) {
   return "Usage: " + programName +
@@ -35,8 +36,9 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
     std::string err;
   };
   const std::vector<std::string> helpHolds = {
-      "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",      "zelkconf.txt",
-      "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run", "--show-config"};
+      "-n, --dry-run",  "-v, --verbose", "-h, --help",        "--version",
+      "zelkconf.txt",   "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:",
+      "  3  a dry run", "--show-config", "--check-config"};
   const Case cases[] = {
       {{"--help"}, 0, kUsageHead, helpHolds, ""},
       {{"-h", "todo.txt"}, 0, kUsageHead, helpHolds, ""},
