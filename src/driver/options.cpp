@@ -1,6 +1,7 @@
 #include "driver/options.h"
 
 #include <string_view>
+#include <vector>
 
 #ifndef ZELKRUN_VERSION
 #error "the build defines ZELKRUN_VERSION"
@@ -49,31 +50,62 @@ bool TakeOption(const KnownOption& known, Options* options) {
   return known.action == OptionAction::kHelp || known.action == OptionAction::kVersion;
 }
 
+// The options one argument stands for: itself, or each letter of a bundle of
+// short options ("-nv"); null where one of them is unknown, with *unknown the
+// one to name.
+std::vector<const KnownOption*> OptionsOf(std::string_view argument, std::string* unknown) {
+  if (const KnownOption* known = FindOption(argument)) return {known};
+  std::vector<const KnownOption*> bundle;
+  // A long option is never a bundle: "--dry-run=1" is unknown as it stands.
+  if (argument.substr(0, 2) == "--") {
+    *unknown = argument;
+    return {nullptr};
+  }
+  for (char letter : argument.substr(1)) {
+    const std::string single = {'-', letter};
+    const KnownOption* known = FindOption(single);
+    if (known == nullptr) *unknown = argument;
+    bundle.push_back(known);
+  }
+  return bundle;
+}
+
+Options UnknownOption(const std::string& argument) {
+  Options options;
+  options.action = OptionAction::kUnknown;
+  options.unknownOption = argument;
+  return options;
+}
+
 }  // namespace
 
 Options ParseOptions(int argc, const char* const argv[]) {
   Options options;
   if (argc < 2 || argv == nullptr) return options;
+  // As getopt permutes: options anywhere before "--", the first other
+  // argument the to-do path, later ones ignored as they always were.
+  int firstOperand = -1;
   int index = 1;
-  for (; index < argc && argv[index] != nullptr && IsOption(argv[index]); ++index) {
+  for (; index < argc && argv[index] != nullptr; ++index) {
     std::string_view argument = argv[index];
     if (argument == "--") {
       ++index;
       break;
     }
-    const KnownOption* known = FindOption(argument);
-    if (known == nullptr) {
-      options = Options{};
-      options.action = OptionAction::kUnknown;
-      options.unknownOption = argument;
-      return options;
+    if (!IsOption(argument)) {
+      if (firstOperand < 0) firstOperand = index;
+      continue;
     }
-    if (TakeOption(*known, &options)) {
-      options.toDoIndex = index + 1;
-      return options;
+    std::string unknown;
+    for (const KnownOption* known : OptionsOf(argument, &unknown)) {
+      if (known == nullptr) return UnknownOption(unknown);
+      if (TakeOption(*known, &options)) {
+        options.toDoIndex = firstOperand >= 0 ? firstOperand : index + 1;
+        return options;
+      }
     }
   }
-  options.toDoIndex = index;
+  options.toDoIndex = firstOperand >= 0 ? firstOperand : index;
   return options;
 }
 
