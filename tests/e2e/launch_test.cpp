@@ -1,5 +1,6 @@
 // Starting the requested applications, seen from outside: what each started
 // test client recorded (its arguments and working directory) and the log.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -456,11 +457,13 @@ TEST_F(Launching, InstallDirectoryThatIsGoneStartsNothing) {
             ConsoleText(" Cannot open default debug file '" + zelkpath +
                         "zelklog.txt' for writting.\n argv[0] = '" + argv0 + "'.\n ZELKPATH = '" +
                         zelkpath + "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
-  // The working directory is the file at fault for the start.
-  EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + zelkpath +
-                                    "zelklog.txt': " + std::strerror(ENOENT) +
-                                    "\nzelkrun: starting 'video' (variant 'default'): '" +
-                                    zelkpath + "': " + std::strerror(ENOENT) + "\n"));
+  // The working directory is the file at fault for the start, with the
+  // platform's words for why.
+  const std::string err = ConsoleText(
+      "zelkrun: opening the debug log: '" + zelkpath + "zelklog.txt': " + std::strerror(ENOENT) +
+      "\nzelkrun: starting 'video' (variant 'default'): '" + zelkpath + "': ");
+  EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
   GiveAWrongStartTime();
   EXPECT_TRUE(Records("video").empty());
   EXPECT_TRUE(Records("video", work).empty());

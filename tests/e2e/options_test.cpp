@@ -27,8 +27,9 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
     std::string err;
   };
   const std::vector<std::string> helpHolds = {
-      "-n, --dry-run", "-v, --verbose",     "-h, --help",   "--version",      "zelkconf.txt",
-      "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:", "  3  a dry run", "--show-config"};
+      "-n, --dry-run",        "-v, --verbose", "-h, --help",        "--version",
+      "zelkconf.txt",         "zelklog.txt",   "zelkconfDECOD.txt", "Exit status",
+      "  3  the run went on", "--show-config"};
   const Case cases[] = {
       {{"--help"}, 0, kUsageHead, helpHolds, ""},
       {{"-h", "todo.txt"}, 0, kUsageHead, helpHolds, ""},
@@ -219,7 +220,7 @@ TEST_F(Options, StandAnywhereBeforeTheEndOfOptionsAndBundle) {
   // The help answers wherever it stands.
   ProcessResult help = Run({todo, "--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_NE(help.out.find("Exit status:"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("Exit status"), std::string::npos) << help.out;
   EXPECT_FALSE(fs::exists(DebugPath()));
 }
 

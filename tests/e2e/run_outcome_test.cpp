@@ -20,18 +20,19 @@ using RunOutcome = ZelkrunTest;
 TEST_F(RunOutcome, EveryRequestNotDoneGivesStatusThreeInTheRunAndItsDryRun) {
   const std::string client = InstallClient("client");
   const std::string missing = (install / ("missing" + ExeSuffix())).string();
-  WriteConfig({"Definition,video,variant,program", "video,default," + client,
-               "video,fast," + missing});
+  WriteConfig(
+      {"Definition,video,variant,program", "video,default," + client, "video,fast," + missing});
   const std::string noSuch = std::strerror(ENOENT);
   struct Case {
     std::string what;
     std::string todo;
-    std::string err;  // without the path of the to-do file, which is added
+    std::string err;  // the whole of standard error, or its start up to the platform's reason
   };
   const std::string todoPath = (work / "todo.txt").string();
   const Case cases[] = {
+      // The reason is the platform's words for a missing program.
       {"a program that cannot start", "start\nvideo\nvideo,fast\n",
-       "zelkrun: starting 'video' (variant 'fast'): '" + missing + "': " + noSuch + "\n"},
+       "zelkrun: starting 'video' (variant 'fast'): '" + missing + "': "},
       {"no request row", "start\nvideo, audio\nvideo,default\n",
        "zelkrun: starting 'audio': '" + todoPath + "': No request row in the to-do file\n"},
       {"a kind the configuration lacks", "start\naudio\naudio,default\n",
@@ -51,10 +52,16 @@ TEST_F(RunOutcome, EveryRequestNotDoneGivesStatusThreeInTheRunAndItsDryRun) {
     WriteToDo(c.todo);
     ProcessResult dry = Run({"--dry-run", todoPath});
     EXPECT_EQ(dry.exitStatus, 3) << c.what << "\n" << dry.out;
-    EXPECT_EQ(dry.err, ConsoleText(c.err)) << c.what;
     ProcessResult real = Run({todoPath});
     EXPECT_EQ(real.exitStatus, 3) << c.what;
-    EXPECT_EQ(real.err, ConsoleText(c.err)) << c.what;
+    EXPECT_EQ(real.err, dry.err) << c.what;
+    const std::string err = ConsoleText(c.err);
+    if (c.err.back() == '\n') {
+      EXPECT_EQ(real.err, err) << c.what;
+    } else {
+      EXPECT_EQ(real.err.substr(0, err.size()), err) << c.what << real.err;
+      EXPECT_EQ(real.err.find('\n'), real.err.size() - 1) << c.what << real.err;
+    }
     // The log holds the whole run.
     EXPECT_NE(Log().find(Crlf(" Outside main.\n")), std::string::npos) << c.what << Log();
   }
