@@ -26,32 +26,41 @@ TEST_F(RunOutcome, EveryRequestNotDoneGivesStatusThreeInTheRunAndItsDryRun) {
   struct Case {
     std::string what;
     std::string todo;
-    std::string err;  // the whole of standard error, or its start up to the platform's reason
+    std::string err;    // the whole of standard error, or its start up to the platform's reason
+    std::string shown;  // the start of the dry run's line for it
   };
   const std::string todoPath = (work / "todo.txt").string();
   const Case cases[] = {
       // The reason is the platform's words for a missing program.
       {"a program that cannot start", "start\nvideo\nvideo,fast\n",
-       "zelkrun: starting 'video' (variant 'fast'): '" + missing + "': "},
+       "zelkrun: starting 'video' (variant 'fast'): '" + missing + "': ",
+       " Would not start 'video': Unable to launch '" + missing + "': "},
       {"no request row", "start\nvideo, audio\nvideo,default\n",
-       "zelkrun: starting 'audio': '" + todoPath + "': No request row in the to-do file\n"},
+       "zelkrun: starting 'audio': '" + todoPath + "': No request row in the to-do file\n",
+       " Would not start 'audio': No request row in the to-do file.\n"},
       {"a kind the configuration lacks", "start\naudio\naudio,default\n",
        "zelkrun: starting 'audio' (variant 'default'): '" + InstallPrefix() +
-           "zelkconf.txt': No Definition row of the kind 'audio'\n"},
+           "zelkconf.txt': No Definition row of the kind 'audio'\n",
+       " Would not start 'audio': Application not found in config file.\n"},
       {"a variant the configuration lacks", "start\nvideo\nvideo,slow\n",
        "zelkrun: starting 'video' (variant 'slow'): '" + InstallPrefix() +
-           "zelkconf.txt': No application row of the variant 'slow'\n"},
+           "zelkconf.txt': No application row of the variant 'slow'\n",
+       " Would not start 'video': Application not found in config file.\n"},
       {"a decoded copy that cannot be written", "decryptConfigurationFile\nversion\n",
        "zelkrun: writing the decoded copy: '" + InstallPrefix() +
-           "zelkconfDECOD.txt': " + std::strerror(EISDIR) + "\n"},
+           "zelkconfDECOD.txt': " + std::strerror(EISDIR) + "\n",
+       " Would not write the decoded copy '" + InstallPrefix() +
+           "zelkconfDECOD.txt': " + std::strerror(EISDIR) + ".\n"},
       {"a log switch that cannot be made", "logfile,nodir/x.txt\nversion\n",
-       "zelkrun: opening the log file: 'nodir/x.txt': " + noSuch + "\n"},
+       "zelkrun: opening the log file: 'nodir/x.txt': " + noSuch + "\n",
+       " Would not move the debug log to 'nodir/x.txt': " + noSuch + ".\n"},
   };
   fs::create_directory(install / "zelkconfDECOD.txt");
   for (const Case& c : cases) {
     WriteToDo(c.todo);
     ProcessResult dry = Run({"--dry-run", todoPath});
     EXPECT_EQ(dry.exitStatus, 3) << c.what << "\n" << dry.out;
+    EXPECT_NE(dry.out.find(ConsoleText(c.shown)), std::string::npos) << c.what << "\n" << dry.out;
     ProcessResult real = Run({todoPath});
     EXPECT_EQ(real.exitStatus, 3) << c.what;
     EXPECT_EQ(real.err, dry.err) << c.what;
