@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "base/files.h"
+#include "base/file_system.h"
+#include "base/stream_text.h"
 #include "tables/scramble.h"
 
 std::string ToDoText(std::size_t rows, std::size_t listedKinds) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "base/file_system.h"
 #include "inputs.h"
 #include "tables/row_table.h"
 #include "tables/scramble.h"

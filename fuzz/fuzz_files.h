@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/files.h"
+#include "base/stream_text.h"
 
 // The folder of this process, made on first use and removed at its end.
 const std::filesystem::path& WorkFolder();

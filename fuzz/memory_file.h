@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/files.h"
+#include "base/stream_text.h"
 
 struct MemoryFile {
   std::string bytes;

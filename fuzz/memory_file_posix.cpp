@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/stream_text.h"
 #include "memory_file.h"
 
 namespace {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/file_system.h"
+#include "base/stream_text.h"
+#include "base/system_paths.h"
 #include "fuzz_files.h"
 #include "memory_file.h"
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/stream_text.h"
 #include "fuzz_target.h"
 #include "memory_file.h"
 #include "tables/file_lines.h"

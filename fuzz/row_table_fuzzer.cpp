@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "fuzz_files.h"
 #include "fuzz_target.h"
 #include "memory_file.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/stream_text.h"
 #include "fuzz_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/console_text.h"
-#include "base/files.h"
+#include "base/system_paths.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/file_error.h"
-#include "base/files.h"
 #include "base/formatted_text.h"
+#include "base/stream_text.h"
 
 class DebugLog;
 

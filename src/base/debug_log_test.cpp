@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/file_system.h"
 #include "temp_dir.h"
 #include "test_files.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/files.h"
+#include "base/file_system.h"
 
 FileRefusal RefusalFor(FileRole role) {
   switch (role) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "base/files.h"
 #include "temp_dir.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "base/files.h"
+#include "base/file_system.h"
+#include "base/stream_text.h"
 #include "temp_dir.h"
 
 #ifdef _WIN32

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "base/files.h"
 #include "base/interruption.h"
+#include "base/system_paths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "base/files.h"
+#include "base/stream_text.h"
 
 bool ReadRawLine(std::FILE* file, std::string* line) {
   // No cap: a line is judged by its whole length, not cut where a buffer ends.

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/files.h"
+#include "base/file_system.h"
+#include "base/stream_text.h"
 #include "temp_dir.h"
 
 namespace {

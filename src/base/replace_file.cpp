@@ -7,7 +7,10 @@
 #include <random>
 #include <system_error>
 
+#include "base/file_system.h"
 #include "base/interruption.h"
+#include "base/stream_text.h"
+#include "base/system_paths.h"
 
 namespace fs = std::filesystem;
 

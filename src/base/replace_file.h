@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/files.h"
+#include "base/stream_text.h"
 
 // A replacement under way, of targetPath (the file behind a link, for a
 // link), through the open temporary file at tempPath. otherNames counts the
@@ -45,7 +45,7 @@ FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
 // would take the temporary file.
 FileError CanReplace(const std::string& targetPath);
 
-// Writes bytes to the replacement.
+// Appends bytes to the temporary file as they are, no line end converted.
 FileError WritePending(PendingFile* pending, const std::string& bytes);
 
 // Ends the replacement: the temporary file is given the permissions, owner

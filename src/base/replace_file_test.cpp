@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "base/file_system.h"
+#include "base/stream_text.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "base/system_paths.h"
 #include "driver/run.h"
 
 int wmain(int argc, wchar_t* argv[]) {

@@ -10,7 +10,7 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "driver/dry_run.h"
 #include "driver/options.h"

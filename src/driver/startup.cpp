@@ -5,7 +5,9 @@
 #include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ void WriteBanner(DebugLog* log) {
 }
 
 }  // namespace
+
+FileResult<FileHandle> OpenLogEmptied(const std::string& path) {
+  if (EmptiesByRemaking(path)) {
+    if (FileHandle fresh = RemakeEmpty(path)) return {std::move(fresh), {}};
+  }
+  return OpenForWriting(path);
+}
 
 std::string InstallDirectory(std::string_view invocationName) {
   std::size_t last = invocationName.find_last_of("\\/");
@@ -66,7 +75,7 @@ DebugLog StartUp(const char* argv0, int logLevel) {
   SetInstallPaths(argv0);
   // A log that could hold the run (a FIFO without a reader) is one that
   // cannot be opened.
-  FileResult<FileHandle> opened = OpenEmptied(debugFilePath);
+  FileResult<FileHandle> opened = OpenLogEmptied(debugFilePath);
   if (!opened.value) {
     ConsolePrint(stdout, " Cannot open default debug file '%s' for writting.\n",
                  debugFilePath.c_str());

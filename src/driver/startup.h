@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "base/debug_log.h"
+#include "base/file_error.h"
+#include "base/stream_text.h"
 
 // The directory part of an invocation name: everything up to and including
 // its last separator ("\" or "/" on every platform). Leading separators are
@@ -19,6 +21,11 @@ void ToDoFilePath(std::string* files_path);
 
 // Sets ZELKPATH and debugFilePath from argv[0].
 void SetInstallPaths(const char* argv0);
+
+// Opens path for writing with nothing in it, failing as OpenForWriting fails;
+// the name never shows the old content again. The platform decides whether
+// the file is made anew or emptied where it stands (EmptiesByRemaking).
+FileResult<FileHandle> OpenLogEmptied(const std::string& path);
 
 // Sets ZELKPATH and debugFilePath from argv[0] and opens the default debug log
 // at logLevel with its banner; reports on standard output and gives no log

@@ -4,7 +4,9 @@
 
 #include "base/fatal.h"
 #include "base/file_error.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "driver/dry_run_report.h"
 #include "driver/run_files.h"
 #include "launch/launch.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/debug_log.h"
-#include "base/files.h"
+#include "base/stream_text.h"
 #include "driver/run_files.h"
 #include "tables/row_table.h"
 

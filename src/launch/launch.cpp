@@ -7,7 +7,7 @@
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "launch/failure_reason.h"
 #include "launch/parameters.h"

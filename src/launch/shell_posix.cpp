@@ -1,38 +1,7 @@
 // The POSIX stand-in for the Windows shell's "open": the file is started
-// directly as a program, with the parameter string split into arguments by
-// the Windows rules, so that a program gets the arguments it would get there.
-//
-// - No shell or interpreter is involved at any point, so no character of the
-//   parameter string has a meaning beyond the Windows splitting rules.
-// - A file name without a slash is looked for in the working directory
-//   first and then in PATH, as the Windows shell looks a bare name up in
-//   lpDirectory before its search path; a configuration that works there
-//   works here. Only a name that is not in the working directory at all goes
-//   on to PATH: one that stands there but cannot be started is the one that
-//   fails, as it would on Windows: whether the name stands there is decided
-//   before the start, as a failed start of a file that is there (its "#!"
-//   interpreter or loader missing) reports ENOENT too. Any other name is a
-//   path, and a relative one is taken from the working directory the child
-//   gets, as ShellExecute takes it from lpDirectory. glibc runs the file
-//   actions, the change of directory among them, before it looks for the
-//   file, so the working directory's copy is "./" and the name, whether that
-//   directory was given relative to the launcher's or not.
-// - glibc's posix_spawn reports a failed exec (missing file, no execute
-//   permission, no valid program, a directory that cannot be entered) as its
-//   result, so a start that fails is known before the call returns. Neither
-//   posix_spawn nor posix_spawnp falls back to /bin/sh for a file that is no
-//   valid program.
-// - The child gets a session of its own, the default action for every signal
-//   and an empty signal mask, whatever the launcher had, and no descriptor of
-//   the launcher but the standard streams: the open debug log stays ours.
-//   (glibc 2.36 leaves its own two internal signals, 32 and 33, ignored in
-//   the child; no sigset_t it accepts can name them, and programs built on
-//   glibc never see them.)
-// - The child is not waited for. The launcher ends moments after its last
-//   start; its children then pass to init (or the nearest subreaper), which
-//   reaps them. Until then a child that has ended is a zombie, one at most per
-//   application started. SIGCHLD is left alone: the launcher's signal
-//   setup is none of a start's business.
+// directly as a program, with no shell in between, and the parameter string is
+// split into arguments by the Windows rules, so that a program gets the
+// arguments it would get there. Why each rule is as it is: docs/design.md.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -75,6 +44,8 @@ struct SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// No descriptor of the launcher but the standard streams reaches the child:
+// the open debug log stays ours.
 int AddFileActions(posix_spawn_file_actions_t* actions, const std::string& directory) {
   int error = 0;
   if (!directory.empty()) error = posix_spawn_file_actions_addchdir_np(actions, directory.c_str());
@@ -82,6 +53,8 @@ int AddFileActions(posix_spawn_file_actions_t* actions, const std::string& direc
   return error;
 }
 
+// A session of its own, the default action for every signal and an empty
+// signal mask, whatever the launcher had.
 int SetAttributes(posix_spawnattr_t* attributes) {
   sigset_t everySignal;
   sigset_t noSignal;
@@ -122,7 +95,8 @@ std::string InDirectory(const std::string& directory, const std::string& name) {
 // The program that a start of file in directory runs: a path as it is; a
 // bare name as "./" and the name when a file of that name stands in the
 // directory, decided before the start; else the name, to be looked for in
-// PATH.
+// PATH. "./" reaches the child's directory because glibc changes to it before
+// it looks for the file.
 Program ResolveProgram(const std::string& file, const std::string& directory) {
   if (file.find('/') != std::string::npos) return {file, false};
   struct stat info {};
@@ -133,6 +107,8 @@ Program ResolveProgram(const std::string& file, const std::string& directory) {
   return {file, true};
 }
 
+// glibc's posix_spawn returns a failed exec as its result, so a start that
+// fails is known before the call returns.
 int Spawn(const Program& program, std::vector<char*>& argv, SpawnSetup& setup) {
   pid_t child = 0;
   if (program.inSearchPath) {

@@ -1,26 +1,12 @@
 // The Windows shell's "open" verb, through ShellExecuteExW: unlike
 // ShellExecuteA it reports why a start failed through GetLastError, and it
 // takes the program's UTF-8 strings as UTF-16, whatever the ANSI code page.
-//
-// - Success is the call's result. hInstApp is documented only with
-//   SEE_MASK_NOCLOSEPROCESS, and a handler that the shell delegates to may
-//   report a start with TRUE and leave it at anything.
-// - A working directory that is not there, or too long for a start, is
-//   refused before the shell is asked: the shell would start the program in
-//   some other directory.
-// - SEE_MASK_NOASYNC: a console program has no message loop, so the shell
-//   must finish its work (DDE conversations included) before the call returns
-//   and COM is released; the started program is still not waited for.
-// - SEE_MASK_FLAG_NO_UI: a failure is reported to the caller, never in a
-//   message box that nobody at an unattended launcher would close.
-// - The shell needs COM in a single-threaded apartment for its handlers;
-//   COINIT_DISABLE_OLE1DDE keeps the obsolete OLE1 DDE window out.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "base/system_paths.h"
 #include "base/utf8.h"
 #include "launch/failure_reason.h"
 #include "launch/program_names.h"
@@ -154,9 +140,14 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
     return {false, problem};
   }
 
+  // The shell's handlers need COM in a single-threaded apartment; no OLE1 DDE
+  // window is wanted.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof(info);
+  // NOASYNC: a console program has no message loop, so the shell finishes its
+  // work (DDE included) before the call returns; the program is still not
+  // waited for. NO_UI: nobody at an unattended launcher would close a box.
   info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
   info.lpVerb = L"open";
   info.lpFile = wideFile.c_str();
@@ -168,6 +159,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   DWORD error = started ? 0 : GetLastError();
   if (SUCCEEDED(com)) CoUninitialize();
 
+  // The call's result, not hInstApp: a handler the shell delegates to may
+  // report a start and leave hInstApp at anything.
   if (started) return {true, ""};
   return {false, SystemMessage(error, file)};
 }

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/system_paths.h"
 #include "tables/todo_rows.h"
 
 int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {

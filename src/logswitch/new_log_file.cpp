@@ -7,7 +7,9 @@
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "logswitch/log_request.h"
 
 namespace {

@@ -6,10 +6,11 @@
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
+#include "base/stream_text.h"
 #include "maintenance/config_text.h"
 #include "tables/config_file.h"
 

@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "base/raw_lines.h"
+#include "base/stream_text.h"
 #include "maintenance/config_text.h"
 #include "maintenance/configure_block.h"
 #include "tables/config_file.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/files.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "temp_dir.h"
 

@@ -1,7 +1,9 @@
 #include "tables/config_file.h"
 
 #include "base/file_error.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 
 std::string DefaultConfigPath() {
   return ZELKPATH + kConfigFileName;

@@ -8,7 +8,7 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
-#include "base/files.h"
+#include "base/stream_text.h"
 
 // ZELKPATH followed by zelkconf.txt.
 std::string DefaultConfigPath();

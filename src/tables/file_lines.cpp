@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "base/fatal.h"
-#include "base/files.h"
+#include "base/file_system.h"
 #include "tables/line_reader.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "base/file_system.h"
+#include "base/stream_text.h"
 #include "tables/field_split.h"
 #include "tables/line_reader.h"
 #include "temp_dir.h"

@@ -10,6 +10,7 @@
 #include "base/debug_log.h"
 #include "base/fatal.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "tables/file_lines.h"
 #include "tables/line_reader.h"
 #include "tables/line_rule.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/debug_log.h"
-#include "base/files.h"
 #include "base/large_memory.h"
+#include "base/stream_text.h"
 #include "tables/field_split.h"
 
 // Walks the fields of a row, giving each as a view.

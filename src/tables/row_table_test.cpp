@@ -7,7 +7,9 @@
 #include <random>
 
 #include "base/fatal.h"
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/stream_text.h"
 #include "tables/line_rule.h"
 #include "tables/scramble.h"
 #include "tables/todo_rows.h"

@@ -1,4 +1,4 @@
-#include "base/files.h"
+#include "base/stream_text.h"
 
 #include <cerrno>
 #include <string>
@@ -17,7 +17,8 @@ FileError CloseChecked(FileHandle file) {
   // fflush(nullptr) would flush every stream, and fclose(nullptr) is undefined.
   if (!file) return SystemError(EBADF);
   FileError error;
-  // A write that failed earlier set the stream's error flag, and errno then.
+  // fclose alone can report success after a failed write: the stream's error
+  // flag, set by that write along with errno, is what tells.
   if (std::fflush(file.get()) != 0 || std::ferror(file.get())) error = LastStreamError();
   if (std::fclose(file.release()) != 0 && !error.failed()) error = LastStreamError();
   return error;
@@ -29,6 +30,7 @@ bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text) {
     int c = std::getc(file);
     if (c == EOF) break;
     if (c == kCtrlZ) {
+      // Left unread, so that every later read ends here too.
       std::ungetc(c, file);
       break;
     }
@@ -58,9 +60,4 @@ FileError WriteText(std::FILE* file, std::string_view text) {
     text.remove_prefix(lf + 1);
   }
   return {};
-}
-
-FileResult<FileKind> KindOfMissing(bool nameIsThere) {
-  if (!nameIsThere) return {FileKind::kNothing, {}};
-  return {FileKind::kOther, Refused(FileRefusal::kDanglingLink)};
 }

@@ -1,4 +1,3 @@
-// Where a path meets a POSIX system: paths are the bytes the program holds.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,25 +8,37 @@
 #include <string>
 #include <system_error>
 
-#include "base/files.h"
+#include "base/file_system.h"
+#include "base/stream_text.h"
+#include "base/system_paths.h"
 
 namespace {
 
-// The failure of the call that has just failed.
 FileError LastError() {
   return SystemError(errno);
 }
 
-// The fresh file that takes the place of the plain file at path, or null
-// with nothing changed when path is no such file or the process could not
-// have opened it for writing.
-FileHandle ReplaceWithEmptyFile(const std::string& path) {
+// A plain file of one name that the process owns, as lstat saw it: a
+// symbolic link is no plain file here, and a FIFO is never opened.
+bool IsOwnPlainFile(const std::string& path, struct stat* info) {
+  return lstat(path.c_str(), info) == 0 && S_ISREG(info->st_mode) && info->st_nlink == 1 &&
+         info->st_uid == geteuid();
+}
+
+}  // namespace
+
+bool EmptiesByRemaking(const std::string& path) {
+  // ext4 writes a file that was emptied by O_TRUNC and written again back to
+  // the disk at its close, and a new file it does not. A link, a device or a
+  // file of several names is emptied where it stands, so that every name and
+  // reader sees the new content.
+  struct stat info {};
+  return IsOwnPlainFile(path, &info);
+}
+
+FileHandle RemakeEmpty(const std::string& path) {
   struct stat old {};
-  // lstat: a symbolic link is no plain file here, and a FIFO is never opened.
-  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 ||
-      old.st_uid != geteuid()) {
-    return nullptr;
-  }
+  if (!IsOwnPlainFile(path, &old)) return nullptr;
   // Opened, not emptied: whether this process may write it, as the system
   // decides it, before anything is removed.
   int probe = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
@@ -47,13 +58,6 @@ FileHandle ReplaceWithEmptyFile(const std::string& path) {
   }
   (void)fchmod(fd, old.st_mode & 07777);
   return fresh;
-}
-
-}  // namespace
-
-FileResult<FileHandle> OpenEmptied(const std::string& path) {
-  if (FileHandle fresh = ReplaceWithEmptyFile(path)) return {std::move(fresh), {}};
-  return OpenForWriting(path);
 }
 
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
@@ -79,14 +83,6 @@ bool ReachesChildren(std::FILE* file) {
   return flags >= 0 && (flags & FD_CLOEXEC) == 0;
 }
 
-std::filesystem::path PathFromUtf8(const std::string& path) {
-  return std::filesystem::path(path);
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-  return path.string();
-}
-
 FileError RemoveFile(const std::string& path) {
   // unlink, not remove: a folder is no file to remove.
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return {};
@@ -108,8 +104,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   bool same = std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
   return same && !error;
 }
-
-// Creating and replacing files
 
 FileResult<FileKind> KindOfFile(const std::string& path) {
   struct stat info {};
@@ -152,6 +146,8 @@ void TakeOwner(const std::string& from, std::FILE* file) {
 }
 
 FileError CopyPermissions(const std::string& from, std::FILE* file) {
+  // fchmod, not chmod: another process could have put something else at the
+  // name by now.
   struct stat info {};
   if (stat(from.c_str(), &info) != 0 || fchmod(fileno(file), info.st_mode & 07777) != 0)
     return LastError();
@@ -179,6 +175,7 @@ FileError FolderTakesNewFile(const std::string& path) {
 }
 
 FileError SyncFolder(const std::string& path) {
+  // So that a rename in the folder is not undone by a power cut.
   int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     // A folder the process may write to but not read has no descriptor to sync.
@@ -209,6 +206,7 @@ FileResult<FileHandle> OpenForWriting(const std::string& path) {
   }
   // O_NONBLOCK: should a FIFO have come to stand there since it was looked
   // at, the open fails at once (ENXIO without a reader) instead of waiting.
+  // A device that opens at once (/dev/null) is taken.
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return {nullptr, LastError()};
   FileError error;

@@ -1,5 +1,3 @@
-// Where a path meets Windows: the program holds UTF-8, the system's wide
-// calls take UTF-16, and this file is the one place that converts.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -11,76 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "base/files.h"
-#include "base/long_path.h"
+#include "base/file_system.h"
+#include "base/stream_text.h"
+#include "base/system_paths.h"
 #include "base/utf8.h"
 #include "base/windows_error.h"
 
 namespace {
-
-struct ErrnoForCode {
-  DWORD code;
-  int errnoValue;
-};
-
-// The one table of Windows codes and their reasons, so that the reason
-// reported is the one the POSIX twin would give.
-constexpr ErrnoForCode kErrnoForCode[] = {
-    // Nothing of that name, or no folder on the way to it.
-    {ERROR_FILE_NOT_FOUND, ENOENT},
-    {ERROR_PATH_NOT_FOUND, ENOENT},
-    {ERROR_INVALID_DRIVE, ENOENT},
-    {ERROR_BAD_NETPATH, ENOENT},
-    {ERROR_BAD_NET_NAME, ENOENT},
-    {ERROR_BAD_UNIT, ENOENT},
-    {ERROR_NOT_READY, ENOENT},
-    {ERROR_DEV_NOT_EXIST, ENOENT},
-    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
-    {ERROR_ACCESS_DENIED, EACCES},
-    {ERROR_SHARING_VIOLATION, EACCES},
-    {ERROR_LOCK_VIOLATION, EACCES},
-    {ERROR_WRITE_PROTECT, EACCES},
-    {ERROR_NETWORK_ACCESS_DENIED, EACCES},
-    {ERROR_DELETE_PENDING, EACCES},
-    {ERROR_PRIVILEGE_NOT_HELD, EPERM},
-    {ERROR_FILE_EXISTS, EEXIST},
-    {ERROR_ALREADY_EXISTS, EEXIST},
-    {ERROR_DISK_FULL, ENOSPC},
-    {ERROR_HANDLE_DISK_FULL, ENOSPC},
-    {ERROR_FILE_TOO_LARGE, EFBIG},
-    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
-    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
-    {ERROR_OUTOFMEMORY, ENOMEM},
-    {ERROR_NOT_SAME_DEVICE, EXDEV},
-    {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
-    {ERROR_CANT_RESOLVE_FILENAME, ELOOP},
-    {ERROR_INVALID_HANDLE, EBADF},
-    {ERROR_INVALID_NAME, EINVAL},
-    {ERROR_BAD_PATHNAME, EINVAL},
-    {ERROR_DIRECTORY, EINVAL},
-    {ERROR_NO_UNICODE_TRANSLATION, EILSEQ},
-};
-
-// path as the system's calls take it: UTF-16, made a full path and given its
-// extended-length form, so that no length of it is refused. Empty for a path
-// that is not valid UTF-8, which names no file.
-std::wstring SystemPath(const std::string& path) {
-  std::wstring wide = WideFromUtf8(path);
-  // Taken as it stands: the system neither completes nor cleans it up.
-  if (wide.empty() || IsExtendedLengthPath(wide)) return wide;
-  std::wstring full(wide.size() + MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length =
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    // Left to the call that takes it to refuse.
-    if (length == 0) return wide;
-    if (length < full.size()) {
-      full.resize(length);
-      return ExtendedLengthPath(full);
-    }
-    full.resize(length);
-  }
-}
 
 // An open handle on what stands at path, its links followed, for looking at
 // it only; INVALID_HANDLE_VALUE when nothing can be opened there.
@@ -97,33 +32,15 @@ void KeepFromChildren(std::FILE* file) {
   SetHandleInformation(HandleOf(file), HANDLE_FLAG_INHERIT, 0);
 }
 
-// The failure of the system call that has just failed.
 FileError LastError() {
   return SystemError(ErrnoFromWindowsError(GetLastError()));
 }
 
-// The failure of the runtime call that has just failed.
 FileError LastRuntimeError() {
   return SystemError(errno);
 }
 
 }  // namespace
-
-int ErrnoFromWindowsError(unsigned long code) {
-  for (const ErrnoForCode& known : kErrnoForCode) {
-    if (known.code == code) return known.errnoValue;
-  }
-  return EIO;
-}
-
-std::wstring WideFromUtf8(std::string_view text) {
-  std::u16string wide = Utf16FromUtf8(text);
-  return std::wstring(wide.begin(), wide.end());
-}
-
-std::string Utf8FromWide(std::wstring_view text) {
-  return Utf8FromUtf16(std::u16string(text.begin(), text.end()));
-}
 
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
   if (!IsValidUtf8(path)) return {nullptr, Refused(FileRefusal::kNotUtf8)};
@@ -148,26 +65,22 @@ std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-FileResult<FileHandle> OpenEmptied(const std::string& path) {
+bool EmptiesByRemaking(const std::string& path) {
   // A file that another program holds open is only marked for deletion, and
-  // no new file of its name can be made until that program lets go: the log
-  // is emptied where it stands.
-  return OpenForWriting(path);
+  // no new file of its name can be made until that program lets go.
+  (void)path;
+  return false;
+}
+
+FileHandle RemakeEmpty(const std::string& path) {
+  // Never asked for: EmptiesByRemaking holds for no file here.
+  (void)path;
+  return nullptr;
 }
 
 bool ReachesChildren(std::FILE* file) {
   DWORD flags = 0;
   return GetHandleInformation(HandleOf(file), &flags) && (flags & HANDLE_FLAG_INHERIT) != 0;
-}
-
-std::filesystem::path PathFromUtf8(const std::string& path) {
-  // The plain form: the C runtime's stat, under std::filesystem, takes the
-  // "?" of the long form for a wildcard and finds nothing.
-  return std::filesystem::path(WideFromUtf8(path));
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-  return Utf8FromWide(path.native());
 }
 
 FileError RemoveFile(const std::string& path) {
@@ -179,6 +92,8 @@ FileError RemoveFile(const std::string& path) {
 
 FileError RenameOver(const std::string& from, const std::string& to) {
   if (!IsValidUtf8(from) || !IsValidUtf8(to)) return Refused(FileRefusal::kNotUtf8);
+  // Written through to the device before it returns, which is why SyncFolder
+  // has nothing left to do here.
   if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
     return {};
@@ -214,8 +129,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
-
-// Creating and replacing files
 
 FileResult<FileKind> KindOfFile(const std::string& path) {
   const std::wstring systemPath = SystemPath(path);
@@ -319,6 +232,7 @@ FileError CanOpenForWriting(const std::string& path) {
 }
 
 FileError FolderTakesNewFile(const std::string& path) {
+  // Only that it is a folder: its access list is left untried.
   if (IsDirectory(path.empty() ? "." : path)) return {};
   return SystemError(ENOENT);
 }

@@ -1,4 +1,4 @@
-#include "base/files.h"
+#include "base/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,47 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "base/file_error.h"
+#include "base/file_system_fixture.h"
+#include "base/stream_text.h"
+#include "base/system_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Test names hold é, Ж and € so that each path meets the system's own form
-// of names, not only ASCII.
-std::string Utf8(std::u8string_view text) {
-  return std::string(text.begin(), text.end());
-}
-
-class FilesTest : public ::testing::Test {
- protected:
-  std::string Path(std::u8string_view name) const { return dir + Utf8(name); }
-
-  void Write(const std::string& path, const std::string& text) const {
-    FileHandle file = OpenFile(path, "w").value;
-    ASSERT_TRUE(file != nullptr) << path;
-    ASSERT_FALSE(WriteText(file.get(), text).failed());
-    ASSERT_FALSE(CloseChecked(std::move(file)).failed());
-  }
-
-  std::string Read(const std::string& path) const {
-    FileHandle file = OpenFile(path, "r").value;
-    std::string text, line;
-    while (file && ReadTextLine(file.get(), 100, line)) text += line;
-    return text;
-  }
-
-  // The names in the folder, as the program holds names.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp.path))
-      names.push_back(Utf8FromPath(entry.path().filename()));
-    return names;
-  }
-
-  TempDir temp{"zelkrun-files-"};
-  std::string dir = Utf8FromPath(temp.path) + static_cast<char>(fs::path::preferred_separator);
-};
 
 TEST_F(FilesTest, NonAsciiNamesReachTheFileOfThatName) {
   const std::string file = Path(u8"Zé Жelk €.txt");
@@ -170,65 +137,6 @@ TEST_F(FilesTest, CopyPermissionsCarriesReadOnlyToTheOpenFile) {
   fs::permissions(PathFromUtf8(readOnly), fs::perms::owner_write, fs::perm_options::add);
   fs::permissions(PathFromUtf8(moved), fs::perms::owner_write, fs::perm_options::add);
 }
-
-TEST_F(FilesTest, OpenEmptiedShowsNothingOfTheOldContent) {
-  const std::string log = Path(u8"log é.txt");
-  for (const char* old : {"", "the last run\n"}) {
-    SCOPED_TRACE(old);
-    if (*old != '\0') Write(log, old);
-    FileHandle file = OpenEmptied(log).value;
-    ASSERT_TRUE(file != nullptr);
-    EXPECT_EQ(Read(log), "");
-    ASSERT_FALSE(WriteText(file.get(), "this run\n").failed());
-    ASSERT_FALSE(CloseChecked(std::move(file)).failed());
-    EXPECT_EQ(Read(log), "this run\n");
-  }
-  EXPECT_EQ(Names(), std::vector<std::string>{Utf8(u8"log é.txt")});
-  FileResult<FileHandle> folder = OpenEmptied(dir);
-  EXPECT_EQ(folder.value, nullptr);
-  EXPECT_EQ(folder.error.refusal, FileRefusal::kFolder);
-}
-
-#ifndef _WIN32
-// A plain file is made anew with its permissions: a reader that held the old
-// one open still reads the old content. A file of two names and a symbolic
-// link are emptied where they stand, so that every name and every reader
-// shows the new content, and a link stays a link.
-TEST_F(FilesTest, OpenEmptiedMakesAPlainFileAnewAndEmptiesOthersInPlace) {
-  const std::string plain = Path(u8"plain"), linked = Path(u8"linked"),
-                    second = Path(u8"second name"), target = Path(u8"target"),
-                    link = Path(u8"link");
-  for (const std::string& path : {plain, linked, target}) Write(path, "the last run\n");
-  const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-  fs::permissions(PathFromUtf8(plain), permissions, fs::perm_options::replace);
-  fs::create_hard_link(PathFromUtf8(linked), PathFromUtf8(second));
-  fs::create_symlink(PathFromUtf8(target), PathFromUtf8(link));
-
-  struct Case {
-    std::string path;
-    const char* heldReaderSees;
-  };
-  for (const Case& c : {Case{plain, "the last run\r\n"}, Case{linked, "this run\r\n"},
-                        Case{link, "this run\r\n"}}) {
-    SCOPED_TRACE(c.path);
-    FileHandle held = OpenFile(c.path, "r").value;
-    ASSERT_TRUE(held != nullptr);
-    FileHandle file = OpenEmptied(c.path).value;
-    ASSERT_TRUE(file != nullptr);
-    ASSERT_FALSE(WriteText(file.get(), "this run\n").failed());
-    ASSERT_FALSE(CloseChecked(std::move(file)).failed());
-    char bytes[32] = {};
-    std::size_t got = std::fread(bytes, 1, sizeof bytes, held.get());
-    EXPECT_EQ(std::string(bytes, got), c.heldReaderSees);
-  }
-  EXPECT_EQ(fs::status(PathFromUtf8(plain)).permissions(), permissions);
-  EXPECT_EQ(fs::hard_link_count(PathFromUtf8(second)), 2u);
-  EXPECT_TRUE(fs::is_symlink(PathFromUtf8(link)));
-  for (const std::string& path : {plain, linked, second, target}) {
-    EXPECT_EQ(Read(path), "this run\n") << path;
-  }
-}
-#endif
 
 // Not valid UTF-8: a Latin-1 é and a cut sequence. POSIX takes the bytes as
 // the name; Windows has no name of that form and must not make one up.
