@@ -14,8 +14,9 @@ void PrintUsage(const char* programName) {
   ConsolePrint(stderr,
                "Usage: %s [--dry-run] [--verbose] [--] TODO-FILE\n"
                "   or: %s --show-config [CONFIG-FILE]\n"
+               "   or: %s --check-config [CONFIG-FILE]\n"
                "Starts the applications that the to-do file TODO-FILE asks for.\n",
-               programName, programName);
+               programName, programName, programName);
   ConsoleWrite(stderr, "'zelkrun --help' shows how to use it.\n");
   std::exit(1);
 }

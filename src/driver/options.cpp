@@ -24,6 +24,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"-h", "--help", OptionAction::kHelp, false, false},
     {"", "--version", OptionAction::kVersion, false, false},
     {"", "--show-config", OptionAction::kShowConfig, false, false},
+    {"", "--check-config", OptionAction::kCheckConfig, false, false},
     {"-v", "--verbose", OptionAction::kRun, true, false},
     {"-n", "--dry-run", OptionAction::kRun, false, true},
 };
@@ -46,7 +47,7 @@ bool TakeOption(const KnownOption& known, Options* options) {
   options->verbose = options->verbose || known.verbose;
   options->dryRun = options->dryRun || known.dryRun;
   if (known.action != OptionAction::kRun) options->action = known.action;
-  // --show-config reads on: its file comes after the options.
+  // --show-config and --check-config read on: the file comes after the options.
   return known.action == OptionAction::kHelp || known.action == OptionAction::kVersion;
 }
 
@@ -112,6 +113,7 @@ Options ParseOptions(int argc, const char* const argv[]) {
 std::string HelpText() {
   return "Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
          "       zelkrun --show-config [CONFIG-FILE]\n"
+         "       zelkrun --check-config [CONFIG-FILE]\n"
          "\n"
          "Starts the ZELK client applications that the to-do file TODO-FILE asks for,\n"
          "with the parameters that the configuration file gives their requests, and\n"
@@ -125,13 +127,23 @@ std::string HelpText() {
          "  -n, --dry-run  check TODO-FILE and show what a run would do: the program,\n"
          "                 parameters and directory of each application, or why it\n"
          "                 would not start; writes, starts and moves nothing, and\n"
-         "                 traces to standard output instead of the debug log\n"
+         "                 traces to standard output instead of the debug log;\n"
+         "                 warns on standard error of rows that will not do what\n"
+         "                 they seem to (a keyword in the wrong letter case, a value\n"
+         "                 of several words, a value name the kind lacks)\n"
          "  -v, --verbose  a run that also writes the arguments and both tables\n"
          "                 into the debug log (with -n, into the dry run's trace)\n"
          "      --show-config [CONFIG-FILE]\n"
          "                 write the configuration decoded to standard output, as\n"
          "                 the decoded copy would hold it: zelkconf.txt beside the\n"
          "                 executable, or CONFIG-FILE; writes no file and no log\n"
+         "      --check-config [CONFIG-FILE]\n"
+         "                 check the same configuration row by row and write each\n"
+         "                 finding as FILE:LINE: WHAT (a plain-text file, a row that\n"
+         "                 no request reaches, a Definition row without an\n"
+         "                 application row, a program missing or not found;\n"
+         "                 docs/formats.md shows an example); writes no file and\n"
+         "                 no log\n"
          "  -h, --help     show this text\n"
          "      --version  show the version and the platform of this build\n"
          "  --             end of options: the next argument is TODO-FILE, even when\n"
@@ -146,12 +158,14 @@ std::string HelpText() {
          "A configfile row names another configuration file and a logfile row another\n"
          "debug log; both are relative to the current directory.\n"
          "\n"
-         "Exit status (a dry run gives the status the run would give):\n"
+         "Exit status (a dry run gives the status the run would give; its warnings\n"
+         "do not change it):\n"
          "  0  every request was done\n"
          "  1  the run ended early, doing nothing more: a file that cannot be opened,\n"
          "     read whole or written, no TODO-FILE, a configure block line that cannot\n"
          "     be stored, no memory; output that could not be written; --show-config:\n"
-         "     the configuration file cannot be read\n"
+         "     the configuration file cannot be read or is plain text; --check-config:\n"
+         "     a finding, or the file cannot be read\n"
          "  2  an unknown option; nothing was done\n"
          "  3  the run went on past a request it could not do: an application not\n"
          "     started, a decoded copy not written, a log switch not made\n"

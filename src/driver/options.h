@@ -5,11 +5,12 @@
 #include <string>
 
 enum class OptionAction {
-  kRun,         // a run on the to-do file, possibly verbose or dry
-  kHelp,        // -h, --help
-  kVersion,     // --version
-  kShowConfig,  // --show-config [CONFIG-FILE]
-  kUnknown,     // an argument that looks like an option and is none
+  kRun,          // a run on the to-do file, possibly verbose or dry
+  kHelp,         // -h, --help
+  kVersion,      // --version
+  kShowConfig,   // --show-config [CONFIG-FILE]
+  kCheckConfig,  // --check-config [CONFIG-FILE]
+  kUnknown,      // an argument that looks like an option and is none
 };
 
 struct Options {
@@ -17,7 +18,8 @@ struct Options {
   bool verbose = false;  // -v, --verbose
   bool dryRun = false;   // -n, --dry-run
   // Index in argv of the first argument that is no option: the to-do file
-  // (for --show-config, the configuration file); equal to argc when missing.
+  // (for --show-config and --check-config, the configuration file); equal to
+  // argc when missing.
   int toDoIndex = 1;
   std::string unknownOption;  // the unknown argument, for kUnknown
 };

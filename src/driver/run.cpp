@@ -12,7 +12,9 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "driver/check_config.h"
 #include "driver/dry_run.h"
+#include "driver/dry_run_warnings.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
@@ -94,6 +96,7 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&log, toDoTable, argv[1]);
+    if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
     RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
   }
   if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);
@@ -105,6 +108,10 @@ int Run(int argc, char* argv[]) {
   if (options.action == OptionAction::kShowConfig) {
     const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
     return ShowConfig(argc > 0 ? argv[0] : nullptr, configPath);
+  }
+  if (options.action == OptionAction::kCheckConfig) {
+    const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
+    return CheckConfig(argc > 0 ? argv[0] : nullptr, configPath);
   }
   if (options.action != OptionAction::kRun) return AnswerOption(options);
   return RunToDoFile(argc, argv, options.toDoIndex, options.verbose ? 2 : 1,

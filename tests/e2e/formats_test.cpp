@@ -7,7 +7,15 @@
 //   the parameter string in single quotes for an application that starts,
 //   "not started" for one that does not;
 // - NAME.log: lines that stand together in the debug log;
-// - NAME.copy: what the decoded copy zelkconfDECOD.txt holds.
+// - NAME.copy: what the decoded copy zelkconfDECOD.txt holds;
+// - NAME.args: one line per application that starts, in the order of
+//   NAME.params, with the arguments the program receives, each in brackets
+//   (without it, the parameter string split at its blanks);
+// - NAME.warnings: what a dry run of NAME.todo, named so in the working
+//   folder, writes on standard error;
+// - NAME.check: what --check-config writes of the configuration that
+//   NAME.todo uses (its configfile row's, else the default one); without it,
+//   nothing.
 #include <algorithm>
 #include <regex>
 #include <sstream>
@@ -37,6 +45,9 @@ const Example kExamples[] = {
     {"lines.todo", {"video.todo"}},
     {"notfound.todo", {"video.todo"}, 3},
     {"meeting.todo", {"meeting-setup.todo"}},
+    {"greet.todo", {}},
+    {"quoting.todo", {"greet.todo"}},
+    {"checked.todo", {}},
 };
 
 void PrintTo(const Example& example, std::ostream* out) {
@@ -59,6 +70,21 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+// The arguments of each line of a NAME.args file: "[a b] [c]" gives a b and c.
+std::vector<std::vector<std::string>> BracketedArgs(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  const std::regex argument("\\[([^\\]]*)\\]");
+  for (const std::string& line : Lines(text)) {
+    std::vector<std::string> args;
+    for (auto match = std::sregex_iterator(line.begin(), line.end(), argument);
+         match != std::sregex_iterator(); ++match) {
+      args.push_back((*match)[1]);
+    }
+    lines.push_back(args);
+  }
+  return lines;
+}
+
 std::string Stem(const std::string& todo) {
   return todo.substr(0, todo.size() - std::string(".todo").size());
 }
@@ -70,6 +96,16 @@ fs::path LogPathOf(const std::string& todoText, const fs::path& work, const fs::
     if (line.rfind("logfile,", 0) == 0) return work / line.substr(8);
   }
   return fallback;
+}
+
+// The --check-config arguments for the configuration that a to-do file
+// uses: the path of its last configfile row, or none for the default one.
+std::vector<std::string> CheckConfigArgs(const std::string& todoText) {
+  std::vector<std::string> args = {"--check-config"};
+  for (const std::string& line : Lines(todoText)) {
+    if (line.rfind("configfile,", 0) == 0) args = {"--check-config", line.substr(11)};
+  }
+  return args;
 }
 
 class FormatsExample : public ZelkrunTest, public ::testing::WithParamInterface<Example> {
@@ -84,7 +120,8 @@ class FormatsExample : public ZelkrunTest, public ::testing::WithParamInterface<
   }
 };
 
-void ExpectLaunches(const std::vector<std::string>& params, const std::string& log,
+void ExpectLaunches(const std::vector<std::string>& params,
+                    const std::vector<std::vector<std::string>>& args, const std::string& log,
                     const std::vector<ClientRecord>& records, const std::string& installPrefix,
                     const fs::path& install) {
   std::vector<std::vector<std::string>> expectedArgs;
@@ -103,7 +140,8 @@ void ExpectLaunches(const std::vector<std::string>& params, const std::string& l
     std::size_t found = log.find(launchLine, at);
     EXPECT_NE(found, std::string::npos) << "no launch with '" << parameters << "' in\n" << log;
     if (found != std::string::npos) at = found + launchLine.size();
-    expectedArgs.push_back(Words(parameters));
+    const std::size_t started = expectedArgs.size();
+    expectedArgs.push_back(args.empty() ? Words(parameters) : args.at(started));
   }
   std::size_t notFound = 0;
   for (std::size_t pos = log.find("I couldn't start application"); pos != std::string::npos;
@@ -155,7 +193,12 @@ TEST_P(FormatsExample, DoesWhatTheDocumentSays) {
       params.begin(), params.end(), [](const std::string& line) { return line != "not started"; }));
   std::vector<ClientRecord> records =
       started == 0 ? Records(kProgram) : WaitForRecords(kProgram, started);
-  ExpectLaunches(params, log, records, InstallPrefix(), install);
+  std::vector<std::vector<std::string>> args;
+  if (fs::exists(kExampleDir / (stem + ".args"))) {
+    args = BracketedArgs(ReadBytes(kExampleDir / (stem + ".args")));
+    EXPECT_EQ(args.size(), started);
+  }
+  ExpectLaunches(params, args, log, records, InstallPrefix(), install);
 
   if (fs::exists(kExampleDir / (stem + ".log"))) {
     std::string lines = ReadBytes(kExampleDir / (stem + ".log"));
@@ -165,6 +208,19 @@ TEST_P(FormatsExample, DoesWhatTheDocumentSays) {
     EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"),
               Crlf(ReadBytes(kExampleDir / (stem + ".copy"))));
   }
+  if (fs::exists(kExampleDir / (stem + ".warnings"))) {
+    ProcessResult dry = Run({"--dry-run", example.todo});
+    EXPECT_EQ(dry.exitStatus, 0) << dry.out;
+    EXPECT_EQ(dry.err, ConsoleText(ReadBytes(kExampleDir / (stem + ".warnings"))));
+  }
+  std::string findings;
+  if (fs::exists(kExampleDir / (stem + ".check"))) {
+    findings = ReadBytes(kExampleDir / (stem + ".check"));
+  }
+  ProcessResult checked = Run(CheckConfigArgs(todoText));
+  EXPECT_EQ(checked.exitStatus, findings.empty() ? 0 : 1);
+  EXPECT_EQ(checked.out, ConsoleText(findings));
+  EXPECT_EQ(checked.err, "");
 }
 
 std::string ExampleName(const ::testing::TestParamInfo<Example>& info) {

@@ -11,7 +11,8 @@ using Options = ZelkrunTest;
 
 const std::string kUsageHead =
     "Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
-    "       zelkrun --show-config [CONFIG-FILE]\n\n";
+    "       zelkrun --show-config [CONFIG-FILE]\n"
+    "       zelkrun --check-config [CONFIG-FILE]\n\n";
 
 TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
 #ifdef _WIN32
@@ -29,7 +30,7 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
   const std::vector<std::string> helpHolds = {
       "-n, --dry-run",        "-v, --verbose", "-h, --help",        "--version",
       "zelkconf.txt",         "zelklog.txt",   "zelkconfDECOD.txt", "Exit status",
-      "  3  the run went on", "--show-config"};
+      "  3  the run went on", "--show-config", "--check-config"};
   const Case cases[] = {
       {{"--help"}, 0, kUsageHead, helpHolds, ""},
       {{"-h", "todo.txt"}, 0, kUsageHead, helpHolds, ""},

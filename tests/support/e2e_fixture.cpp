@@ -135,7 +135,8 @@ std::string VersionLines() {
 std::string UsageText(const std::string& programName) {
   return "Usage: " + programName +
          " [--dry-run] [--verbose] [--] TODO-FILE\n   or: " + programName +
-         " --show-config [CONFIG-FILE]\n"
+         " --show-config [CONFIG-FILE]\n   or: " + programName +
+         " --check-config [CONFIG-FILE]\n"
          "Starts the applications that the to-do file TODO-FILE asks for.\n"
          "'zelkrun --help' shows how to use it.\n";
 }

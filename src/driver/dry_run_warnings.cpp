@@ -1,0 +1,151 @@
+#include "driver/dry_run_warnings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "base/console_text.h"
+#include "base/file_system.h"
+#include "base/raw_lines.h"
+#include "launch/row_selection.h"
+#include "maintenance/configure_block.h"
+#include "tables/keyword_miss.h"
+#include "tables/line_rule.h"
+#include "tables/todo_rows.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kKeywords = {
+    kStartKeyword,     kConfigFileKeyword,   kLogFileKeyword, kDecodeKeyword,
+    kConfigureKeyword, kEndConfigureKeyword, kVersionKeyword,
+};
+constexpr std::string_view kDelSpace = "DelSpace";
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// The keyword that field misses only by letter case or trailing blanks (the
+// reader has taken the leading ones); nothing when it is one or is none.
+std::optional<std::string_view> MissedKeyword(std::string_view field) {
+  for (std::string_view keyword : kKeywords) {
+    if (MissesKeyword(field, keyword)) return keyword;
+  }
+  return std::nullopt;
+}
+
+// The to-do file as the launches take it: where the application-list row is
+// and what its requests ask for.
+struct Requests {
+  std::optional<std::size_t> listRow;
+  std::vector<AppRequest> wanted;
+
+  bool AsksForKind(std::string_view kind) const {
+    return std::any_of(wanted.begin(), wanted.end(),
+                       [&](const AppRequest& request) { return request.kind_app == kind; });
+  }
+};
+
+Requests RequestsOf(std::span<const TableRow> rows) {
+  Requests requests;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (IsRowOfKind(rows[row], kStartKeyword)) requests.listRow = row + 1;
+  }
+  if (requests.listRow && *requests.listRow >= rows.size()) requests.listRow.reset();
+  if (!requests.listRow) return requests;
+  for (std::string_view appSpec : rows[*requests.listRow].params) {
+    if (std::optional<AppRequest> request = ParseAppSpec(appSpec)) {
+      requests.wanted.push_back(*request);
+    }
+  }
+  return requests;
+}
+
+// The warnings on one value field of a request row whose kind has definition.
+void WarnOfValueField(std::string_view field, std::string_view kind, const TableRow& definition,
+                      int line, std::vector<RowWarning>* warnings) {
+  std::vector<std::string_view> words = SplitWords(field);
+  if (words.empty() || words[0] == kDelSpace) return;
+  bool named = false;
+  for (int k = 2; k < definition.paramCount && !named; ++k)
+    named = Field(definition, k) == words[0];
+  if (!named) {
+    warnings->push_back({line, Quoted(words[0]) + " is no value name of kind " + Quoted(kind) +
+                                   ": the field " + Quoted(field) + " is dropped"});
+    return;
+  }
+  if (words.size() <= 2) return;
+  std::string dropped(words[2]);
+  for (std::size_t i = 3; i < words.size(); ++i) dropped += " " + std::string(words[i]);
+  warnings->push_back({line, "the value of " + Quoted(words[0]) +
+                                 " is more than one word: " + Quoted(words[1]) + " is passed, " +
+                                 Quoted(dropped) + " is dropped"});
+}
+
+// The warnings on the request rows that the requests use, each row once.
+void WarnOfRequestRows(const NumberedRows& toDo, const Requests& requests,
+                       const RowTable& configTable, std::vector<RowWarning>* warnings) {
+  std::span<const TableRow> rows(toDo.table.rows);
+  std::span<const TableRow> config(configTable.rows);
+  std::vector<std::size_t> used;
+  for (const AppRequest& request : requests.wanted) {
+    std::optional<std::size_t> row = FindRequestRow(rows, *requests.listRow + 1, request);
+    if (!row || std::find(used.begin(), used.end(), *row) != used.end()) continue;
+    used.push_back(*row);
+    std::optional<std::size_t> definition = FindDefinitionRow(config, request.kind_app);
+    // A kind the configuration lacks starts nothing, as the dry run says.
+    if (!definition) continue;
+    for (int k = 2; k < rows[*row].paramCount; ++k) {
+      WarnOfValueField(Field(rows[*row], k), request.kind_app, config[*definition],
+                       toDo.lines[*row], warnings);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<RowWarning> ToDoWarnings(const NumberedRows& toDo, BlockLines block,
+                                     const RowTable& configTable) {
+  std::span<const TableRow> rows(toDo.table.rows);
+  const Requests requests = RequestsOf(rows);
+  std::vector<RowWarning> warnings;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const int line = toDo.lines[row];
+    if ((line >= block.first && line <= block.last) || rows[row].paramCount == 0) continue;
+    std::string_view first = rows[row].params[0];
+    const bool belowList = requests.listRow && row > *requests.listRow;
+    if (row == requests.listRow || (belowList && requests.AsksForKind(first))) continue;
+    if (std::optional<std::string_view> keyword = MissedKeyword(first)) {
+      warnings.push_back({line, Quoted(first) + " is not the keyword " + Quoted(*keyword) +
+                                    " (letter case and blanks count): the row does nothing"});
+    } else if (belowList && !IsToDoKeyword(first) && !first.empty()) {
+      warnings.push_back({line, "no request of the application-list row (line " +
+                                    std::to_string(toDo.lines[*requests.listRow]) +
+                                    ") asks for kind " + Quoted(first) +
+                                    ": this row is never used"});
+    }
+  }
+  if (requests.listRow) WarnOfRequestRows(toDo, requests, configTable, &warnings);
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [](const RowWarning& a, const RowWarning& b) { return a.line < b.line; });
+  return warnings;
+}
+
+void WarnOfToDoRows(const char* toDoPath, const RowTable& configTable) {
+  FileResult<FileHandle> toDoFile = OpenFile(toDoPath, "r");
+  if (!toDoFile.value) return;
+  std::vector<std::string> lines;
+  if (ReadRawLines(toDoFile.value.get(), &lines).failed()) return;
+  BlockLines block;
+  if (std::optional<std::span<const std::string>> found = FindConfigureBlock(lines)) {
+    const auto opening = static_cast<int>(found->data() - lines.data());
+    const auto closing = opening + static_cast<int>(found->size()) + 1;
+    block = {opening, std::min(closing, static_cast<int>(lines.size()))};
+  }
+  for (const RowWarning& warning : ToDoWarnings(NumberRows(lines, 0), block, configTable)) {
+    ConsolePrint(stderr, "%s:%d: warning: %s\n", toDoPath, warning.line, warning.what.c_str());
+  }
+}

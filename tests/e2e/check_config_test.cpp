@@ -1,0 +1,202 @@
+// --check-config and the dry run's warnings, seen from outside: each finding
+// and warning with its line, the exit status, and that neither writes a file.
+#include <utility>
+
+#include "e2e_fixture.h"
+
+namespace {
+
+using CheckConfig = ZelkrunTest;
+
+TEST_F(CheckConfig, EachFindingNamesItsLineAndNothingIsWritten) {
+  InstallClient("video");
+  const std::string missing = "zelk-missing-program";
+  WriteConfig({
+      "# faults, one a line",                   // 1
+      "beta,default,video",                     // 2: above every Definition row
+      "Definition,video,variant,program,size",  // 3
+      "video,default,video,-s",                 // 4
+      "video,fast,video,--size=",               // 5
+      "video,fast,video,-s",                    // 6: fast is answered by line 5
+      "video,gone," + missing + ",-s",          // 7: a program not found
+      "Definition,video,variant,program",       // 8: a second Definition row
+      "Definition,beta,variant,program",        // 9
+      "beta,default",                           // 10: no program
+      "definition,audio,variant,program",       // 11: letter case
+      "Definition,whiteboard,variant,program",  // 12: nothing below it
+  });
+  const std::string config = InstallPrefix() + "zelkconf.txt";
+  const std::string head = config + ":";
+  const std::string expected =
+      head + "2: no request reaches this row: no Definition row stands above it\n" + head +
+      "6: variant 'fast' of kind 'video' is answered by line 5 already: this row is never used\n" +
+      head + "7: variant 'gone' of kind 'video' would not start: Unable to launch '" + missing +
+      "': ";
+  const std::string rest =
+      head + "8: second Definition row of kind 'video' (the first is line 3): never used\n" + head +
+      "10: variant 'default' of kind 'beta' has no program: field 2 is empty\n" + head +
+      "11: 'definition' is not 'Definition' (letter case and blanks count): the row is read as an "
+      "application row\n" +
+      head + "11: variant 'audio' of kind 'beta' would not start: Unable to launch 'variant': ";
+  auto before = std::make_pair(Snapshot(install), Snapshot(work));
+  ProcessResult result = Run({"--check-config"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "");
+  const std::string out = result.out;
+  EXPECT_EQ(out.substr(0, ConsoleText(expected).size()), ConsoleText(expected)) << out;
+  EXPECT_NE(out.find(ConsoleText(rest)), std::string::npos) << out;
+  EXPECT_NE(out.find(ConsoleText(head + "12: Definition row of kind 'whiteboard' has no "
+                                        "application row below it\n")),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(out.ends_with(ConsoleText("application row below it\n"))) << out;
+  EXPECT_TRUE(std::make_pair(Snapshot(install), Snapshot(work)) == before);
+}
+
+TEST_F(CheckConfig, APlainTextConfigurationIsOneFindingAndNoConfigurationToShow) {
+  // Written by hand, not stored through a configure block.
+  WriteBytes(install / "zelkconf.txt",
+             "# by hand\r\nDefinition,video,variant,program\r\n"
+             "video,default,nowhere\r\n");
+  const std::string config = InstallPrefix() + "zelkconf.txt";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--check-config"},
+       config + ":2: plain text, not a scrambled configuration (a configure block stores it "
+                "scrambled)\n",
+       ""},
+      {{"--show-config"},
+       "",
+       "zelkrun: reading the configuration file: '" + config +
+           "': plain text, not a scrambled configuration (a configure block stores it "
+           "scrambled)\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, 1) << c.args[0];
+    EXPECT_EQ(result.out, ConsoleText(c.out)) << c.args[0];
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << c.args[0];
+  }
+  EXPECT_FALSE(fs::exists(DebugPath()));
+}
+
+TEST_F(CheckConfig, TheFileNamedAfterTheOptionOrWhyItCannotBeRead) {
+  InstallClient("video");
+  WriteConfig({"Definition,video,variant,program", "video,default,video"}, work / "sound.cfg");
+  WriteConfig({"Definition,video"}, work / "bare.cfg");
+  const std::string missing = (work / "missing.cfg").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--check-config", "sound.cfg"}, 0, "", ""},
+      {{"-v", "--check-config", "--", "bare.cfg", "ignored"},
+       1,
+       "bare.cfg:1: Definition row of kind 'video' has no application row below it\n",
+       ""},
+      {{"--check-config", missing},
+       1,
+       "",
+       "zelkrun: reading the configuration file: '" + missing + "': No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, c.status) << c.args.back();
+    EXPECT_EQ(result.out, ConsoleText(c.out)) << c.args.back();
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << c.args.back();
+  }
+  // No configuration beside the executable: the one a run would read.
+  ProcessResult result = Run({"--check-config"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the configuration file: '" + InstallPrefix() +
+                                    "zelkconf.txt': No such file or directory\n"));
+  EXPECT_FALSE(fs::exists(DebugPath()));
+}
+
+TEST_F(CheckConfig, TheExampleConfigurationHasNoFinding) {
+  // examples/setup.todo.in as the example run configures it.
+  const std::string client = InstallClient("zelk_demo_client");
+  std::string setup = ReadBytes(fs::path(ZELKRUN_SOURCE_DIR) / "examples" / "setup.todo.in");
+  for (std::size_t at = setup.find("@CLIENT@"); at != std::string::npos;
+       at = setup.find("@CLIENT@")) {
+    setup.replace(at, 8, client);
+  }
+  ProcessResult stored = Run({WriteToDo(setup, "setup.todo")});
+  ASSERT_EQ(stored.exitStatus, 0) << stored.out << stored.err;
+  ProcessResult checked = Run({"--check-config"});
+  EXPECT_EQ(checked.exitStatus, 0);
+  EXPECT_EQ(checked.out, "");
+  EXPECT_EQ(checked.err, "");
+  // The example's to-do file draws no warning either.
+  const std::string meeting = (fs::path(ZELKRUN_SOURCE_DIR) / "examples" / "meeting.todo").string();
+  ProcessResult dry = Run({"--dry-run", meeting});
+  EXPECT_EQ(dry.exitStatus, 0) << dry.out;
+  EXPECT_EQ(dry.err, "");
+}
+
+using DryRunWarnings = ZelkrunTest;
+
+TEST_F(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedOnStandardError) {
+  InstallClient("client");
+  WriteConfig({"Definition,greet,variant,program,name", "greet,default,client,--name="});
+  const std::string todo = WriteToDo(
+      "Version\n"                                      // 1
+      "start\n"                                        // 2
+      "greet\n"                                        // 3
+      "greet,default,name \"Ann Smith\",colour red\n"  // 4
+      "audio,default,volume 3\n"                       // 5
+      "configure \n");                                 // 6
+  const std::string head = todo + ":";
+  ProcessResult result = Run({"--dry-run", todo});
+  // A warning changes neither the report nor the status.
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_NE(result.out.find(ConsoleText(" Would start 'client' from directory '" + InstallPrefix() +
+                                        "' with these parameters: ' --name=\"Ann'.\n")),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find(ConsoleText("1 of 1 applications would start\n")), std::string::npos);
+  EXPECT_EQ(
+      result.err,
+      ConsoleText(head +
+                  "1: warning: 'Version' is not the keyword 'version' (letter case and blanks "
+                  "count): the row does nothing\n" +
+                  head +
+                  "4: warning: the value of 'name' is more than one word: '\"Ann' is passed, "
+                  "'Smith\"' is dropped\n" +
+                  head +
+                  "4: warning: 'colour' is no value name of kind 'greet': the field 'colour red' "
+                  "is dropped\n" +
+                  head +
+                  "5: warning: no request of the application-list row (line 3) asks for kind "
+                  "'audio': this row is never used\n" +
+                  head +
+                  "6: warning: 'configure ' is not the keyword 'configure' (letter case and "
+                  "blanks count): the row does nothing\n"));
+  EXPECT_FALSE(fs::exists(DebugPath()));
+  EXPECT_TRUE(Records("client").empty());
+  // A real run says nothing of them: it does what the rows say.
+  ProcessResult run = Run({todo});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WaitForRecords("client", 1).size(), 1u);
+}
+
+}  // namespace
+
+// The manual page shows the findings of the example of docs/formats.md,
+// whose output the formats tests check.
+TEST(CheckConfigDocument, TheManualPageQuotesTheExampleFindings) {
+  const fs::path source(ZELKRUN_SOURCE_DIR);
+  const std::string manual = ReadBytes(source / "docs" / "zelkrun.1");
+  const std::string findings = ReadBytes(source / "examples" / "formats" / "checked.check");
+  ASSERT_FALSE(findings.empty());
+  EXPECT_NE(manual.find("zelkrun \\-\\-check\\-config checked.cfg\n" + findings), std::string::npos)
+      << findings;
+}
