@@ -58,5 +58,9 @@ std::string ErrorText(const FileError& error) {
 }
 
 void ReportFileFailure(const char* doing, const std::string& path, const FileError& error) {
-  ConsolePrint(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), ErrorText(error).c_str());
+  ReportFailure(doing, path, ErrorText(error));
+}
+
+void ReportFailure(const std::string& doing, const std::string& path, const std::string& reason) {
+  ConsolePrint(stderr, "zelkrun: %s: '%s': %s\n", doing.c_str(), path.c_str(), reason.c_str());
 }

@@ -61,3 +61,7 @@ std::string ErrorText(const FileError& error);
 // Writes "zelkrun: <doing>: '<path>': <reason>" and a line feed to standard
 // error.
 void ReportFileFailure(const char* doing, const std::string& path, const FileError& error);
+
+// The same line with a reason of the program's own words, such as a fault of
+// a row of the file at path.
+void ReportFailure(const std::string& doing, const std::string& path, const std::string& reason);

@@ -268,13 +268,13 @@ TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
       {"configure\nDefinition,video\n" + std::string(800, 'x') + "\nENDconfigure\n", 0,
        " Would store the 2 lines of the configure block in '" + InstallPrefix() +
            "zelkconf.txt'.\n"},
-      {"configure\nDefinition,video\n" + std::string(801, 'x') + "\nENDconfigure\n", 3,
+      {"configure\nDefinition,video\n" + std::string(801, 'x') + "\nENDconfigure\n", 1,
        " Line 2 of the configure block cannot be stored: it is longer than 800 characters.\n"},
       // \x03 is a byte that the scrambling turns into a line feed.
-      {"configure\nok\nx\x03\nENDconfigure\n", 3,
+      {"configure\nok\nx\x03\nENDconfigure\n", 1,
        " Line 2 of the configure block cannot be stored: a character of it cannot be stored "
        "scrambled.\n"},
-      {"configure\nok\n" + std::string("x\0y", 3) + "\nENDconfigure\n", 3,
+      {"configure\nok\n" + std::string("x\0y", 3) + "\nENDconfigure\n", 1,
        " Line 2 of the configure block cannot be stored: it holds a NUL byte, at which the "
        "reading of a stored line ends.\n"},
       {" configure\nDefinition,video\nENDconfigure\n", 0,

@@ -54,10 +54,10 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
        "configfile,missing.cfg\nstart\nvideo\nvideo,default\n", 1,
        " Cannot open configFile in OpenConfigFile.\n",
        "zelkrun: reading the configuration file: 'missing.cfg': " + noSuch},
-      {"logfile row in a missing folder", [] {}, "logfile,nofolder/log.txt\n", 0,
+      {"logfile row in a missing folder", [] {}, "logfile,nofolder/log.txt\n", 3,
        " Cannot open log file in NewLogFile for debugging.\n",
        "zelkrun: opening the log file: 'nofolder/log.txt': " + noSuch},
-      {"decoded copy without configuration", [] {}, "decryptConfigurationFile\n", 0,
+      {"decoded copy without configuration", [] {}, "decryptConfigurationFile\n", 3,
        " Cannot open configFile in DecodConfigFile.\n",
        "zelkrun: reading the configuration file for the decoded copy: '" + defaultConfig +
            "': " + noSuch},
@@ -66,7 +66,7 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
          WriteConfig(config);
          fs::create_directory(decodedCopy);
        },
-       "decryptConfigurationFile\n", 0, " Cannot open newFile in DecodConfigFile.\n",
+       "decryptConfigurationFile\n", 3, " Cannot open newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + decodedCopy + "': " + isFolder},
       {"rebuild of a configfile in a missing folder", [] {},
        "configfile,nofolder/zelk.cfg\nconfigure\nDefinition,video\nENDconfigure\n", 0, "",
@@ -170,7 +170,7 @@ TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
       {"rebuild beyond the cap at the flush", false, 1024, smallBlock + "ENDconfigure\n", 1,
        " Cannot write configFile in Reconfig.\n",
        "zelkrun: writing the configuration file: '" + defaultConfig + "': " + tooLarge},
-      {"decoded copy beyond the cap", true, 64 * 1024, "decryptConfigurationFile\n", 0,
+      {"decoded copy beyond the cap", true, 64 * 1024, "decryptConfigurationFile\n", 3,
        " Cannot write newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + InstallPrefix() +
            "zelkconfDECOD.txt': " + tooLarge},
