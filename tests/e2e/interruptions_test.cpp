@@ -214,7 +214,9 @@ TEST_F(Interruptions, AFileSizeLimitFailsTheWriteAndTheRunRemovesItsFile) {
     SCOPED_TRACE(replaced.what);
     const int status = WaitForProcess(Start(todo, 64 * 1024, {.fileSizeSignal = true}),
                                       ZelkrunPath());
-    EXPECT_TRUE(WIFEXITED(status)) << Describe(status);
+    // The rebuild's failure ends the run, the decoded copy's is a task not done.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (todo == rebuildToDo ? 1 : 3))
+        << Describe(status);
     EXPECT_EQ(TemporaryFiles(install), std::vector<fs::path>{});
     EXPECT_TRUE(ReadBytes(replaced.file) == replaced.oldBytes);
     EXPECT_NE(ReadBytes(root / "stderr.bin").find("': File too large\n"), std::string::npos)
