@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/console_text.h"
 
@@ -46,7 +47,11 @@ std::string ErrorText(const FileError& error) {
       return "The trace from before the move could not be copied into it";
     case FileRefusal::kDanglingLink:
       return "Symbolic link to a missing file";
+    case FileRefusal::kInUseByAnotherProgram:
+      return "In use by another program";
   }
+  // Its number is what a person can look up.
+  if (error.windowsCode != 0) return "Windows error " + std::to_string(error.windowsCode);
   // The Windows C runtime says "Filename too long": one wording everywhere.
   if (error.code == ENAMETOOLONG) return "File name too long";
   return error.code != 0 ? std::strerror(error.code) : "no failure";

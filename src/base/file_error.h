@@ -24,15 +24,22 @@ enum class FileRefusal {
   kInUseAsExecutable,
   kNotRewindable,   // a pipe or a FIFO, of which the two passes of a read see only one
   kIncompleteCopy,  // a moved log that lacks the trace from before the move
+  // A file that another program holds open without sharing it, or has
+  // locked (Windows: a sharing or lock violation).
+  kInUseByAnotherProgram,
 };
 
 // Why an operation on a file failed: the errno-style code of the system call
-// that failed, or the program's refusal. A default value is no failure.
+// that failed, the program's refusal, or, for a Windows error code that no
+// errno value says the same as, that code. A default value is no failure.
 struct FileError {
   int code = 0;
   FileRefusal refusal = FileRefusal::kNone;
+  unsigned long windowsCode = 0;
 
-  bool failed() const { return code != 0 || refusal != FileRefusal::kNone; }
+  bool failed() const {
+    return code != 0 || refusal != FileRefusal::kNone || windowsCode != 0;
+  }
 };
 
 // A value that a call gives back together with why it failed.

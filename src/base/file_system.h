@@ -21,8 +21,13 @@ FileResult<FileHandle> OpenFile(const std::string& path, const char* mode);
 FileResult<FileHandle> OpenForWriting(const std::string& path);
 
 // Creates path and opens it for writing, failing when anything stands there,
-// a symbolic link included; nothing is left behind on failure.
-FileResult<FileHandle> CreateExclusive(const std::string& path);
+// a symbolic link included; nothing is left behind on failure. With
+// permissionsOf naming an existing file, the new file is made with no
+// permission that file lacks: on POSIX its owner's bits only, the rest for
+// CopyPermissions to give once the file has that file's owner and group.
+// Otherwise it has the permissions a plain create gives.
+FileResult<FileHandle> CreateExclusive(const std::string& path,
+                                       const std::string& permissionsOf = {});
 
 // Whether the platform empties the file at path by making it anew rather than
 // where it stands (RemakeEmpty): on Linux, for a plain file of one name that

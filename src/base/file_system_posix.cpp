@@ -25,7 +25,22 @@ bool IsOwnPlainFile(const std::string& path, struct stat* info) {
          info->st_uid == geteuid();
 }
 
+// The mode to create a file with that stands in for the file at
+// permissionsOf: its owner's bits only, since until the new file has that
+// file's group its group bits would be for another group; 0666, less the
+// umask, when permissionsOf names no regular file.
+mode_t CreationMode(const std::string& permissionsOf) {
+  struct stat info {};
+  if (permissionsOf.empty() || stat(permissionsOf.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return 0666;
+  return info.st_mode & S_IRWXU;
+}
+
 }  // namespace
+
+FileError LastStreamError() {
+  return LastError();
+}
 
 bool EmptiesByRemaking(const std::string& path) {
   // ext4 writes a file that was emptied by O_TRUNC and written again back to
@@ -115,8 +130,8 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
   return {S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileResult<FileHandle> CreateExclusive(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+FileResult<FileHandle> CreateExclusive(const std::string& path, const std::string& permissionsOf) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreationMode(permissionsOf));
   if (fd < 0) return {nullptr, LastError()};
   FileHandle file(fdopen(fd, "wb"));
   if (!file) {
