@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ClearRecordedStarts();
 
   std::optional<int> status = RunInFolder(folder);
-  FuzzCheck(!status || *status == 0 || *status == -1, "a run returns 0 or -1");
+  FuzzCheck(!status || *status == 0 || *status == 3 || *status == -1,
+            "a run returns 0, 3 (a request not done) or -1");
   const std::string installDirectory = (folder / "").string();
   for (const RecordedStart& start : recordedStarts) {
     FuzzCheck(start.directory == installDirectory, "a program starts in the install directory");

@@ -5,13 +5,11 @@
 
 #include <string>
 
+#include "base/console_chunk.h"
 #include "base/console_text.h"
 #include "base/system_paths.h"
 
 namespace {
-
-// Older consoles refuse one write of more than about 64 KiB.
-constexpr std::size_t kConsoleChunk = 8192;
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -31,9 +29,7 @@ std::wstring WithConsoleLineEnds(const std::wstring& text) {
 
 bool WriteWide(HANDLE console, std::wstring_view text) {
   while (!text.empty()) {
-    std::size_t count = text.size() < kConsoleChunk ? text.size() : kConsoleChunk;
-    // A surrogate pair stays in one write.
-    if (count < text.size() && IS_HIGH_SURROGATE(text[count - 1])) --count;
+    const std::size_t count = ConsoleChunkLength(text);
     DWORD written = 0;
     if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(count), &written, nullptr) ||
         written == 0) {

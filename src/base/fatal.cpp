@@ -12,10 +12,11 @@ void FatalExit(const char* message) {
 
 void PrintUsage(const char* programName) {
   ConsolePrint(stderr,
-               "Usage: %s action application hostname/port\n action can be 'start' \n"
-               " application can be 'video', 'audio' or 'whiteboard'\n"
-               " only alphanumeric and %s characters are allowed.\n",
-               programName, ".-/:=#% \t_");
+               "Usage: %s [--dry-run] [--verbose] [--] TODO-FILE\n"
+               "   or: %s --show-config [CONFIG-FILE]\n"
+               "   or: %s --check-config [CONFIG-FILE]\n"
+               "Starts the applications that the to-do file TODO-FILE asks for.\n",
+               programName, programName, programName);
   ConsoleWrite(stderr, "'zelkrun --help' shows how to use it.\n");
   std::exit(1);
 }

@@ -26,7 +26,7 @@ struct OutOfMemory {
 // status 1 through the normal exit, which flushes every open stream.
 [[noreturn]] void FatalExit(const char* message);
 
-// Prints the usage text for programName and a line pointing to --help on
+// Prints the command lines of programName and a line pointing to --help on
 // standard error and ends the process with status 1.
 [[noreturn]] void PrintUsage(const char* programName);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/console_text.h"
 
@@ -50,12 +51,20 @@ std::string ErrorText(const FileError& error) {
       return "Being deleted by another program";
     case FileRefusal::kDanglingLink:
       return "Symbolic link to a missing file";
+    case FileRefusal::kInUseByAnotherProgram:
+      return "In use by another program";
   }
+  // Its number is what a person can look up.
+  if (error.windowsCode != 0) return "Windows error " + std::to_string(error.windowsCode);
   // The Windows C runtime says "Filename too long": one wording everywhere.
   if (error.code == ENAMETOOLONG) return "File name too long";
   return error.code != 0 ? std::strerror(error.code) : "no failure";
 }
 
 void ReportFileFailure(const char* doing, const std::string& path, const FileError& error) {
-  ConsolePrint(stderr, "zelkrun: %s: '%s': %s\n", doing, path.c_str(), ErrorText(error).c_str());
+  ReportFailure(doing, path, ErrorText(error));
+}
+
+void ReportFailure(const std::string& doing, const std::string& path, const std::string& reason) {
+  ConsolePrint(stderr, "zelkrun: %s: '%s': %s\n", doing.c_str(), path.c_str(), reason.c_str());
 }

@@ -26,15 +26,22 @@ enum class FileRefusal {
   kIncompleteCopy,    // a moved log that lacks the trace from before the move
   kHeldByAnotherRun,  // a log that another run kept locked past the wait (LockForRun)
   kBeingRemoved,      // a name whose file is being deleted (Windows), for a moment
+  // A file that another program holds open without sharing it, or has
+  // locked (Windows: a sharing or lock violation).
+  kInUseByAnotherProgram,
 };
 
 // Why an operation on a file failed: the errno-style code of the system call
-// that failed, or the program's refusal. A default value is no failure.
+// that failed, the program's refusal, or, for a Windows error code that no
+// errno value says the same as, that code. A default value is no failure.
 struct FileError {
   int code = 0;
   FileRefusal refusal = FileRefusal::kNone;
+  unsigned long windowsCode = 0;
 
-  bool failed() const { return code != 0 || refusal != FileRefusal::kNone; }
+  bool failed() const {
+    return code != 0 || refusal != FileRefusal::kNone || windowsCode != 0;
+  }
 };
 
 // A value that a call gives back together with why it failed.
@@ -56,3 +63,7 @@ std::string ErrorText(const FileError& error);
 // Writes "zelkrun: <doing>: '<path>': <reason>" and a line feed to standard
 // error.
 void ReportFileFailure(const char* doing, const std::string& path, const FileError& error);
+
+// The same line with a reason of the program's own words, such as a fault of
+// a row of the file at path.
+void ReportFailure(const std::string& doing, const std::string& path, const std::string& reason);

@@ -62,8 +62,13 @@ void UnlockForRun(std::FILE* file);
 FileError RemoveOpenFile(const std::string& path, std::FILE* file);
 
 // Creates path and opens it for writing, failing when anything stands there,
-// a symbolic link included; nothing is left behind on failure.
-FileResult<FileHandle> CreateExclusive(const std::string& path);
+// a symbolic link included; nothing is left behind on failure. With
+// permissionsOf naming an existing file, the new file is made with no
+// permission that file lacks: on POSIX its owner's bits only, the rest for
+// CopyPermissions to give once the file has that file's owner and group.
+// Otherwise it has the permissions a plain create gives.
+FileResult<FileHandle> CreateExclusive(const std::string& path,
+                                       const std::string& permissionsOf = {});
 
 // Whether a program that the run starts would be handed file.
 bool ReachesChildren(std::FILE* file);

@@ -100,6 +100,17 @@ FileResult<FileHandle> StreamOn(int fd, const char* mode) {
   return {nullptr, error};
 }
 
+// The mode to create a file with that stands in for the file at
+// permissionsOf: its owner's bits only, since until the new file has that
+// file's group its group bits would be for another group; 0666, less the
+// umask, when permissionsOf names no regular file.
+mode_t CreationMode(const std::string& permissionsOf) {
+  struct stat info {};
+  if (permissionsOf.empty() || stat(permissionsOf.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return 0666;
+  return info.st_mode & S_IRWXU;
+}
+
 }  // namespace
 
 FileResult<OpenedFile> OpenInPlace(const std::string& path) {
@@ -136,6 +147,10 @@ FileResult<OpenedFile> OpenInPlace(const std::string& path) {
   }
 }
 
+FileError LastStreamError() {
+  return LastError();
+}
+
 FileError EmptyInPlace(std::FILE* file) {
   struct stat info {};
   const int fd = fileno(file);
@@ -148,8 +163,8 @@ FileError EmptyInPlace(std::FILE* file) {
 }
 
 bool NamesOpenFile(const std::string& path, std::FILE* file) {
-  struct stat named {
-  }, opened{};
+  struct stat named {};
+  struct stat opened {};
   return stat(path.c_str(), &named) == 0 && fstat(fileno(file), &opened) == 0 &&
          SameIdentity(named, opened);
 }
@@ -250,8 +265,8 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
   return {S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileResult<FileHandle> CreateExclusive(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+FileResult<FileHandle> CreateExclusive(const std::string& path, const std::string& permissionsOf) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreationMode(permissionsOf));
   if (fd < 0) return {nullptr, LastError()};
   FileHandle file(fdopen(fd, "wb"));
   if (!file) {

@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <string>
 #include <utility>
 
 #include "base/file_system.h"
+#include "base/file_system_win32.h"
 #include "base/stream_text.h"
 #include "base/system_paths.h"
 #include "base/utf8.h"
@@ -35,11 +37,11 @@ void KeepFromChildren(std::FILE* file) {
 }
 
 FileError LastError() {
-  return SystemError(ErrnoFromWindowsError(GetLastError()));
+  return FileErrorFromWindows(GetLastError());
 }
 
 FileError LastRuntimeError() {
-  return SystemError(errno);
+  return FileErrorFromRuntime(errno, _doserrno);
 }
 
 // Whether the open that just failed with ERROR_ACCESS_DENIED met a file
@@ -87,6 +89,10 @@ FileResult<FileHandle> StreamOnHandle(HANDLE handle, int flags, const char* mode
 
 }  // namespace
 
+FileError LastStreamError() {
+  return LastRuntimeError();
+}
+
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
   if (!IsValidUtf8(path)) return {nullptr, Refused(FileRefusal::kNotUtf8)};
   if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
@@ -94,6 +100,8 @@ FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
   // run starts holds the file open; cleared again in case a runtime takes
   // no "N".
   std::wstring wideMode = WideFromUtf8(std::string(mode) + "bN");
+  // Set by the runtime only when a system call failed: none left from before.
+  _doserrno = 0;
   FileHandle file(_wfopen(SystemPath(path).c_str(), wideMode.c_str()));
   if (!file) return {nullptr, LastRuntimeError()};
   KeepFromChildren(file.get());
@@ -118,16 +126,18 @@ bool ReachesChildren(std::FILE* file) {
 FileError RemoveFile(const std::string& path) {
   // No file can bear a name that has no UTF-16 form.
   if (!IsValidUtf8(path)) return {};
+  _doserrno = 0;
   if (_wremove(SystemPath(path).c_str()) == 0 || errno == ENOENT) return {};
   return LastRuntimeError();
 }
 
+unsigned long RenameOverFlags() {
+  return MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+}
+
 FileError RenameOver(const std::string& from, const std::string& to) {
   if (!IsValidUtf8(from) || !IsValidUtf8(to)) return Refused(FileRefusal::kNotUtf8);
-  // Written through to the device before it returns, which is why SyncFolder
-  // has nothing left to do here.
-  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), RenameOverFlags()) != 0) {
     return {};
   }
   return LastError();
@@ -168,7 +178,7 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return KindOfMissing(false);
-    return {FileKind::kOther, SystemError(ErrnoFromWindowsError(error))};
+    return {FileKind::kOther, FileErrorFromWindows(error)};
   }
   // Devices have names of their own (NUL, CON) and report no attributes of a file.
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
@@ -180,14 +190,17 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
     // The name is there and what it leads to is not: a link to nothing.
     bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     if (missing && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return KindOfMissing(true);
-    return {FileKind::kOther, SystemError(ErrnoFromWindowsError(error))};
+    return {FileKind::kOther, FileErrorFromWindows(error)};
   }
   DWORD type = GetFileType(handle);
   CloseHandle(handle);
   return {type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
-FileResult<FileHandle> CreateExclusive(const std::string& path) {
+FileResult<FileHandle> CreateExclusive(const std::string& path, const std::string& permissionsOf) {
+  // The new file takes its access list from its folder, as the file it
+  // stands in for did; CopyPermissions gives it the read-only attribute.
+  (void)permissionsOf;
   // FILE_SHARE_DELETE: an interruption removes the file while it is open.
   HANDLE handle =
       CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,

@@ -1,9 +1,11 @@
 // Removing the one temporary file a run has open when the run is interrupted:
-// by SIGTERM, SIGINT or SIGHUP on POSIX, by Ctrl+C, Ctrl+Break or the closing
-// of its console on Windows. The interruption then takes its usual course, so
-// that the process still ends the way it says which one came. A kill that no
-// process can catch (SIGKILL, a power cut) leaves the file; see
-// docs/reliability.md.
+// by SIGHUP, SIGINT, SIGQUIT or SIGTERM on POSIX (and SIGPIPE or SIGXFSZ
+// that another process sends), by Ctrl+C, Ctrl+Break or the closing of its
+// console on Windows. The interruption then takes its usual course, so that
+// the process still ends the way it says which one came. A SIGPIPE or SIGXFSZ
+// that a write of the run brings on does not end it: the write fails, and the
+// caller's failure path removes the file. A kill that no process can catch
+// (SIGKILL, a power cut) leaves the file; see docs/reliability.md.
 #pragma once
 
 #include <string>

@@ -1,6 +1,10 @@
-// Interruptions on POSIX: the handler of SIGTERM, SIGINT and SIGHUP removes
-// one name prepared beforehand, then ends the process by the signal's default
-// action. Everything it calls is async-signal-safe.
+// Interruptions on POSIX: the handler of SIGHUP, SIGINT, SIGQUIT and SIGTERM
+// removes one name prepared beforehand, then ends the process by the signal's
+// default action. SIGPIPE and SIGXFSZ that the run's own write brings on (a
+// closed pipe, a file-size limit) are let go, so that the write fails with
+// EPIPE or EFBIG and its caller takes the failure path, which removes the
+// file; sent by another process, they end the run as the others do.
+// Everything the handler calls is async-signal-safe.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,7 +15,7 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGHUP, SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 // The name to remove. Changed only while the signals are blocked, so the
@@ -47,6 +51,18 @@ void RemoveAndEnd(int signal) {
   raise(signal);
 }
 
+// Whether signal is one the system sends a process whose own write failed
+// for it: the kernel sends those as if from the process itself.
+bool BroughtOnByOwnWrite(int signal, const siginfo_t* info) {
+  return (signal == SIGPIPE || signal == SIGXFSZ) && info != nullptr &&
+         info->si_code == SI_USER && info->si_pid == getpid();
+}
+
+void OnSignal(int signal, siginfo_t* info, void*) {
+  if (BroughtOnByOwnWrite(signal, info)) return;
+  RemoveAndEnd(signal);
+}
+
 }  // namespace
 
 void HoldInterruptions() {
@@ -67,7 +83,8 @@ void RemoveOnInterruption(const std::string& path) {
   removalArmed = 1;
   if (handlersSet) return;
   struct sigaction handler {};
-  handler.sa_handler = RemoveAndEnd;
+  handler.sa_sigaction = OnSignal;
+  handler.sa_flags = SA_SIGINFO;
   // Each signal blocks the others while the handler runs: one removal, one end.
   handler.sa_mask = InterruptionSignals();
   for (int i = 0; i < kSignalCount; ++i) {

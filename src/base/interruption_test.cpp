@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace fs = std::filesystem;
@@ -35,12 +41,16 @@ Names MakeFiles(const fs::path& folder) {
 // The death statements run in a forked child, which the signal ends; the
 // parent looks at what it left.
 TEST(InterruptionDeathTest, EachSignalRemovesTheGivenNameOnlyAndEndsTheProcessByIt) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  // SIGPIPE and SIGXFSZ as another process sends them (raise is not a write).
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
     SCOPED_TRACE(signal);
     TempDir folder("zelkrun-interruption-");
     const Names names = MakeFiles(folder.path);
     EXPECT_EXIT(
         {
+          // SIGQUIT and SIGXFSZ would dump a core.
+          rlimit noCore{};
+          setrlimit(RLIMIT_CORE, &noCore);
           FileHandle file = CreateExclusive(names.guarded.string()).value;
           std::fputs("part of a file", file.get());
           std::fflush(file.get());
@@ -51,6 +61,38 @@ TEST(InterruptionDeathTest, EachSignalRemovesTheGivenNameOnlyAndEndsTheProcessBy
     EXPECT_FALSE(fs::exists(names.guarded));
     EXPECT_TRUE(fs::exists(names.beside));
   }
+}
+
+// A write that a closed pipe or a file-size limit makes fail brings on
+// SIGPIPE or SIGXFSZ: the write fails and the process goes on, so that its
+// caller takes the failure path, which removes the file.
+TEST(InterruptionDeathTest, AWriteThatBringsOnSigpipeOrSigxfszFailsAndTheRunGoesOn) {
+  TempDir folder("zelkrun-interruption-");
+  const Names names = MakeFiles(folder.path);
+  EXPECT_EXIT(
+      {
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        FileHandle file = CreateExclusive(names.guarded.string()).value;
+        {
+          HeldInterruptions held;
+          RemoveOnInterruption(names.guarded.string());
+        }
+        int closedPipe[2];
+        if (pipe(closedPipe) != 0) std::_Exit(10);
+        close(closedPipe[0]);
+        if (write(closedPipe[1], "x", 1) != -1 || errno != EPIPE) std::_Exit(11);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (write(fileno(file.get()), "12345678", 8) != 4) std::_Exit(12);
+        if (write(fileno(file.get()), "9", 1) != -1 || errno != EFBIG) std::_Exit(13);
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  // Nothing removed: that is the failure path's to do.
+  EXPECT_TRUE(fs::exists(names.guarded));
 }
 
 TEST(InterruptionDeathTest, ASignalHeldBackTakesEffectAtTheRelease) {
@@ -111,10 +153,37 @@ BOOL WINAPI SwallowEvent(DWORD) {
   return TRUE;
 }
 
+// Ctrl+C as if typed at the console, which the console turns into the event:
+// Wine's console (a pseudo-terminal made one) takes no GenerateConsoleCtrlEvent.
+bool TypeCtrlC() {
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return false;
+  INPUT_RECORD keys[2]{};
+  for (int i = 0; i < 2; ++i) {
+    keys[i].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = keys[i].Event.KeyEvent;
+    key.bKeyDown = i == 0;
+    key.wRepeatCount = 1;
+    key.wVirtualKeyCode = 'C';
+    key.uChar.UnicodeChar = L'C' - 64;
+    key.dwControlKeyState = LEFT_CTRL_PRESSED;
+  }
+  DWORD written = 0;
+  BOOL typed = WriteConsoleInputW(input, keys, 2, &written);
+  CloseHandle(input);
+  return typed && written > 0;
+}
+
 // The console event is handled on a thread of the system's; the handler of
 // this test, set first and so asked last, keeps the test process alive.
-TEST(Interruption, ACtrlBreakRemovesTheGivenNameOnly) {
-  if (GetConsoleWindow() == nullptr && !AllocConsole()) GTEST_SKIP() << "no console to signal";
+TEST(Interruption, AConsoleInterruptionRemovesTheGivenNameOnly) {
+  // Run under a console on purpose (CTest's run under script), it may not skip.
+  const bool consoleRequired = std::getenv("ZELKRUN_CONSOLE_REQUIRED") != nullptr;
+  if (GetConsoleWindow() == nullptr && !AllocConsole()) {
+    if (consoleRequired) FAIL() << "no console to signal";
+    GTEST_SKIP() << "no console to signal";
+  }
   ASSERT_TRUE(SetConsoleCtrlHandler(SwallowEvent, TRUE));
   TempDir folder("zelkrun-interruption-");
   const Names names = MakeFiles(folder.path);
@@ -124,7 +193,10 @@ TEST(Interruption, ACtrlBreakRemovesTheGivenNameOnly) {
     HeldInterruptions held;
     RemoveOnInterruption(names.guarded.string());
   }
-  if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) GTEST_SKIP() << "no console event here";
+  if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) && !TypeCtrlC()) {
+    if (consoleRequired) FAIL() << "no console event here";
+    GTEST_SKIP() << "no console event here";
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (fs::exists(names.guarded) && std::chrono::steady_clock::now() < deadline) {
     file.reset();

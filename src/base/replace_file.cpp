@@ -80,7 +80,9 @@ FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending
     std::string tempPath = TempPathFor(targetPath, RandomToken());
     // Created and handed to the interruption handler as one step.
     HeldInterruptions held;
-    FileResult<FileHandle> created = CreateExclusive(tempPath);
+    // Never readable by more than the target: no moment shows a private
+    // file to others.
+    FileResult<FileHandle> created = CreateExclusive(tempPath, targetPath);
     if (created.value) RemoveOnInterruption(tempPath);
     error = created.error;
     // Only a name that is taken is worth another draw; a folder that takes

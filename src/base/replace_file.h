@@ -36,8 +36,10 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 // a file that is neither the old one nor the new: one with further hard links
 // is replaced by a rename as any other, and its other names keep the old
 // file (otherNames); one in a folder that takes no new file is refused.
-// While the temporary file stands, an interruption of the run removes it
-// (base/interruption.h).
+// The temporary file is made with no permission the target lacks (on POSIX
+// the target's owner bits only, the rest given at CommitReplace), so that
+// others never read a private file through it. While the temporary file
+// stands, an interruption of the run removes it (base/interruption.h).
 FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
 
 // Whether BeginReplace(targetPath) would begin, told without creating or

@@ -309,6 +309,47 @@ TEST_F(ReplaceFile, TheNewFileKeepsThePermissionsOfTheOld) {
   }
 }
 
+// The temporary file is made with its final mode or a narrower one, never
+// first with a plain create's mode and narrowed at the end.
+TEST_F(ReplaceFile, TheTemporaryFileIsNeverReadableByMoreThanTheTarget) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a new file there takes its folder's access list, as the target did";
+#else
+  // A umask that takes nothing away, so that only the mode asked for counts.
+  const mode_t umaskBefore = umask(0);
+  struct Case {
+    std::optional<mode_t> target;  // nothing: a new target
+    mode_t created;                // the temporary file's mode as created
+    mode_t committed;
+  };
+  const Case cases[] = {
+      {0600, 0600, 0600},
+      {0640, 0600, 0640},
+      {0604, 0600, 0604},
+      {0200, 0200, 0200},
+      {std::nullopt, 0666, 0666},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target ? std::to_string(*c.target) : "new");
+    fs::remove(target);
+    if (c.target) {
+      Write(target, "old");
+      ASSERT_EQ(chmod(target.c_str(), *c.target), 0);
+    }
+    PendingFile pending;
+    ASSERT_FALSE(BeginReplace(target, &pending).failed());
+    struct stat created {};
+    ASSERT_EQ(fstat(fileno(pending.file.get()), &created), 0);
+    EXPECT_EQ(created.st_mode & 07777, c.created);
+    ASSERT_FALSE(CommitReplace(&pending).failed());
+    struct stat committed {};
+    ASSERT_EQ(stat(target.c_str(), &committed), 0);
+    EXPECT_EQ(committed.st_mode & 07777, c.committed);
+  }
+  umask(umaskBefore);
+#endif
+}
+
 TEST_F(ReplaceFile, ALinkStaysALink) {
 #ifdef _WIN32
   GTEST_SKIP() << "creating symbolic links there needs rights a test run does not have";

@@ -9,10 +9,6 @@ constexpr int kCtrlZ = 0x1A;
 
 }  // namespace
 
-FileError LastStreamError() {
-  return SystemError(errno);
-}
-
 FileError CloseChecked(FileHandle file) {
   // fflush(nullptr) would flush every stream, and fclose(nullptr) is undefined.
   if (!file) return SystemError(EBADF);

@@ -30,5 +30,6 @@ bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
 FileError WriteText(std::FILE* file, std::string_view text);
 
 // Why the C stream call (fwrite, fflush, fclose, ferror) that has just failed
-// failed.
+// failed. Defined by the file system twin: on Windows the runtime's errno
+// alone reads a file in use by another program as "Permission denied".
 FileError LastStreamError();

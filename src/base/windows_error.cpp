@@ -25,8 +25,6 @@ constexpr ErrnoForCode kErrnoForCode[] = {
     {ERROR_DEV_NOT_EXIST, ENOENT},
     {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
     {ERROR_ACCESS_DENIED, EACCES},
-    {ERROR_SHARING_VIOLATION, EACCES},
-    {ERROR_LOCK_VIOLATION, EACCES},
     {ERROR_WRITE_PROTECT, EACCES},
     {ERROR_NETWORK_ACCESS_DENIED, EACCES},
     {ERROR_DELETE_PENDING, EACCES},
@@ -49,11 +47,26 @@ constexpr ErrnoForCode kErrnoForCode[] = {
     {ERROR_NO_UNICODE_TRANSLATION, EILSEQ},
 };
 
+bool InUseByAnotherProgram(unsigned long code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
 }  // namespace
 
-int ErrnoFromWindowsError(unsigned long code) {
+FileError FileErrorFromWindows(unsigned long code) {
+  if (InUseByAnotherProgram(code)) return Refused(FileRefusal::kInUseByAnotherProgram);
   for (const ErrnoForCode& known : kErrnoForCode) {
-    if (known.code == code) return known.errnoValue;
+    if (known.code == code) return SystemError(known.errnoValue);
   }
-  return EIO;
+  if (code == ERROR_SUCCESS) return SystemError(0);
+  FileError error;
+  error.windowsCode = code;
+  return error;
+}
+
+FileError FileErrorFromRuntime(int errnoValue, unsigned long windowsCode) {
+  if (errnoValue == EACCES && InUseByAnotherProgram(windowsCode)) {
+    return Refused(FileRefusal::kInUseByAnotherProgram);
+  }
+  return SystemError(errnoValue);
 }

@@ -15,8 +15,8 @@ DebugLog StartDryRun(const char* argv0, int logLevel) {
   return console;
 }
 
-void ReportLogSwitch(const LogSwitchRequest& request) {
-  if (request.row < 0) return;
+bool ReportLogSwitch(const LogSwitchRequest& request) {
+  if (request.row < 0) return true;
   const char* name = request.name.c_str();
   if (request.namesLogInUse) {
     ConsolePrint(stdout, " The logfile row names the debug file in use, '%s': it would stay.\n",
@@ -26,20 +26,22 @@ void ReportLogSwitch(const LogSwitchRequest& request) {
     ReportFileFailure("opening the log file", request.name, request.refusal);
     ConsolePrint(stdout, " Would not move the debug log to '%s': %s.\n", name,
                  ErrorText(request.refusal).c_str());
+    return false;
   } else {
     ConsolePrint(stdout, " Would move the debug log to '%s'.\n", name);
   }
+  return true;
 }
 
 int EndDryRun(DebugLog console, RowTable* toDoTable, ScanResult* scan, bool readWhole,
-              const DryRunTally& tally) {
+              const RunTally& tally) {
   ReleaseRun(&console, toDoTable, scan);
   Trace(&console, " Outside main.\n");
-  ConsolePrint(stdout, "%d of %d applications would start\n", tally.startable, tally.applications);
+  ConsolePrint(stdout, "%d of %d applications would start\n", tally.started, tally.applications);
   // The report is the dry run's result: one that did not reach its reader is
   // no success, as for --help.
   bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout) && !console.writeError().failed();
-  if (!shown || !readWhole || scan->unreadable) return 1;
-  bool passed = tally.startable == tally.applications && tally.unstorableLines == 0;
-  return passed ? 0 : 3;
+  // The run would end at the first line of the block that cannot be stored.
+  if (!shown || !readWhole || scan->unreadable || tally.unstorableLines > 0) return 1;
+  return AllDone(tally) ? 0 : 3;
 }

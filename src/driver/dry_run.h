@@ -4,7 +4,6 @@
 #pragma once
 
 #include "base/debug_log.h"
-#include "driver/dry_run_report.h"
 #include "driver/todo_processing.h"
 #include "logswitch/log_request.h"
 #include "tables/row_table.h"
@@ -14,12 +13,14 @@
 DebugLog StartDryRun(const char* argv0, int logLevel);
 
 // The line for the log switch that request asks for: the log would stay, move,
-// or not move, as the run would take it.
-void ReportLogSwitch(const LogSwitchRequest& request);
+// or not move, as the run would take it; false when the run would not make
+// the switch, which standard error then tells as the run tells it.
+bool ReportLogSwitch(const LogSwitchRequest& request);
 
-// Releases the run and closes the trace with the summary of tally. Returns 0
-// when every check passed, 3 when an application would not start or a
-// configure block line cannot be stored, 1 when a file could not be read
-// whole or the report did not reach its reader.
+// Releases the run and closes the trace with the summary of tally. Returns
+// the status of the run: 0 when every check passed, 3 when a request would
+// not be done, 1 when the run would end at a configure block line that
+// cannot be stored, when a file could not be read whole, or when the report
+// did not reach its reader.
 int EndDryRun(DebugLog console, RowTable* toDoTable, ScanResult* scan, bool readWhole,
-              const DryRunTally& tally);
+              const RunTally& tally);

@@ -16,21 +16,6 @@
 
 namespace {
 
-// Why a line of the configure block cannot be stored, for the report.
-std::string LineFaultText(LineFault fault) {
-  switch (fault) {
-    case LineFault::kTooLong:
-      return "it is longer than " + std::to_string(LINE_MAX_CHARS) + " characters";
-    case LineFault::kHoldsNul:
-      return "it holds a NUL byte, at which the reading of a stored line ends";
-    case LineFault::kScrambledBreaks:
-      return "a character of it cannot be stored scrambled";
-    case LineFault::kNone:
-      break;
-  }
-  return "";
-}
-
 // The target the rebuild would replace, chosen as it chooses; ends as it ends
 // when neither the given file nor the default one could be replaced.
 std::string CheckRebuildTarget(DebugLog* console, const std::optional<std::string>& configFilePath,
@@ -48,10 +33,11 @@ std::string CheckRebuildTarget(DebugLog* console, const std::optional<std::strin
 
 void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
-                         DryRunTally* tally) {
+                         RunTally* tally) {
   std::string target = CheckRebuildTarget(console, configFilePath, roles);
   std::vector<std::string> lines;
-  if (FileError error = ReadConfigureBlock(toDoPath, &lines); error.failed()) {
+  int configureLine = 0;
+  if (FileError error = ReadConfigureBlock(toDoPath, &lines, &configureLine); error.failed()) {
     FatalExit(ReportUnreadableToDo(console, toDoPath, error).message);
   }
   if (lines.empty()) {
@@ -62,6 +48,10 @@ void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
   for (std::size_t i = 0; i < block.size(); ++i) {
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;
+    // Standard error as the rebuild tells it, which stops at the first.
+    if (tally->unstorableLines == 0) {
+      ReportUnstorableLine(toDoPath, configureLine + static_cast<int>(i) + 1, fault);
+    }
     ++tally->unstorableLines;
     ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n",
                  static_cast<int>(i) + 1, LineFaultText(fault).c_str());
@@ -74,23 +64,39 @@ void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
   }
 }
 
-void ReportLaunch(std::string_view appSpec, const RowTable& toDoTable, const RowTable& configTable,
-                  const LaunchIndex& index, DryRunTally* tally) {
+LaunchPlan ReportLaunch(std::string_view appSpec, const RowTable& toDoTable,
+                        const RowTable& configTable, const LaunchIndex& index) {
   LaunchPlan plan = PlanLaunch(appSpec, toDoTable, configTable, index);
-  if (plan.startable) plan.whyNot = WhyStartWouldFail(plan);
-  plan.startable = plan.startable && plan.whyNot.empty();
-  ++tally->applications;
+  CheckStart(&plan);
   if (plan.startable) {
-    ++tally->startable;
     ConsolePrint(stdout, " Would start '%s' from directory '%s' with these parameters: '%s'.\n",
                  plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   } else {
     ConsolePrint(stdout, " Would not start '%s': %s\n", std::string(appSpec).c_str(),
                  plan.whyNot.c_str());
   }
+  return plan;
 }
 
-void ReportDecodedCopy() {
-  ConsolePrint(stdout, " Would write the decoded copy '%s' of '%s'.\n", DecodedCopyPath().c_str(),
-               DefaultConfigPath().c_str());
+bool ReportDecodedCopy(const FileRoles& roles) {
+  const std::string source = DefaultConfigPath();
+  const std::string copy = DecodedCopyPath();
+  // Read as the copy reads it, whole, so that a read error shows here too.
+  std::vector<std::string> storedLines;
+  if (FileError error = ReadStoredLines(source, &storedLines); error.failed()) {
+    // Standard error as the copy tells it; the copy's trace is the run's own.
+    ReportUnreadableSource(nullptr, source, error);
+    ConsolePrint(stdout, " Would not write the decoded copy '%s': '%s': %s.\n", copy.c_str(),
+                 source.c_str(), ErrorText(error).c_str());
+    return false;
+  }
+  if (FileError error = CheckCopyTarget(copy, roles, nullptr); error.failed()) {
+    ReportFileFailure("writing the decoded copy", copy, error);
+    ConsolePrint(stdout, " Would not write the decoded copy '%s': %s.\n", copy.c_str(),
+                 ErrorText(error).c_str());
+    return false;
+  }
+  ConsolePrint(stdout, " Would write the decoded copy '%s' of '%s'.\n", copy.c_str(),
+               source.c_str());
+  return true;
 }

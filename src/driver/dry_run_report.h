@@ -1,5 +1,5 @@
 // What the dry run says in place of each action of a run: one line on
-// standard output per decision, with what the checks found counted.
+// standard output per decision, from the checks that the run acts on.
 #pragma once
 
 #include <optional>
@@ -8,26 +8,23 @@
 
 #include "base/debug_log.h"
 #include "base/file_roles.h"
+#include "driver/todo_processing.h"
 #include "launch/launch.h"
 #include "tables/row_table.h"
 
-// What the checks found, for the summary and the exit status.
-struct DryRunTally {
-  int applications = 0;
-  int startable = 0;
-  int unstorableLines = 0;
-};
-
 // The line for one application request: what would be started, or why not.
-void ReportLaunch(std::string_view appSpec, const RowTable& toDoTable, const RowTable& configTable,
-                  const LaunchIndex& index, DryRunTally* tally);
+// Returns the plan, startable only when the start would be made.
+LaunchPlan ReportLaunch(std::string_view appSpec, const RowTable& toDoTable,
+                        const RowTable& configTable, const LaunchIndex& index);
 
-// The line for the decoded copy that would be written.
-void ReportDecodedCopy();
+// The line for the decoded copy that would be written, or why it would not;
+// false when it would not, which standard error then tells as a run tells it.
+bool ReportDecodedCopy(const FileRoles& roles);
 
 // The configure block of the to-do file at toDoPath as the rebuild would take
 // it, line by line, and the target it would replace, with the trace on
-// console; ends as the rebuild ends where it would end.
+// console; ends as the rebuild ends where it would end. Counts the lines that
+// cannot be stored in tally.
 void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
-                         DryRunTally* tally);
+                         RunTally* tally);

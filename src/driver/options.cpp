@@ -1,6 +1,7 @@
 #include "driver/options.h"
 
 #include <string_view>
+#include <vector>
 
 #ifndef ZELKRUN_VERSION
 #error "the build defines ZELKRUN_VERSION"
@@ -50,31 +51,62 @@ bool TakeOption(const KnownOption& known, Options* options) {
   return known.action == OptionAction::kHelp || known.action == OptionAction::kVersion;
 }
 
+// The options one argument stands for: itself, or each letter of a bundle of
+// short options ("-nv"); null where one of them is unknown, with *unknown the
+// one to name.
+std::vector<const KnownOption*> OptionsOf(std::string_view argument, std::string* unknown) {
+  if (const KnownOption* known = FindOption(argument)) return {known};
+  std::vector<const KnownOption*> bundle;
+  // A long option is never a bundle: "--dry-run=1" is unknown as it stands.
+  if (argument.substr(0, 2) == "--") {
+    *unknown = argument;
+    return {nullptr};
+  }
+  for (char letter : argument.substr(1)) {
+    const std::string single = {'-', letter};
+    const KnownOption* known = FindOption(single);
+    if (known == nullptr) *unknown = argument;
+    bundle.push_back(known);
+  }
+  return bundle;
+}
+
+Options UnknownOption(const std::string& argument) {
+  Options options;
+  options.action = OptionAction::kUnknown;
+  options.unknownOption = argument;
+  return options;
+}
+
 }  // namespace
 
 Options ParseOptions(int argc, const char* const argv[]) {
   Options options;
   if (argc < 2 || argv == nullptr) return options;
+  // As getopt permutes: options anywhere before "--", the first other
+  // argument the to-do path, later ones ignored as they always were.
+  int firstOperand = -1;
   int index = 1;
-  for (; index < argc && argv[index] != nullptr && IsOption(argv[index]); ++index) {
+  for (; index < argc && argv[index] != nullptr; ++index) {
     std::string_view argument = argv[index];
     if (argument == "--") {
       ++index;
       break;
     }
-    const KnownOption* known = FindOption(argument);
-    if (known == nullptr) {
-      options = Options{};
-      options.action = OptionAction::kUnknown;
-      options.unknownOption = argument;
-      return options;
+    if (!IsOption(argument)) {
+      if (firstOperand < 0) firstOperand = index;
+      continue;
     }
-    if (TakeOption(*known, &options)) {
-      options.toDoIndex = index + 1;
-      return options;
+    std::string unknown;
+    for (const KnownOption* known : OptionsOf(argument, &unknown)) {
+      if (known == nullptr) return UnknownOption(unknown);
+      if (TakeOption(*known, &options)) {
+        options.toDoIndex = firstOperand >= 0 ? firstOperand : index + 1;
+        return options;
+      }
     }
   }
-  options.toDoIndex = index;
+  options.toDoIndex = firstOperand >= 0 ? firstOperand : index;
   return options;
 }
 
@@ -90,7 +122,8 @@ std::string HelpText() {
          "Every step is traced into the debug log. zelkrun does not wait for the\n"
          "applications it starts.\n"
          "\n"
-         "Options, before TODO-FILE in any order (arguments after it are ignored):\n"
+         "Options, anywhere before '--' and in any order; short ones bundle (-nv).\n"
+         "Arguments after TODO-FILE that are no options are ignored.\n"
          "  -n, --dry-run  check TODO-FILE and show what a run would do: the program,\n"
          "                 parameters and directory of each application, or why it\n"
          "                 would not start; writes, starts and moves nothing, and\n"
@@ -125,17 +158,19 @@ std::string HelpText() {
          "A configfile row names another configuration file and a logfile row another\n"
          "debug log; both are relative to the current directory.\n"
          "\n"
-         "Exit status:\n"
-         "  0  the run ended normally (a dry run: every check passed; warnings do\n"
-         "     not change the status)\n"
-         "  1  the run could not go on: a file that cannot be opened, a configuration\n"
-         "     that cannot be rebuilt, no TODO-FILE, no memory; --show-config: the\n"
-         "     configuration file cannot be read or is plain text; --check-config:\n"
+         "Exit status (a dry run gives the status the run would give; its warnings\n"
+         "do not change it):\n"
+         "  0  every request was done\n"
+         "  1  the run ended early, doing nothing more: a file that cannot be opened,\n"
+         "     read whole or written, no TODO-FILE, a configure block line that cannot\n"
+         "     be stored, no memory; output that could not be written; --show-config:\n"
+         "     the configuration file cannot be read or is plain text; --check-config:\n"
          "     a finding, or the file cannot be read\n"
-         "  2  an unknown option\n"
-         "  3  a dry run found an application that would not start or a configure\n"
-         "     block line that cannot be stored\n"
+         "  2  an unknown option; nothing was done\n"
+         "  3  the run went on past a request it could not do: an application not\n"
+         "     started, a decoded copy not written, a log switch not made\n"
          "  -1 (255) the debug log could not be written completely\n"
+         "Standard error says why, one line for each request not done.\n"
          "\n"
          "The formats of the to-do and configuration files: docs/formats.md and\n"
          "zelkrun(1).\n";

@@ -1,5 +1,5 @@
-// The command line's options: arguments before the to-do path that begin
-// with "-", so that every command line without them means what it always did.
+// The command line's options: arguments that begin with "-", anywhere before
+// "--", so that every command line without them means what it always did.
 #pragma once
 
 #include <string>
@@ -17,18 +17,19 @@ struct Options {
   OptionAction action = OptionAction::kRun;
   bool verbose = false;  // -v, --verbose
   bool dryRun = false;   // -n, --dry-run
-  // Index in argv of the first argument after the options: the to-do file
-  // (for --show-config and --check-config, the configuration file); equal to argc when missing.
+  // Index in argv of the first argument that is no option: the to-do file
+  // (for --show-config and --check-config, the configuration file); equal to
+  // argc when missing.
   int toDoIndex = 1;
   std::string unknownOption;  // the unknown argument, for kUnknown
 };
 
-// What argv asks for. Options stand before the to-do path, in any order and
-// each as an argument of its own; the first argument that does not begin
-// with "-" (or is "-" itself) ends them and is the to-do path, and "--" ends
-// them so that the path after it may begin with "-". Arguments after the
-// to-do path are never options. --help and --version answer whatever else
-// is asked; the first unknown option is the answer when it comes before them.
+// What argv asks for. Options stand anywhere, in any order, short ones alone
+// or bundled ("-nv"), as getopt permutes them; the first argument that does
+// not begin with "-" (or is "-" itself) is the to-do path, the later ones are
+// ignored, and "--" ends the options so that a path after it may begin with
+// "-". --help and --version answer whatever else is asked; the first
+// unknown option is the answer when it comes before them.
 Options ParseOptions(int argc, const char* const argv[]);
 
 // The text of --help and of --version, each ending in a line feed.

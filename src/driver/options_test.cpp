@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(ParseOptions, TakesOptionsBeforeTheToDoPathInAnyOrder) {
+TEST(ParseOptions, TakesOptionsAnywhereBeforeTheEndOfOptionsInAnyOrder) {
   struct Case {
     std::vector<const char*> argv;
     OptionAction action;
@@ -19,7 +19,7 @@ TEST(ParseOptions, TakesOptionsBeforeTheToDoPathInAnyOrder) {
   const Case cases[] = {
       {{"zelkrun"}, OptionAction::kRun, false, false, 1, ""},
       {{"zelkrun", "todo.txt"}, OptionAction::kRun, false, false, 1, ""},
-      {{"zelkrun", "todo.txt", "--help"}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", "todo.txt", "--help"}, OptionAction::kHelp, false, false, 1, ""},
       {{"zelkrun", "-"}, OptionAction::kRun, false, false, 1, ""},
       {{"zelkrun", ""}, OptionAction::kRun, false, false, 1, ""},
       {{"zelkrun", "-h"}, OptionAction::kHelp, false, false, 2, ""},
@@ -37,9 +37,16 @@ TEST(ParseOptions, TakesOptionsBeforeTheToDoPathInAnyOrder) {
       {{"zelkrun", "--verbose", "--dry-run", "todo.txt"}, OptionAction::kRun, true, true, 3, ""},
       {{"zelkrun", "-v", "-v", "todo.txt"}, OptionAction::kRun, true, false, 3, ""},
       {{"zelkrun", "-n", "--", "-v"}, OptionAction::kRun, false, true, 3, ""},
-      {{"zelkrun", "-n", "-", "-v"}, OptionAction::kRun, false, true, 2, ""},
-      {{"zelkrun", "-n", "todo.txt", "-v"}, OptionAction::kRun, false, true, 2, ""},
-      {{"zelkrun", "todo.txt", "-n", "-v"}, OptionAction::kRun, false, false, 1, ""},
+      {{"zelkrun", "-n", "-", "-v"}, OptionAction::kRun, true, true, 2, ""},
+      {{"zelkrun", "-n", "todo.txt", "-v"}, OptionAction::kRun, true, true, 2, ""},
+      {{"zelkrun", "todo.txt", "-n", "-v"}, OptionAction::kRun, true, true, 1, ""},
+      {{"zelkrun", "todo.txt", "-n"}, OptionAction::kRun, false, true, 1, ""},
+      {{"zelkrun", "todo.txt", "later", "-v", "--", "-n"}, OptionAction::kRun, true, false, 1, ""},
+      {{"zelkrun", "-nv", "todo.txt"}, OptionAction::kRun, true, true, 2, ""},
+      {{"zelkrun", "todo.txt", "-vn"}, OptionAction::kRun, true, true, 1, ""},
+      {{"zelkrun", "todo.txt", "-x"}, OptionAction::kUnknown, false, false, 1, "-x"},
+      {{"zelkrun", "-nx", "todo.txt"}, OptionAction::kUnknown, false, false, 1, "-nx"},
+      {{"zelkrun", "-nh", "todo.txt"}, OptionAction::kHelp, false, true, 2, ""},
       {{"zelkrun", "-v", "--help", "todo.txt"}, OptionAction::kHelp, true, false, 3, ""},
       {{"zelkrun", "-n", "--version"}, OptionAction::kVersion, false, true, 3, ""},
       {{"zelkrun", "--show-config"}, OptionAction::kShowConfig, false, false, 2, ""},
@@ -66,7 +73,6 @@ TEST(ParseOptions, TakesOptionsBeforeTheToDoPathInAnyOrder) {
        false,
        1,
        "--dry-run=yes"},
-      {{"zelkrun", "-nv", "todo.txt"}, OptionAction::kUnknown, false, false, 1, "-nv"},
       {{"zelkrun", "-H"}, OptionAction::kUnknown, false, false, 1, "-H"},
       {{"zelkrun", "---"}, OptionAction::kUnknown, false, false, 1, "---"},
       {{"zelkrun", "-V"}, OptionAction::kUnknown, false, false, 1, "-V"},

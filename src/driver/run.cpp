@@ -30,15 +30,17 @@ namespace {
 // The end of the run: the tables and strings released, the log closed. The
 // status is 1 when a file could not be read whole, so that nothing was done;
 // -1 when any write to the log failed, not only the last one, which standard
-// error then tells.
-int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole) {
+// error then tells; 3 when a request was not done.
+int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole,
+           const RunTally& tally) {
   ReleaseRun(&log, toDoTable, scan);
   if (!readWhole || scan->unreadable) return 1;
-  if (!Tracing(&log)) return 0;
+  const int status = AllDone(tally) ? 0 : 3;
+  if (!Tracing(&log)) return status;
   Trace(&log, " Outside main.\n");
   const std::string logPath = log.path();
   FileError closed = CloseLog(&log);
-  if (!closed.failed()) return 0;
+  if (!closed.failed()) return status;
   ReportFileFailure("closing the debug log", logPath, closed);
   return -1;
 }
@@ -76,19 +78,23 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   RunPaths paths = InstallFiles(argv[1], log.path());
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
   const LogSwitchRequest logSwitch = CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
-  if (forReal) log = NewLogFile(std::move(log), logSwitch, roles);
+  RunTally tally;
+  if (forReal) {
+    SwitchedLog switched = NewLogFile(std::move(log), logSwitch, roles);
+    log = std::move(switched.log);
+    tally.logNotMoved = switched.notMade;
+  }
   paths.debugLog = log.path();
   if (log.logLevel() > 1) DumpToDoTable(&log, toDoTable);
-  if (!forReal) ReportLogSwitch(logSwitch);
+  if (!forReal) tally.logNotMoved = !ReportLogSwitch(logSwitch);
   ScanResult scan;
-  DryRunTally tally;
   if (toDoRowCount != 0 && readWhole) {
-    scan = ScanToDoTable(&log, toDoTable);
+    scan = ScanToDoTable(&log, toDoTable, argv[1]);
     if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
     RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
   }
   if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);
-  return EndRun(std::move(log), &toDoTable, &scan, readWhole);
+  return EndRun(std::move(log), &toDoTable, &scan, readWhole, tally);
 }
 
 int Run(int argc, char* argv[]) {

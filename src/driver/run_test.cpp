@@ -45,11 +45,11 @@ struct RunInFolder {
 
 TEST(RunZelkrun, ASecondRunInOneProcessIsTracedAfterAFirstThatLostItsLog) {
   RunInFolder first;
-  // The log switch cannot open a file in a folder that does not exist, and
-  // turns tracing off for the rest of that run.
-  std::string missing = (first.dir.path / "no-such-folder" / "new.txt").string();
-  EXPECT_EQ(first.Run("logfile," + missing + "\nversion\n"), 0);
-  EXPECT_EQ(first.Log().find("We want to see the Version"), std::string::npos);
+  // A folder where the default log would be: that run has no log and is not
+  // traced.
+  fs::create_directory(first.dir.path / "zelklog.txt");
+  EXPECT_EQ(first.Run("version\n"), 0);
+  EXPECT_TRUE(fs::is_empty(first.dir.path / "zelklog.txt"));
 
   RunInFolder second;
   EXPECT_EQ(second.Run("version\n"), 0);

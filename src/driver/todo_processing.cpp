@@ -1,5 +1,7 @@
 #include "driver/todo_processing.h"
 
+#include <cerrno>
+
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_system.h"
@@ -15,10 +17,34 @@
 
 namespace {
 
+bool HoldsConfigureRow(const RowTable& toDoTable) {
+  for (std::int32_t i : toDoTable.keywordRows) {
+    if (IsRowOfKind(toDoTable[static_cast<std::size_t>(i)], kConfigureKeyword)) return true;
+  }
+  return false;
+}
+
+// Tells why the configuration cannot be opened. A first setup that brings
+// its configure block together with start rows ends here, before the block is
+// stored: the user learns to run it once without them.
+void ReportUnopenedConfig(const OpenedConfig& config, const RowTable& toDoTable,
+                          const char* toDoPath) {
+  std::string reason = ErrorText(config.error);
+  if (config.error.code == ENOENT && HoldsConfigureRow(toDoTable)) {
+    reason += std::string(" (the configure block of '") + toDoPath +
+              "' is stored only after its start rows: run it once without them)";
+  }
+  ReportFailure("reading the configuration file", config.path, reason);
+}
+
 // False when the configuration could not be read whole.
-bool ReadConfiguration(DebugLog* log, ScanResult* scan) {
+bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTable,
+                       const char* toDoPath) {
   OpenedConfig config = OpenConfigFile(log, &scan->configFilePath);
-  if (config.fatal.ends()) FatalExit(config.fatal.message);
+  if (config.fatal.ends()) {
+    ReportUnopenedConfig(config, toDoTable, toDoPath);
+    FatalExit(config.fatal.message);
+  }
   if (!ReadTable(log, std::move(config.file), &scan->configTable, 1,
                  "reading the configuration file", *scan->configFilePath)) {
     return false;
@@ -42,8 +68,33 @@ void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
 }
 
-void LaunchApplications(DebugLog* log, const RowTable& toDoTable, const ScanResult& scan,
-                        Acting acting, DryRunTally* tally) {
+// The line on standard error for a request that was not started: what was
+// asked, the file at fault and why.
+void ReportNotStarted(const LaunchPlan& plan, const char* toDoPath, const ScanResult& scan) {
+  std::string doing = "starting '" + plan.kind + "'";
+  if (!plan.variant.empty()) doing += " (variant '" + plan.variant + "')";
+  std::string path;
+  switch (plan.fault) {
+    case LaunchFault::kNoRequestRow:
+      path = toDoPath;
+      break;
+    case LaunchFault::kKindNotDefined:
+    case LaunchFault::kVariantNotDefined:
+      path = scan.configFilePath.value_or("");
+      break;
+    case LaunchFault::kDirectory:
+      path = plan.directory;
+      break;
+    case LaunchFault::kProgram:
+    case LaunchFault::kNone:
+      path = plan.applictn;
+      break;
+  }
+  ReportFailure(doing, path, plan.faultReason);
+}
+
+void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toDoTable,
+                        const ScanResult& scan, Acting acting, RunTally* tally) {
   Trace(log, "\n We want to start some applications:\n");
   // A start row as the last row has no application-list row below it.
   if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
@@ -51,10 +102,14 @@ void LaunchApplications(DebugLog* log, const RowTable& toDoTable, const ScanResu
     const LaunchIndex index = IndexLaunchRows(toDoTable, scan.startIndex + 1, scan.configTable);
     for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
       Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
-      if (acting == Acting::kForReal) {
-        Launch(log, appSpec, toDoTable, scan.configTable, index);
+      LaunchPlan plan = acting == Acting::kForReal
+                            ? Launch(log, appSpec, toDoTable, scan.configTable, index)
+                            : ReportLaunch(appSpec, toDoTable, scan.configTable, index);
+      ++tally->applications;
+      if (plan.startable) {
+        ++tally->started;
       } else {
-        ReportLaunch(appSpec, toDoTable, scan.configTable, index, tally);
+        ReportNotStarted(plan, toDoPath, scan);
       }
     }
   }
@@ -78,6 +133,12 @@ FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
 bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled, const char* doing,
                const std::string& path) {
   TableRead read = CreateTable(log, std::move(source), table, scrambled);
+  if (read.readError.failed()) {
+    // Rows cut short by a read error would pass for the whole file.
+    Trace(log, "\n Unable to read '%s' to its end.\n", path.c_str());
+    ReportFileFailure(doing, path, read.readError);
+    return false;
+  }
   if (!read.rewindFailed) return true;
   // What could not be read a second time was not read whole: the rest of the
   // run is not traced, and the requester learns how to have it read.
@@ -107,7 +168,11 @@ void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
   }
 }
 
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
+bool AllDone(const RunTally& tally) {
+  return tally.started == tally.applications && !tally.copyNotWritten && !tally.logNotMoved;
+}
+
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath) {
   ScanResult scan;
   // Only a row that begins with a keyword can be one of these.
   for (std::int32_t i : toDoTable.keywordRows) {
@@ -115,7 +180,7 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
     if (IsRowOfKind(row, kStartKeyword)) {
       scan.startIndex = static_cast<int>(i) + 1;
       // A later start row would open a pipe or FIFO again, and wait on it.
-      if (!ReadConfiguration(log, &scan)) {
+      if (!ReadConfiguration(log, &scan, toDoTable, toDoPath)) {
         scan.unreadable = true;
         break;
       }
@@ -133,10 +198,10 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable) {
 }
 
 void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
-                ScanResult* scan, Acting acting, DryRunTally* tally) {
+                ScanResult* scan, Acting acting, RunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
-  if (scan->startIndex != 0) LaunchApplications(log, toDoTable, *scan, acting, tally);
+  if (scan->startIndex != 0) LaunchApplications(log, argv[1], toDoTable, *scan, acting, tally);
   // The files the copy and the rebuild may not write; the launches change none of them.
   FileRoles roles;
   if (scan->decodeWanted || scan->configureWanted) {
@@ -144,11 +209,8 @@ void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTab
   }
   if (scan->decodeWanted) {
     Trace(log, "\n We want to make a copy of the configuration file, decrypted.\n\n");
-    if (forReal) {
-      DecodConfigFile(log, roles);
-    } else {
-      ReportDecodedCopy();
-    }
+    const bool written = forReal ? DecodConfigFile(log, roles) : ReportDecodedCopy(roles);
+    tally->copyNotWritten = !written;
   }
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");

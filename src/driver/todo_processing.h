@@ -26,27 +26,40 @@ struct ScanResult {
 FileHandle Open2DoFile(DebugLog* log, char* argv[]);
 
 // Reads source, the file at path, into *table as CreateTable does. False when
-// the source could not be rewound: tracing is then off, and standard error
-// tells, with doing, that the file cannot be read a second time.
+// a read of it failed or it could not be rewound (tracing is then off):
+// standard error tells why, with doing.
 bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled, const char* doing,
                const std::string& path);
 
 // Takes every to-do row once; reads the configuration file at each start row.
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable);
+// toDoPath, the to-do file's, names it where the run ends at a configuration.
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath);
 
 // How the actions are taken: for real, or only told, as the dry run tells them.
 enum class Acting { kForReal, kDryRun };
 
-struct DryRunTally;
+// What a run did not do of what it was asked, for its exit status: every
+// request counted where it is done or fails. A dry run counts what its
+// checks find the same way.
+struct RunTally {
+  int applications = 0;
+  int started = 0;  // a dry run: that would start
+  bool copyNotWritten = false;
+  bool logNotMoved = false;
+  int unstorableLines = 0;  // a dry run's count; a run ends at the first
+};
+
+// Whether every request of tally was done.
+bool AllDone(const RunTally& tally);
 
 // The launches, the decoded copy, the rebuild and the version lines, in this
 // order; none of them when the scan could not read a configuration file
 // whole. The copy and the rebuild write none of the files of paths and
 // toDoTable in another role. A dry run tells each action on standard output
-// in place of taking it, counting what its checks find in *tally, which a
-// real run leaves as it is.
+// in place of taking it. Both count in *tally what was not done, and say
+// each on standard error.
 void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
-                ScanResult* scan, Acting acting, DryRunTally* tally);
+                ScanResult* scan, Acting acting, RunTally* tally);
 
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat);

@@ -158,9 +158,11 @@ std::vector<ConfigFinding> ProgramFindings(const NumberedRows& config,
     plan.applictn = Field(view.rows[reached.row], 2);
     if (plan.applictn.empty()) continue;
     plan.directory = directory;
-    if (std::string whyNot = WhyStartWouldFail(plan); !whyNot.empty()) {
+    plan.startable = true;
+    CheckStart(&plan);
+    if (!plan.startable) {
       findings.push_back(
-          {view.Line(reached.row), VariantOfKind(reached) + " would not start: " + whyNot});
+          {view.Line(reached.row), VariantOfKind(reached) + " would not start: " + plan.whyNot});
     }
   }
   return findings;

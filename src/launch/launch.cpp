@@ -7,6 +7,7 @@
 
 #include "base/debug_log.h"
 #include "base/fatal.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "launch/failure_reason.h"
 #include "launch/parameters.h"
@@ -77,17 +78,27 @@ LaunchPlan EmptyPlan() {
 void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTable& configTable,
               const LaunchIndex& index, LaunchPlan* plan, std::string* named) {
   std::optional<AppRequest> request = ParseAppSpec(appSpec);
+  plan->kind = request ? request->kind_app : std::string_view{};
+  plan->variant = request ? request->spec_app.value_or(std::string_view{}) : std::string_view{};
   LaunchRows rows;
   rows.request = RequestRow(request, toDoTable, index);
   if (rows.request == nullptr) {
-    named->assign(request ? request->kind_app : std::string_view{});
+    named->assign(plan->kind);
     plan->whyNot = kNoRequestRow;
+    plan->fault = LaunchFault::kNoRequestRow;
+    plan->faultReason = TrimmedReason(kNoRequestRow);
     return;
   }
+  plan->variant = Field(*rows.request, 1);
   FindConfigRows(request->kind_app, configTable, index.config, &rows);
   if (rows.application == nullptr) {
     named->assign(Field(*rows.request, 1));
     plan->whyNot = kNotInConfig;
+    plan->fault =
+        rows.definition == nullptr ? LaunchFault::kKindNotDefined : LaunchFault::kVariantNotDefined;
+    plan->faultReason = rows.definition == nullptr
+                            ? "No Definition row of the kind '" + plan->kind + "'"
+                            : "No application row of the variant '" + plan->variant + "'";
     return;
   }
   plan->applictn.assign(Field(*rows.application, 2));
@@ -102,12 +113,25 @@ std::string UnableToLaunch(const std::string& applictn, std::string_view reason)
   return "Unable to launch '" + applictn + "': " + std::string(TrimmedReason(reason)) + ".";
 }
 
-void StartApplication(DebugLog* log, const LaunchPlan& plan) {
+// Marks plan as not started for reason, the shell's: a working directory
+// that is no folder is the one at fault, whatever words the shell found.
+void NotStarted(LaunchPlan* plan, std::string_view reason) {
+  plan->startable = false;
+  plan->whyNot = UnableToLaunch(plan->applictn, reason);
+  plan->faultReason = TrimmedReason(reason);
+  plan->fault = LaunchFault::kProgram;
+  if (!plan->directory.empty() && !IsDirectory(plan->directory)) {
+    plan->fault = LaunchFault::kDirectory;
+  }
+}
+
+void StartApplication(DebugLog* log, LaunchPlan* plan) {
   Trace(log, "\n I am going to launch: '%s' from directory '%s' with these parameters: '%s'.\n\n",
-        plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
-  ShellResult result = ShellOpen(plan.applictn, plan.parameters, plan.directory);
+        plan->applictn.c_str(), plan->directory.c_str(), plan->parameters.c_str());
+  ShellResult result = ShellOpen(plan->applictn, plan->parameters, plan->directory);
   if (!result.started) {
-    Trace(log, "\n %s\n\n", UnableToLaunch(plan.applictn, result.reason).c_str());
+    NotStarted(plan, result.reason);
+    Trace(log, "\n %s\n\n", plan->whyNot.c_str());
   }
 }
 
@@ -132,21 +156,23 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
   return plan;
 }
 
-std::string WhyStartWouldFail(const LaunchPlan& plan) {
-  std::string reason = WhyShellOpenWouldFail(plan.applictn, plan.directory);
-  return reason.empty() ? "" : UnableToLaunch(plan.applictn, reason);
+void CheckStart(LaunchPlan* plan) {
+  if (!plan->startable) return;
+  std::string reason = WhyShellOpenWouldFail(plan->applictn, plan->directory);
+  if (!reason.empty()) NotStarted(plan, reason);
 }
 
-void Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
-            const RowTable& configTable, const LaunchIndex& index) {
+LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
+                  const RowTable& configTable, const LaunchIndex& index) {
   LaunchPlan plan = EmptyPlan();
   Trace(log, " Inside Launch.\n");
   std::string named;
   FillPlan(appSpec, toDoTable, configTable, index, &plan, &named);
   if (plan.startable) {
-    StartApplication(log, plan);
+    StartApplication(log, &plan);
   } else {
     Trace(log, "\n I couldn't start application '%s'. %s\n\n", named.c_str(), plan.whyNot.c_str());
   }
   Trace(log, " Outside Launch.\n");
+  return plan;
 }

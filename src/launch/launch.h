@@ -8,6 +8,16 @@
 #include "launch/row_selection.h"
 #include "tables/row_table.h"
 
+// Which file a request that is not started fails on, for its caller's report.
+enum class LaunchFault {
+  kNone,
+  kNoRequestRow,       // the to-do file has no request row for it
+  kKindNotDefined,     // the configuration has no Definition row of its kind
+  kVariantNotDefined,  // nor an application row of its variant
+  kProgram,            // the program cannot be started
+  kDirectory,          // the working directory cannot be started in
+};
+
 // What one application request comes to: the executable, its parameter string
 // and its working directory, or why nothing can be started.
 struct LaunchPlan {
@@ -15,7 +25,11 @@ struct LaunchPlan {
   std::string applictn;
   std::string parameters;
   std::string directory;
-  std::string whyNot;
+  std::string whyNot;   // as the log words it
+  std::string kind;     // the request's kind, as asked
+  std::string variant;  // its variant: the request row's, else the one asked; may be empty
+  LaunchFault fault = LaunchFault::kNone;
+  std::string faultReason;  // the system's or the program's reason, without a final period
 };
 
 // Where the launches of one run find their rows: the request rows of the
@@ -39,10 +53,11 @@ LaunchIndex IndexLaunchRows(const RowTable& toDoTable, int firstRequestRow,
 LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
                       const RowTable& configTable, const LaunchIndex& index);
 
-// Why the shell would not start the startable plan, worded as the log words
-// a failed start ("Unable to launch '<program>': <reason>."); empty when the
-// start would be attempted with the program found.
-std::string WhyStartWouldFail(const LaunchPlan& plan);
+// Checks the start of the startable plan as far as can be told without
+// starting anything: when the shell would not start it, the plan is made
+// unstartable, with whyNot worded as the log words a failed start ("Unable to
+// launch '<program>': <reason>.") and its fault.
+void CheckStart(LaunchPlan* plan);
 
 // Finds the request row of appSpec ("kind" or "kind variant") from row
 // index.firstRequestRow of toDoTable down, the kind's Definition row and the
@@ -50,6 +65,7 @@ std::string WhyStartWouldFail(const LaunchPlan& plan);
 // has the platform's shell open the executable with ZELKPATH as working
 // directory, without waiting. Logs why when nothing can be started, and the
 // platform's reason when the start itself fails. index is the one that
-// IndexLaunchRows built from these tables.
-void Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
-            const RowTable& configTable, const LaunchIndex& index);
+// IndexLaunchRows built from these tables. Returns the plan, startable only
+// when the start was made.
+LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
+                  const RowTable& configTable, const LaunchIndex& index);

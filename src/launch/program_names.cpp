@@ -57,3 +57,16 @@ bool IsProgramExtension(std::string_view extension, std::string_view pathExt) {
   }
   return false;
 }
+
+std::string AppPathsEntry(std::string_view file) {
+  if (file.empty() || file.find_first_of("\\/:") != std::string_view::npos) return "";
+  return ExtensionOf(file).empty() ? std::string(file) + ".exe" : std::string(file);
+}
+
+std::string_view ProgramOfAppPath(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"') {
+    std::size_t close = value.find('"', 1);
+    return value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+  }
+  return value;
+}

@@ -24,3 +24,18 @@ std::vector<std::string> NamesTried(std::string_view file, std::string_view path
 // none), whatever the letter case: a program that the system starts itself
 // or through its command interpreter.
 bool IsProgramExtension(std::string_view extension, std::string_view pathExt);
+
+// The registry key under which the shell looks a bare program name up when
+// neither the start directory nor the search path holds it, first in
+// HKEY_CURRENT_USER, then in HKEY_LOCAL_MACHINE: its default value is the
+// program's path.
+inline constexpr std::string_view kAppPathsKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
+// The subkey of kAppPathsKey for file: the name as it is when it has an
+// extension, with ".exe" when it has none; empty for a name with a folder or
+// a drive in it, which the shell never looks up there.
+std::string AppPathsEntry(std::string_view file);
+
+// The program's path in an App Paths default value, which may be quoted.
+std::string_view ProgramOfAppPath(std::string_view value);

@@ -46,4 +46,26 @@ TEST(IsProgramExtension, GoesByPathExtWhateverTheCase) {
   EXPECT_EQ(ExtensionOf("client.CMD"), ".CMD");
 }
 
+// The shell looks a bare name up in App Paths under the name with ".exe"
+// when it has no extension; a path it never looks up there.
+TEST(AppPathsEntry, IsTheBareNameWithExeWhenItHasNoExtension) {
+  EXPECT_EQ(AppPathsEntry("client"), "client.exe");
+  EXPECT_EQ(AppPathsEntry("client.exe"), "client.exe");
+  EXPECT_EQ(AppPathsEntry("notes.cmd"), "notes.cmd");
+  EXPECT_EQ(AppPathsEntry(".hidden"), ".hidden.exe");
+  EXPECT_EQ(AppPathsEntry("tools\\client"), "");
+  EXPECT_EQ(AppPathsEntry("tools/client.exe"), "");
+  EXPECT_EQ(AppPathsEntry("C:client"), "");
+  EXPECT_EQ(AppPathsEntry(""), "");
+  EXPECT_EQ(std::string(kAppPathsKey) + AppPathsEntry("client"),
+            "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\client.exe");
+}
+
+TEST(ProgramOfAppPath, TakesThePathOutOfItsQuotes) {
+  EXPECT_EQ(ProgramOfAppPath("C:\\Tools\\client.exe"), "C:\\Tools\\client.exe");
+  EXPECT_EQ(ProgramOfAppPath("\"C:\\Program Files\\client.exe\""), "C:\\Program Files\\client.exe");
+  EXPECT_EQ(ProgramOfAppPath("\"C:\\unclosed"), "C:\\unclosed");
+  EXPECT_EQ(ProgramOfAppPath(""), "");
+}
+
 }  // namespace

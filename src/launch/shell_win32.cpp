@@ -3,6 +3,7 @@
 // takes the program's UTF-8 strings as UTF-16, whatever the ANSI code page.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,35 @@ std::wstring FirstFound(const wchar_t* place, const std::wstring& prefix,
   return L"";
 }
 
+// The program that App Paths registers for the bare name file, in the
+// user's part of the registry first, then the machine's, when that file is
+// there; empty otherwise.
+std::wstring AppPathsFind(const std::wstring& file) {
+  const std::string entry = AppPathsEntry(Utf8FromWide(file));
+  if (entry.empty()) return L"";
+  const std::wstring key = WideFromUtf8(std::string(kAppPathsKey) + entry);
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    // Room for the longest path; RRF_RT_REG_SZ takes a REG_EXPAND_SZ value
+    // too, with its variables expanded.
+    std::wstring value(32768, L'\0');
+    DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &size) !=
+        ERROR_SUCCESS)
+      continue;
+    value.resize(std::wcslen(value.c_str()));
+    const std::wstring program = WideFromUtf8(std::string(ProgramOfAppPath(Utf8FromWide(value))));
+    DWORD attributes = GetFileAttributesW(program.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      return program;
+  }
+  return L"";
+}
+
 // The file the shell would open for file: a name with a separator is taken
 // from directory when relative; a bare name is looked for in directory, then
-// in the search path; a name without an extension under each of PATHEXT's,
-// all of them in one place before the next. Empty when none is there.
+// in the search path, then in App Paths; a name without an extension under
+// each of PATHEXT's, all of them in one place before the next. Empty when
+// none is there.
 std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
                        const std::string& pathExt) {
   bool hasSeparator = file.find_first_of(L"/\\:") != std::wstring::npos;
@@ -109,7 +135,8 @@ std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
     return FirstFound(nullptr, relative ? directory + L"\\" : L"", names);
   }
   std::wstring found = directory.empty() ? L"" : FirstFound(directory.c_str(), L"", names);
-  return found.empty() ? FirstFound(nullptr, L"", names) : found;
+  if (found.empty()) found = FirstFound(nullptr, L"", names);
+  return found.empty() ? AppPathsFind(file) : found;
 }
 
 // Whether the shell has a command to open a file of this extension with.

@@ -1,7 +1,11 @@
 #include "logswitch/log_request.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/system_paths.h"
 #include "tables/todo_rows.h"
 
 int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
@@ -14,6 +18,17 @@ int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
   }
   return -1;
 }
+
+namespace {
+
+// The folder part of path, its separator kept; empty for a bare name, which
+// lives in the current folder.
+std::string FolderOf(const std::string& path) {
+  std::size_t folderEnd = path.find_last_of("\\/");
+  return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
+}
+
+}  // namespace
 
 bool NamesLogInUse(const std::string& name, const std::string& logPath) {
   if (name == DEBUGFILE) return true;
@@ -32,6 +47,22 @@ LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount
   request.namesLogInUse = NamesLogInUse(request.name, logPath);
   if (!request.namesLogInUse) {
     request.refusal = CheckRole(roles, request.name, {FileRole::kDebugLog});
+    if (!request.refusal.failed()) request.refusal = WouldOpenForWriting(request.name);
   }
   return request;
+}
+
+FileError WouldOpenForWriting(const std::string& path) {
+  if (IsDirectory(path)) return Refused(FileRefusal::kFolder);
+  FileResult<FileKind> kind = KindOfFile(path);
+  // A link to nothing is followed by the open, which creates what it leads to.
+  bool created =
+      kind.value == FileKind::kNothing || kind.error.refusal == FileRefusal::kDanglingLink;
+  if (created) return FolderTakesNewFile(FolderOf(path));
+  std::error_code error;
+  std::filesystem::file_type type = std::filesystem::status(PathFromUtf8(path), error).type();
+  if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket) {
+    return Refused(FileRefusal::kNotRegular);
+  }
+  return CanOpenForWriting(path);
 }

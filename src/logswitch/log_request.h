@@ -30,10 +30,15 @@ struct LogSwitchRequest {
   int row = -1;                // the acting logfile row (ActingLogFileRow); -1: the log stays
   std::string name;            // the file that row names
   bool namesLogInUse = false;  // the log at logPath itself, which the switch keeps
-  FileError refusal;           // a file of the run in another role, refused before any open
+  FileError refusal;           // why the file would not open (WouldOpenForWriting) or is
+                               // one of the run's in another role
 };
 
 // The request of the first rowCount rows of toDoTable, with the log in use at
 // logPath and the run's files in roles.
 LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
                                 const FileRoles& roles, const std::string& logPath);
+
+// Whether OpenForWriting(path) would open the file, told without creating,
+// emptying or waiting on anything, with the reason it would give.
+FileError WouldOpenForWriting(const std::string& path);

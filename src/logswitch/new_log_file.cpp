@@ -67,7 +67,7 @@ FileError CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
 }
 
 // The switch itself, once the new log is open and tracing is on.
-DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath) {
+SwitchedLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath) {
   const int level = oldLog.logLevel();
   FileError copied = CopyDefaultLog(&oldLog, newFile.get());
   DebugLog newLog = FileLog(std::move(newFile), level, newPath);
@@ -82,44 +82,46 @@ DebugLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath
     MarkLogFailed(&newLog, Refused(FileRefusal::kIncompleteCopy));
   }
   Trace(&newLog, " Outside NewLogFile.\n");
-  return newLog;
+  return {std::move(newLog), false};
 }
 
 // Leaving without a switch: a run that began untraced keeps no log.
 DebugLog KeepLog(DebugLog log, bool tracingAtEntry) {
   if (!tracingAtEntry) return DebugLog();
-  // Also when a failed open has just turned tracing off, so that the log
-  // shows where its trace ends.
   LogAlways(&log, " Outside NewLogFile.\n");
   return log;
 }
 
 }  // namespace
 
-DebugLog NewLogFile(DebugLog log, const LogSwitchRequest& request, const FileRoles& roles) {
+SwitchedLog NewLogFile(DebugLog log, const LogSwitchRequest& request, const FileRoles& roles) {
   Trace(&log, " Inside NewLogFile.\n");
   const bool tracingAtEntry = Tracing(&log);
-  if (request.row < 0) return KeepLog(std::move(log), tracingAtEntry);
+  if (request.row < 0) return {KeepLog(std::move(log), tracingAtEntry), false};
   if (request.namesLogInUse) {
     Trace(&log, " Outside NewLogFile. (it's the one I was using)\n");
-    return log;
+    return {std::move(log), false};
   }
   std::string logFile = AllocString(request.name.size() + 1,
                                     "Insufficient memory available for logFile in NewLogFile.");
   logFile.assign(request.name);
   // Opened also when tracing is off: the requester then finds the file it
-  // named empty, not holding the trace of an earlier run.
-  // A file the run has another use for is refused as one that cannot be
-  // opened, before it is emptied: by its name first, then by the identity
-  // of what was opened, the log in use among them.
+  // named empty, not holding the trace of an earlier run. A file that the
+  // check refused is not opened, so that the open cannot empty it; what was
+  // opened is checked once more, by its identity, before it is emptied, and
+  // a run that holds it is waited for.
   FileResult<FileHandle> newLog;
   newLog.error = request.refusal;
   if (!newLog.error.failed()) newLog = OpenLogForRun(logFile, roles, {});
   if (!newLog.value) {
     ReportFileFailure("opening the log file", logFile, newLog.error);
     ConsolePrint(stdout, " Cannot open log file in NewLogFile for debugging.\n");
-    StopTracing(&log);
+    // The trace goes on here: a run whose log stopped at the switch would
+    // look like one that crashed.
+    Trace(&log, " Cannot move the debug log to '%s': %s. It stays here.\n", logFile.c_str(),
+          ErrorText(newLog.error).c_str());
+    return {KeepLog(std::move(log), tracingAtEntry), true};
   }
-  if (!tracingAtEntry || !Tracing(&log)) return KeepLog(std::move(log), tracingAtEntry);
+  if (!tracingAtEntry) return {KeepLog(std::move(log), tracingAtEntry), false};
   return MoveLog(std::move(log), std::move(newLog.value), logFile);
 }

@@ -35,3 +35,17 @@ int FirstUnstorableLine(std::span<const std::string> block) {
   }
   return 0;
 }
+
+std::string LineFaultText(LineFault fault) {
+  switch (fault) {
+    case LineFault::kTooLong:
+      return "it is longer than " + std::to_string(LINE_MAX_CHARS) + " characters";
+    case LineFault::kHoldsNul:
+      return "it holds a NUL byte, at which the reading of a stored line ends";
+    case LineFault::kScrambledBreaks:
+      return "a character of it cannot be stored scrambled";
+    case LineFault::kNone:
+      break;
+  }
+  return "";
+}

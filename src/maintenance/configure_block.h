@@ -26,6 +26,10 @@ bool CanStoreConfigLine(std::string_view line);
 enum class LineFault { kNone, kTooLong, kHoldsNul, kScrambledBreaks };
 LineFault ConfigLineFault(std::string_view line);
 
+// Why a line with fault cannot be stored, in words for a person; empty for
+// kNone.
+std::string LineFaultText(LineFault fault);
+
 // The number, counted from 1, of the first line of block that cannot be
 // stored; 0 when every line can.
 int FirstUnstorableLine(std::span<const std::string> block);

@@ -16,19 +16,17 @@
 
 namespace {
 
-// Replaces the copy at newFilePath by one holding text. An older copy is
-// replaced only by a whole new one: half a copy would pass for all of it.
-void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath,
+// Replaces the copy at newFilePath by one holding text; false when it was
+// not written. An older copy is replaced only by a whole new one: half a copy
+// would pass for all of it.
+bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath,
                       const FileRoles& roles) {
   PendingFile target;
-  // A file the run has in another role is not the copy's to replace.
-  FileError refusal = CheckRole(roles, newFilePath, {FileRole::kDecodedCopy});
-  if (FileError error = refusal.failed() ? refusal : BeginReplace(newFilePath, &target);
-      error.failed()) {
+  if (FileError error = CheckCopyTarget(newFilePath, roles, &target); error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot open newFile in DecodConfigFile.");
-    return;
+    return false;
   }
   FileError error = WritePending(&target, text);
   if (!error.failed()) {
@@ -45,6 +43,7 @@ void WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
   }
+  return !error.failed();
 }
 
 }  // namespace
@@ -59,7 +58,21 @@ std::string DecodedCopyPath() {
   return ZELKPATH + kDecodedConfigFileName;
 }
 
-void DecodConfigFile(DebugLog* log, const FileRoles& roles) {
+FileError CheckCopyTarget(const std::string& newFilePath, const FileRoles& roles,
+                          PendingFile* pending) {
+  // A file the run has in another role is not the copy's to replace.
+  FileError refusal = CheckRole(roles, newFilePath, {FileRole::kDecodedCopy});
+  if (refusal.failed()) return refusal;
+  return pending != nullptr ? BeginReplace(newFilePath, pending) : CanReplace(newFilePath);
+}
+
+void ReportUnreadableSource(DebugLog* log, const std::string& configFilePath,
+                            const FileError& error) {
+  ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, error);
+  Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
+}
+
+bool DecodConfigFile(DebugLog* log, const FileRoles& roles) {
   Trace(log, " Inside DecodConfigFile.\n");
   std::string configFilePath = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for configFilePath in DecodConfigFile.");
@@ -71,12 +84,13 @@ void DecodConfigFile(DebugLog* log, const FileRoles& roles) {
   // it, and an older copy stays as it was. The lines are read whole before
   // any copy is begun.
   std::vector<std::string> storedLines;
+  bool written = false;
   if (FileError error = ReadStoredLines(configFilePath, &storedLines); !error.failed()) {
-    WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath, roles);
+    written = WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath, roles);
   } else {
-    ReportFileFailure("reading the configuration file for the decoded copy", configFilePath, error);
-    Trace(log, "\n Unable to open configFile = '%s' in DecodConfigFile.\n", configFilePath.c_str());
+    ReportUnreadableSource(log, configFilePath, error);
     ConsolePrint(stdout, "%s\n", " Cannot open configFile in DecodConfigFile.");
   }
   Trace(log, " Outside DecodConfigFile.\n");
+  return written;
 }

@@ -27,12 +27,16 @@ FileError TryTarget(const std::string& path, const FileRoles& roles, PendingFile
   return pending != nullptr ? BeginReplace(path, pending) : CanReplace(path);
 }
 
-// Stores the block's lines in the replacement and ends it, letting go of the
-// lines as soon as their stored form is made, before that is written.
-Fatal StoreBlock(DebugLog* log, std::vector<std::string>* lines, PendingFile* target) {
+// Stores the block's lines, the one at configureLine of the to-do file at
+// toDoPath first, in the replacement and ends it, letting go of the lines as
+// soon as their stored form is made, before that is written.
+Fatal StoreBlock(DebugLog* log, const char* toDoPath, int configureLine,
+                 std::vector<std::string>* lines, PendingFile* target) {
   std::span<const std::string> block = *FindConfigureBlock(*lines);
   int unstorable = FirstUnstorableLine(block);
   if (unstorable != 0) {
+    ReportUnstorableLine(toDoPath, configureLine + unstorable,
+                         ConfigLineFault(block[static_cast<std::size_t>(unstorable) - 1]));
     Trace(log, "\n Line %d of the configure block cannot be stored.\n", unstorable);
     AbandonReplace(target);
     return {" Cannot rebuild configFile in Reconfig."};
@@ -59,11 +63,12 @@ Fatal StoreBlock(DebugLog* log, std::vector<std::string>* lines, PendingFile* ta
 // file and stored, or the target abandoned.
 Fatal Rebuild(DebugLog* log, const char* toDoPath, PendingFile* target) {
   std::vector<std::string> lines;
-  if (FileError error = ReadConfigureBlock(toDoPath, &lines); error.failed()) {
+  int configureLine = 0;
+  if (FileError error = ReadConfigureBlock(toDoPath, &lines, &configureLine); error.failed()) {
     AbandonReplace(target);
     return ReportUnreadableToDo(log, toDoPath, error);
   }
-  if (!lines.empty()) return StoreBlock(log, &lines, target);
+  if (!lines.empty()) return StoreBlock(log, toDoPath, configureLine, &lines, target);
   AbandonReplace(target);
   Trace(log, "\n No configure block found; configuration file left unchanged.\n");
   return {};
@@ -109,18 +114,27 @@ Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target) {
   return {};
 }
 
-FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines) {
+FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines,
+                             int* configureLine) {
   FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
   if (!toDoFile.value) return toDoFile.error;
   std::string line;
+  int lineNumber = 0;
   while (ReadRawLine(toDoFile.value.get(), &line)) {
+    ++lineNumber;
     bool opening = lines->empty() && line == kConfigureKeyword;
+    if (opening) *configureLine = lineNumber;
     bool closing = !lines->empty() && line == kEndConfigureKeyword;
     if (opening || !lines->empty()) lines->push_back(std::move(line));
     if (closing) return {};
   }
   if (std::ferror(toDoFile.value.get())) return LastStreamError();
   return {};
+}
+
+void ReportUnstorableLine(const char* toDoPath, int fileLine, LineFault fault) {
+  ReportFailure("storing the configure block", toDoPath,
+                "Line " + std::to_string(fileLine) + " cannot be stored: " + LineFaultText(fault));
 }
 
 Fatal ReportUnreadableToDo(DebugLog* log, const char* toDoPath, const FileError& error) {

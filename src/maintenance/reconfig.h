@@ -10,6 +10,7 @@
 #include "base/file_error.h"
 #include "base/file_roles.h"
 #include "base/replace_file.h"
+#include "maintenance/configure_block.h"
 
 // Replaces the configuration file (configFilePath, or the default location
 // when it is absent or cannot be written) by the scrambled lines of the first
@@ -45,9 +46,15 @@ Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target);
 // The lines of the to-do file at toDoPath from the first line that reads
 // "configure" up to the first "ENDconfigure" after it: all that the block is
 // found in, and no line held that the rebuild has no use for. Empty when
-// there is no block. A failure when the file cannot be read so far: a block
-// cut short by a read error would pass for the whole one.
-FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines);
+// there is no block; *configureLine is then the number, from 1, of the
+// "configure" line in the file. A failure when the file cannot be read so
+// far: a block cut short by a read error would pass for the whole one.
+FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines,
+                             int* configureLine);
+
+// Tells on standard error that line fileLine of the to-do file at toDoPath,
+// a line of its configure block, cannot be stored, and why.
+void ReportUnstorableLine(const char* toDoPath, int fileLine, LineFault fault);
 
 // Tells, as the rebuild does, that the to-do file cannot be read again, and
 // gives the run's end.

@@ -22,11 +22,10 @@ OpenedConfig OpenConfigFile(DebugLog* log, std::optional<std::string>* configFil
   Trace(log, "\n Using config file path: '%s'.\n\n", path.c_str());
   FileResult<FileHandle> opened = OpenForReading(path);
   if (!opened.value) {
-    ReportFileFailure("reading the configuration file", path, opened.error);
     Trace(log, "\n Unable to open configFile = '%s' in OpenConfigFile.\n", path.c_str());
-    return {nullptr, {" Cannot open configFile in OpenConfigFile."}};
+    return {nullptr, {" Cannot open configFile in OpenConfigFile."}, path, opened.error};
   }
   *configFilePath = path;
   Trace(log, " Outside OpenConfigFile.\n");
-  return {std::move(opened.value), {}};
+  return {std::move(opened.value), {}, path, {}};
 }

@@ -32,6 +32,7 @@ struct TableLines {
   LineReader block;
   FileLines whole;
   bool isWhole = false;
+  FileError readError;  // the first read that failed, of either pass
 };
 
 // The room the filling pass writes the places of fields into.
@@ -92,6 +93,7 @@ TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewo
   lines->isWhole = ReadWholeFile(source, &lines->whole);
   TableSize size =
       lines->isWhole ? CountRows(&lines->whole, scrambled) : CountRows(&lines->block, scrambled);
+  if (std::ferror(source) && !lines->readError.failed()) lines->readError = LastStreamError();
   *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
     ConsolePrint(stdout, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
@@ -244,12 +246,13 @@ TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scr
   } else {
     FillRows<false>(&lines.block, scrambled, size.rows, &filled);
   }
+  if (std::ferror(source.get()) && !lines.readError.failed()) lines.readError = LastStreamError();
   std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
   (scrambled == 1 ? configRowCount : toDoRowCount) = count;
   source.reset();
   *table = std::move(filled);
   Trace(log, " Outside CreateTable.\n");
-  return {count, !rewound};
+  return {count, !rewound, lines.readError};
 }
 
 void FreeTableMemory(DebugLog* log, RowTable* table, std::int64_t count) {

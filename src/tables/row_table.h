@@ -107,12 +107,14 @@ std::span<const TableRow> CountedRows(const RowTable& table, std::int64_t count)
 // characters); for building tables in memory.
 RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows);
 
-// What CreateTable tells its caller: the rows read, and whether the source
-// could not be rewound after the count, in which case the caller turns
-// tracing off (nothing more is traced by CreateTable itself).
+// What CreateTable tells its caller: the rows read, whether the source could
+// not be rewound after the count, in which case the caller turns tracing off
+// (nothing more is traced by CreateTable itself), and why a read of it
+// failed: rows cut short by a read error would pass for the whole file.
 struct TableRead {
   std::int64_t count = 0;
   bool rewindFailed = false;
+  FileError readError;
 };
 
 // Reads source (positioned at its start) into *table in two passes, a count

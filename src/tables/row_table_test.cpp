@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -192,6 +193,23 @@ TEST(RowTable, MoreRowsThanASigned32BitCountHoldsFailAsATableThatCannotBeHad) {
   RowTable small;
   AllocRows(nullptr, 3, &small);
   EXPECT_GE(small.rows.capacity(), 3u);
+}
+
+TEST(RowTable, AReadThatFailsIsToldAndNotTakenForTheEnd) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file whose reading fails (/proc/self/mem)";
+#else
+  RowTable table;
+  TableRead read = CreateTable(nullptr, OpenFile("/proc/self/mem", "r").value, &table, 0);
+  EXPECT_EQ(read.readError.code, EIO);
+  EXPECT_FALSE(read.rewindFailed);
+
+  TempDir dir("zelkrun-rows-");
+  WriteBytes(dir.path / "rows.txt", "a,b\n");
+  read = CreateTable(nullptr, OpenFile((dir.path / "rows.txt").string(), "r").value, &table, 0);
+  EXPECT_FALSE(read.readError.failed());
+  EXPECT_EQ(read.count, 1);
+#endif
 }
 
 TEST(LineRule, SplitWordsSeparatesAtBlanksOnly) {

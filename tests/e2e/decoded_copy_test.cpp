@@ -86,7 +86,9 @@ TEST_F(DecodedCopy, SourceIsAlwaysTheDefaultLocation) {
   // The start row reads the other file; the copy still comes from beside zelkrun.
   ProcessResult result =
       Run({WriteToDo("configfile," + other.string() + "\nstart\ndecryptConfigurationFile\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  // The row below the start row is its application list, whose one request
+  // has no request row: not started.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(ReadBytes(CopyPath()), "Definition,default\r\n");
   EXPECT_EQ(ReadBytes(other), ScrambledConfig({"Definition,other"}));
   EXPECT_FALSE(fs::exists(work / "zelkconfDECOD.txt"));
@@ -117,7 +119,8 @@ TEST_F(DecodedCopy, FailuresAreReportedAndTheRunGoesOn) {
       fs::create_directories(CopyPath());
     }
     ProcessResult result = Run({WriteToDo("decryptConfigurationFile\nversion\n")});
-    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    // A copy asked for and not written.
+    EXPECT_EQ(result.exitStatus, 3) << c.what;
     EXPECT_EQ(result.out, ConsoleText(c.out)) << c.what;
     EXPECT_EQ(LogFrom(Log(), " Inside DecodConfigFile.\n"),
               Crlf(" Inside DecodConfigFile.\n" + c.unableLine + " Outside DecodConfigFile.\n") +
@@ -136,7 +139,7 @@ TEST_F(DecodedCopy, CopyCutShortByAWriteFailureIsRemoved) {
   WriteConfig(plain);
   fileSizeLimit = 64 * 1024;
   ProcessResult result = Run({WriteToDo("decryptConfigurationFile\nversion\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(" Cannot write newFile in DecodConfigFile.\n"));
   EXPECT_FALSE(fs::exists(CopyPath()));
   EXPECT_EQ(LogFrom(Log(), " Inside DecodConfigFile.\n"),
@@ -156,7 +159,7 @@ TEST_F(DecodedCopy, CopyShowsTheConfigurationFromBeforeTheRebuild) {
                      "decryptConfigurationFile\n"
                      "start\n"
                      "nothing\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadBytes(CopyPath()), "Definition,before\r\n");
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,after"}));

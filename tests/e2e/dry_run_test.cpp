@@ -2,6 +2,10 @@
 // leaves every file as it was and starts nothing.
 #include "e2e_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using DryRun = ZelkrunTest;
@@ -202,6 +206,56 @@ TEST_F(DryRun, BareNameFollowsPathExtAndADocumentNeedsAnAssociation) {
 #endif
 }
 
+// A bare name that neither the install folder nor the search path holds is
+// looked up in App Paths, the user's registry first, as the shell's start
+// looks it up.
+TEST_F(DryRun, BareNameRegisteredInAppPathsWouldStart) {
+#ifndef _WIN32
+  GTEST_SKIP() << "App Paths is a Windows registry key";
+#else
+  const fs::path elsewhere = root / "registered";
+  fs::create_directory(elsewhere);
+  const std::string registered = InstallClient("zelkdry-registered", elsewhere);
+  const std::wstring key =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zelkdry-";
+  struct Entry {
+    std::wstring name;
+    std::wstring value;
+  };
+  const Entry entries[] = {
+      {L"registered.exe", fs::path(registered).wstring()},
+      {L"quoted.exe", L"\"" + fs::path(registered).wstring() + L"\""},
+      {L"gone.exe", (elsewhere / "gone.exe").wstring()},
+  };
+  for (const Entry& e : entries) {
+    const std::wstring& value = e.value;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (key + e.name).c_str(), nullptr, REG_SZ,
+                              value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+  WriteConfig({"Definition,a,variant,program", "a,bare,zelkdry-registered",
+               "a,exe,zelkdry-registered.exe", "a,quoted,zelkdry-quoted", "a,gone,zelkdry-gone",
+               "a,unregistered,zelkdry-unregistered"});
+  struct Case {
+    std::string variant;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"bare", true}, {"exe", true}, {"quoted", true}, {"gone", false}, {"unregistered", false}};
+  for (const Case& c : cases) {
+    std::string todo = WriteToDo("start\na " + c.variant + "\na," + c.variant + "\n");
+    ProcessResult result = Run({"--dry-run", todo});
+    EXPECT_EQ(result.exitStatus, c.starts ? 0 : 3) << c.variant << "\n" << result.out;
+    EXPECT_EQ(result.out.find(" Would not start 'a " + c.variant + "'") == std::string::npos,
+              c.starts)
+        << c.variant << "\n"
+        << result.out;
+  }
+  for (const Entry& e : entries) RegDeleteKeyW(HKEY_CURRENT_USER, (key + e.name).c_str());
+  EXPECT_TRUE(Records("zelkdry-registered", elsewhere).empty());
+#endif
+}
+
 TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
   WriteConfig(kConfig);
   std::string before = ReadBytes(install / "zelkconf.txt");
@@ -214,13 +268,13 @@ TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
       {"configure\nDefinition,video\n" + std::string(800, 'x') + "\nENDconfigure\n", 0,
        " Would store the 2 lines of the configure block in '" + InstallPrefix() +
            "zelkconf.txt'.\n"},
-      {"configure\nDefinition,video\n" + std::string(801, 'x') + "\nENDconfigure\n", 3,
+      {"configure\nDefinition,video\n" + std::string(801, 'x') + "\nENDconfigure\n", 1,
        " Line 2 of the configure block cannot be stored: it is longer than 800 characters.\n"},
       // \x03 is a byte that the scrambling turns into a line feed.
-      {"configure\nok\nx\x03\nENDconfigure\n", 3,
+      {"configure\nok\nx\x03\nENDconfigure\n", 1,
        " Line 2 of the configure block cannot be stored: a character of it cannot be stored "
        "scrambled.\n"},
-      {"configure\nok\n" + std::string("x\0y", 3) + "\nENDconfigure\n", 3,
+      {"configure\nok\n" + std::string("x\0y", 3) + "\nENDconfigure\n", 1,
        " Line 2 of the configure block cannot be stored: it holds a NUL byte, at which the "
        "reading of a stored line ends.\n"},
       {" configure\nDefinition,video\nENDconfigure\n", 0,

@@ -1,10 +1,12 @@
 // What a replacement hands to the device, seen in the system calls of the
 // real run under strace (POSIX only; skipped where strace cannot run): the
-// new file gets its permissions through its descriptor before it is closed,
-// and the folder is synced after the rename, so that a power cut after the
-// run cannot bring the old file back.
+// new file is created with no permission the old one lacks, gets the old
+// one's permissions through its descriptor and is synced before it is
+// closed, and the folder is synced after the rename, so that a power cut
+// after the run cannot bring the old file back.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 
@@ -52,45 +54,58 @@ std::string Quoted(const std::string& path) {
   return std::regex_replace(path, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
 }
 
-TEST_F(Durability, PermissionsGoThroughTheDescriptorAndTheFolderIsSyncedAfterTheRename) {
+TEST_F(Durability, TheNewFileIsMadePrivateAndSyncedBeforeTheRenameAndTheFolderAfterIt) {
   if (!fs::exists(kStrace) || RunProcess(kStrace, {"strace", "-qq", "true"}, root, root).exitStatus)
     GTEST_SKIP() << "strace cannot trace here";
   const std::string todo =
       WriteToDo("decryptConfigurationFile\nconfigure\nDefinition,new\nENDconfigure\n");
+  using fs::perms;
   for (const char* name : {"zelkconfDECOD.txt", "zelkconf.txt"}) {
-    SCOPED_TRACE(name);
-    WriteConfig({"Definition,old"});
-    WriteBytes(install / "zelkconfDECOD.txt", "an older copy\r\n");
-    fs::permissions(install / name,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const std::vector<std::string> lines = TracedRun(todo);
-    const std::string folder = Quoted(InstallPrefix());
-    std::smatch renamed;
-    const std::size_t rename = Find(lines, 0,
-                                    "rename(at2?)?\\(.*\"(" + folder +
-                                        "zelk-[0-9a-f]{16}\\.tmp)\", .*\"" + folder + name + "\"",
-                                    &renamed);
-    ASSERT_LT(rename, lines.size());
-    const std::string temp = Quoted(renamed[2].str());
-    std::smatch created;
-    const std::size_t open =
-        Find(lines, 0, "open(at)?\\(.*\"" + temp + "\".*O_EXCL.*= ([0-9]+)$", &created);
-    ASSERT_LT(open, rename);
-    const std::string fd = created[2].str();
-    // The permissions of the old file, given to the open one before it is closed.
-    const std::size_t fchmod = Find(lines, open, "fchmod\\(" + fd + ", 0640\\)\\s*= 0");
-    const std::size_t close = Find(lines, open, "close\\(" + fd + "\\)");
-    EXPECT_LT(fchmod, close);
-    EXPECT_LT(close, rename);
-    EXPECT_EQ(Find(lines, 0, "chmod(at)?\\(.*\"" + temp + "\""), lines.size());
-    // After the rename, the folder opened and synced.
-    std::smatch opened;
-    const std::size_t openFolder =
-        Find(lines, rename, "open(at)?\\(.*\"" + folder + "\".*O_DIRECTORY.*= ([0-9]+)$", &opened);
-    ASSERT_LT(openFolder, lines.size());
-    EXPECT_LT(Find(lines, openFolder, "fsync\\(" + opened[2].str() + "\\)\\s*= 0"), lines.size());
-    EXPECT_EQ(fs::status(install / name).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    for (perms mode : {perms::owner_read | perms::owner_write | perms::group_read,
+                       perms::owner_read | perms::owner_write}) {
+      const unsigned octal = static_cast<unsigned>(mode);
+      SCOPED_TRACE(std::string(name) + ", mode " + std::to_string(octal));
+      WriteConfig({"Definition,old"});
+      WriteBytes(install / "zelkconfDECOD.txt", "an older copy\r\n");
+      fs::permissions(install / name, mode);
+      const std::vector<std::string> lines = TracedRun(todo);
+      const std::string folder = Quoted(InstallPrefix());
+      std::smatch renamed;
+      const std::size_t rename = Find(lines, 0,
+                                      "rename(at2?)?\\(.*\"(" + folder +
+                                          "zelk-[0-9a-f]{16}\\.tmp)\", .*\"" + folder + name + "\"",
+                                      &renamed);
+      ASSERT_LT(rename, lines.size());
+      const std::string temp = Quoted(renamed[2].str());
+      std::smatch created;
+      const std::size_t open = Find(
+          lines, 0, "open(at)?\\(.*\"" + temp + "\".*O_EXCL[^,]*, (0[0-7]+)\\) = ([0-9]+)$", &created);
+      ASSERT_LT(open, rename);
+      // Created with no permission the old file lacks: at no moment can
+      // anyone read the new one whom the old one kept out.
+      const unsigned createdMode = static_cast<unsigned>(std::stoul(created[2].str(), nullptr, 8));
+      EXPECT_EQ(createdMode & ~octal, 0u) << created[2].str();
+      const std::string fd = created[3].str();
+      // The permissions of the old file given to the open one, and its bytes
+      // handed to the device, before it is closed and renamed.
+      char chmod[32];
+      std::snprintf(chmod, sizeof chmod, "fchmod\\(%s, 0%o\\)\\s*= 0", fd.c_str(), octal);
+      const std::size_t fchmod = Find(lines, open, chmod);
+      const std::size_t synced = Find(lines, open, "f(data)?sync\\(" + fd + "\\)\\s*= 0");
+      const std::size_t close = Find(lines, open, "close\\(" + fd + "\\)");
+      EXPECT_LT(fchmod, close);
+      EXPECT_LT(synced, close);
+      EXPECT_LT(close, rename);
+      EXPECT_EQ(Find(lines, 0, "chmod(at)?\\(.*\"" + temp + "\""), lines.size());
+      // After the rename, the folder opened and synced.
+      std::smatch opened;
+      const std::size_t openFolder = Find(
+          lines, rename, "open(at)?\\(.*\"" + folder + "\".*O_DIRECTORY.*= ([0-9]+)$", &opened);
+      ASSERT_LT(openFolder, lines.size());
+      EXPECT_LT(Find(lines, openFolder, "fsync\\(" + opened[2].str() + "\\)\\s*= 0"),
+                lines.size());
+      EXPECT_EQ(fs::status(install / name).permissions() & perms::all, mode);
+    }
   }
 }
 

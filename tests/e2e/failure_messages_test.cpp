@@ -8,6 +8,10 @@
 
 #include "e2e_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using FailureMessages = ZelkrunTest;
@@ -50,10 +54,10 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
        "configfile,missing.cfg\nstart\nvideo\nvideo,default\n", 1,
        " Cannot open configFile in OpenConfigFile.\n",
        "zelkrun: reading the configuration file: 'missing.cfg': " + noSuch},
-      {"logfile row in a missing folder", [] {}, "logfile,nofolder/log.txt\n", 0,
+      {"logfile row in a missing folder", [] {}, "logfile,nofolder/log.txt\n", 3,
        " Cannot open log file in NewLogFile for debugging.\n",
        "zelkrun: opening the log file: 'nofolder/log.txt': " + noSuch},
-      {"decoded copy without configuration", [] {}, "decryptConfigurationFile\n", 0,
+      {"decoded copy without configuration", [] {}, "decryptConfigurationFile\n", 3,
        " Cannot open configFile in DecodConfigFile.\n",
        "zelkrun: reading the configuration file for the decoded copy: '" + defaultConfig +
            "': " + noSuch},
@@ -62,7 +66,7 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
          WriteConfig(config);
          fs::create_directory(decodedCopy);
        },
-       "decryptConfigurationFile\n", 0, " Cannot open newFile in DecodConfigFile.\n",
+       "decryptConfigurationFile\n", 3, " Cannot open newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + decodedCopy + "': " + isFolder},
       {"rebuild of a configfile in a missing folder", [] {},
        "configfile,nofolder/zelk.cfg\nconfigure\nDefinition,video\nENDconfigure\n", 0, "",
@@ -89,6 +93,47 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
         << c.what << ": " << result.out;
     EXPECT_EQ(result.err, ConsoleText(c.err + "\n")) << c.what;
   }
+}
+
+// A file that another program holds open without sharing it is said to be in
+// use, not to lack a permission. (Wine does not enforce one program's locks
+// on another's reads; the lock violation is tested as the mapping,
+// FileErrorFromWindows.)
+TEST_F(FailureMessages, AFileAnotherProgramHoldsOpenIsSaidToBeInUse) {
+#ifndef _WIN32
+  GTEST_SKIP() << "files are shared on POSIX";
+#else
+  const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
+  const std::string inUse = "In use by another program";
+  struct Case {
+    const char* what;
+    std::string todo;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"configuration read", "start\nvideo\nvideo,default\n", 1,
+       " Cannot open configFile in OpenConfigFile.\n",
+       "zelkrun: reading the configuration file: '" + defaultConfig + "': " + inUse},
+      {"configuration rebuilt", "configure\nDefinition,video\nENDconfigure\n", 1,
+       " Cannot open configFile in Reconfig.\n",
+       "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + inUse},
+  };
+  for (const Case& c : cases) {
+    WriteConfig({"Definition,video,variant,program", "video,default,video"});
+    HANDLE held = CreateFileW((install / "zelkconf.txt").wstring().c_str(),
+                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << c.what;
+    ProcessResult result = Run({WriteToDo(c.todo)});
+    CloseHandle(held);
+    EXPECT_EQ(result.exitStatus, c.status) << c.what;
+    EXPECT_NE(result.out.find(ConsoleText(c.out)), std::string::npos)
+        << c.what << ": " << result.out;
+    EXPECT_EQ(result.err, ConsoleText(c.err + "\n")) << c.what;
+  }
+#endif
 }
 
 TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
@@ -125,7 +170,7 @@ TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
       {"rebuild beyond the cap at the flush", false, 1024, smallBlock + "ENDconfigure\n", 1,
        " Cannot write configFile in Reconfig.\n",
        "zelkrun: writing the configuration file: '" + defaultConfig + "': " + tooLarge},
-      {"decoded copy beyond the cap", true, 64 * 1024, "decryptConfigurationFile\n", 0,
+      {"decoded copy beyond the cap", true, 64 * 1024, "decryptConfigurationFile\n", 3,
        " Cannot write newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + InstallPrefix() +
            "zelkconfDECOD.txt': " + tooLarge},

@@ -230,7 +230,7 @@ TEST_F(Faults, DeviceAndReadFaultsKeepTheOldFiles) {
       {"a full device under the decoded copy and the rebuild",
        "decryptConfigurationFile\n" + bigBlock, 8 * 1024, false, 1,
        " Cannot write newFile in DecodConfigFile.\n Cannot write configFile in Reconfig.\n"},
-      {"a read error in the source of the decoded copy", "decryptConfigurationFile\n", 0, true, 0,
+      {"a read error in the source of the decoded copy", "decryptConfigurationFile\n", 0, true, 3,
        " Cannot open configFile in DecodConfigFile.\n"},
   };
   for (const Case& c : cases) {

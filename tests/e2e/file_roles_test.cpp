@@ -56,12 +56,16 @@ TEST_F(FileRoles, ALogFileOfAnotherRoleIsRefusedAndTheDefaultLogKept) {
     WriteToDo(todo);
     const std::string before = ReadBytes(c.target);
     ProcessResult result = Run({todoPath});
-    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.exitStatus, 3) << c.what;
     EXPECT_EQ(result.out, ConsoleText(kCannotOpenLog)) << c.what;
     EXPECT_EQ(result.err, Refusal("opening the log file", c.target, c.role)) << c.what;
     EXPECT_EQ(ReadBytes(c.target), before) << c.what;
-    // Tracing ends with the refusal, as for a file that cannot be opened.
-    EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines()) << c.what;
+    // The trace goes on in the default log, as for a file that cannot be opened.
+    const std::string scanned = c.toDoHead.empty() ? "" : Crlf("\n Config File = 'other.cfg'\n\n");
+    EXPECT_EQ(Log(), LogHead(DebugPath()) +
+                         FailedSwitchLines(c.target, "Already in use as " + c.role) + scanned +
+                         VersionLines() + EndLines())
+        << c.what;
   }
   EXPECT_EQ(ReadBytes(ZelkrunPath()), executable);
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kOldConfig));
@@ -146,7 +150,7 @@ TEST_F(FileRoles, ADecodedCopyOfAnotherRoleIsNotWritten) {
     }
     const std::string before = ReadBytes(install / "zelkconfDECOD.txt");
     ProcessResult result = Run({todoPath});
-    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.exitStatus, 3) << c.what;
     EXPECT_EQ(result.out, ConsoleText(" Cannot open newFile in DecodConfigFile.\n")) << c.what;
     EXPECT_EQ(result.err, Refusal("writing the decoded copy", DecodedCopy(), c.role)) << c.what;
     EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), before) << c.what;
@@ -171,21 +175,22 @@ TEST_F(FileRoles, TheDryRunTellsTheSameRefusals) {
     std::string todo;
     std::string shown;
     std::string err;
+    int status;  // the run's: a switch not made is a request not done
   };
   const Case cases[] = {
       {"the log switch", "logfile," + DefaultConfig() + "\n",
        " Would not move the debug log to '" + DefaultConfig() +
            "': Already in use as the default configuration file.\n",
-       Refusal("opening the log file", DefaultConfig(), "the default configuration file")},
+       Refusal("opening the log file", DefaultConfig(), "the default configuration file"), 3},
       {"the rebuild", "configfile," + DebugPath() + "\n" + kBlock,
        " '" + DebugPath() + "' cannot be replaced: the rebuild would use '" + DefaultConfig() +
            "'.\n",
-       Refusal("replacing the configuration file", DebugPath(), "the debug log")},
+       Refusal("replacing the configuration file", DebugPath(), "the debug log"), 0},
   };
   for (const Case& c : cases) {
     WriteBytes(install / "zelklog.txt", "the log of an earlier run\r\n");
     ProcessResult result = Run({"--dry-run", WriteToDo(c.todo)});
-    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.exitStatus, c.status) << c.what;
     EXPECT_NE(result.out.find(ConsoleText(c.shown)), std::string::npos) << c.what << result.out;
     EXPECT_EQ(result.err, c.err) << c.what;
     EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kOldConfig)) << c.what;
@@ -215,17 +220,22 @@ TEST_F(FileRoles, ALogAtTheNameOfAConfigurationStillToComeIsRefused) {
   fs::remove(install / "zelkconf.txt");
   WriteToDo("logfile," + DefaultConfig() + "\n" + kBlock);
   ProcessResult result = Run({(work / "todo.txt").string()});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(kCannotOpenLog));
   EXPECT_EQ(result.err,
             Refusal("opening the log file", DefaultConfig(), "the default configuration file"));
-  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() +
-                       Crlf("\n Using configFile = '" + DefaultConfig() + "' in Reconfig.\n"));
+  EXPECT_EQ(Log(), LogHead(DebugPath()) +
+                       FailedSwitchLines(DefaultConfig(),
+                                         "Already in use as the default configuration file") +
+                       Crlf("\n We want to rebuild the ZELK config file.\n\n Inside Reconfig.\n"
+                            "\n Using configFile = '" +
+                            DefaultConfig() + "' in Reconfig.\n Outside Reconfig.\n") +
+                       EndLines());
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));
   // The dry run tells the same refusal.
   fs::remove(install / "zelkconf.txt");
   result = Run({"--dry-run", (work / "todo.txt").string()});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.out.find(ConsoleText(" Would not move the debug log to '" + DefaultConfig() +
                                         "': Already in use as the default configuration file.\n")),
             std::string::npos)

@@ -33,6 +33,7 @@ const char* const kProgram = "video";
 struct Example {
   std::string todo;
   std::vector<std::string> before;  // examples that set up its configuration, run first
+  int status = 0;
 };
 
 const Example kExamples[] = {
@@ -42,7 +43,7 @@ const Example kExamples[] = {
     {"delspace.todo", {"video.todo"}},
     {"novalue.todo", {"video.todo"}},
     {"lines.todo", {"video.todo"}},
-    {"notfound.todo", {"video.todo"}},
+    {"notfound.todo", {"video.todo"}, 3},
     {"meeting.todo", {"meeting-setup.todo"}},
     {"greet.todo", {}},
     {"quoting.todo", {"greet.todo"}},
@@ -166,11 +167,20 @@ TEST_P(FormatsExample, DoesWhatTheDocumentSays) {
     ASSERT_EQ(setup.out, "") << before;
   }
   ProcessResult result = RunExample(example.todo);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, example.status);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
-
   const std::string stem = Stem(example.todo);
+  // The document shows the paths on standard error relative to the install
+  // and the working folders.
+  std::string err = result.err;
+  for (const std::string& prefix : {InstallPrefix(), (work / "").string()}) {
+    for (std::size_t at = err.find(prefix); at != std::string::npos; at = err.find(prefix, at)) {
+      err.erase(at, prefix.size());
+    }
+  }
+  const fs::path errFile = kExampleDir / (stem + ".err");
+  EXPECT_EQ(err, fs::exists(errFile) ? ConsoleText(ReadBytes(errFile)) : "");
+
   std::string todoText = ReadBytes(kExampleDir / example.todo);
   std::string log = ReadBytes(LogPathOf(todoText, work, DebugPath()));
   EXPECT_NE(log.find(Crlf(" Outside main.\n")), std::string::npos) << log;

@@ -1,9 +1,12 @@
 // Runs that are interrupted or killed while they replace a file: the file is
 // always the old one or the whole new one, and a temporary file stays only
-// after a kill that no process can catch (POSIX only: signals, inotify).
+// after a kill that no process can catch (POSIX only: signals, inotify). A
+// write that a closed pipe or a file-size limit makes fail takes the run's
+// failure path and leaves no temporary file either.
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +63,11 @@ class Interruptions : public ZelkrunTest {
  protected:
   void SetUp() override {
     ZelkrunTest::SetUp();
+    // SIGQUIT and SIGXFSZ end a run with a core dump, which is not wanted here.
+    rlimit noCore{0, 0};
+    getrlimit(RLIMIT_CORE, &noCore);
+    noCore.rlim_cur = 0;
+    setrlimit(RLIMIT_CORE, &noCore);
     rebuildToDo = WriteToDo(BlockOf(ManyLines("rebuilt ")), "rebuild.txt");
     copyToDo = WriteToDo("decryptConfigurationFile\n", "copy.txt");
     sourceConfig = ScrambledConfig(ManyLines("kept "));
@@ -70,10 +78,12 @@ class Interruptions : public ZelkrunTest {
   // Puts the old files in place for a run of todo, and says what it replaces.
   Replacement Prepare(const std::string& todo) {
     for (const fs::path& temp : TemporaryFiles(install)) fs::remove(temp);
+    // Learnt first: learning it writes a copy.
+    const std::string newCopy = todo == copyToDo ? DecodedCopy() : "";
     WriteBytes(install / "zelkconfDECOD.txt", kOldCopy);
     if (todo == copyToDo) {
       WriteBytes(install / "zelkconf.txt", sourceConfig);
-      return {"the decoded copy", install / "zelkconfDECOD.txt", kOldCopy, DecodedCopy()};
+      return {"the decoded copy", install / "zelkconfDECOD.txt", kOldCopy, newCopy};
     }
     WriteBytes(install / "zelkconf.txt", oldConfig);
     return {"the rebuild", install / "zelkconf.txt", oldConfig, rebuiltConfig};
@@ -89,8 +99,10 @@ class Interruptions : public ZelkrunTest {
     return decodedCopy;
   }
 
-  pid_t Start(const std::string& todo) {
-    return SpawnProcess(ZelkrunPath(), {ZelkrunPath().string(), todo}, work, root);
+  pid_t Start(const std::string& todo, std::uint64_t fileSizeLimit = 0,
+              const SpawnExtras& extras = {}) {
+    return SpawnProcess(ZelkrunPath(), {ZelkrunPath().string(), todo}, work, root, fileSizeLimit,
+                        {}, {}, extras);
   }
 
   std::string rebuildToDo;
@@ -101,22 +113,39 @@ class Interruptions : public ZelkrunTest {
   std::string decodedCopy;
 };
 
-// Waits, on an inotify descriptor watching the install folder, until a
-// temporary file is created there; false when none comes within the time.
-bool AwaitTemporaryFile(int watch) {
+// Waits, on an inotify descriptor watching the install folder, until the
+// count-th temporary file is created there; false when it does not come
+// within the time.
+bool AwaitTemporaryFile(int watch, int count = 1) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   alignas(inotify_event) char buffer[4096];
+  int seen = 0;
   while (Clock::now() < deadline) {
     pollfd ready{watch, POLLIN, 0};
     if (poll(&ready, 1, 100) <= 0) continue;
-    ssize_t count = read(watch, buffer, sizeof buffer);
-    for (ssize_t at = 0; at < count;) {
+    ssize_t length = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < length;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && IsTemporaryName(event->name)) return true;
+      if (event->len > 0 && IsTemporaryName(event->name) && ++seen == count) return true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
   return false;
+}
+
+// An inotify descriptor that sees the files created in folder.
+int WatchCreations(const fs::path& folder) {
+  int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch >= 0 && inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+    close(watch);
+    return -1;
+  }
+  return watch;
+}
+
+std::string Describe(int status) {
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "exited with " + std::to_string(WEXITSTATUS(status));
 }
 
 // Each interruption that comes while a temporary file stands removes it and
@@ -124,12 +153,12 @@ bool AwaitTemporaryFile(int watch) {
 TEST_F(Interruptions, ASignalWhileTheTemporaryFileStandsRemovesIt) {
   int landedDuring = 0;
   for (const std::string& todo : {rebuildToDo, copyToDo}) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // SIGPIPE and SIGXFSZ sent by another process, not brought on by a write.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
       const Replacement replaced = Prepare(todo);
       SCOPED_TRACE(std::string(replaced.what) + ", signal " + std::to_string(signal));
-      int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+      const int watch = WatchCreations(install);
       ASSERT_GE(watch, 0);
-      ASSERT_GE(inotify_add_watch(watch, install.c_str(), IN_CREATE), 0);
       const pid_t pid = Start(todo);
       const bool created = AwaitTemporaryFile(watch);
       kill(pid, signal);
@@ -147,6 +176,73 @@ TEST_F(Interruptions, ASignalWhileTheTemporaryFileStandsRemovesIt) {
   // The signal follows the creation within microseconds, the rename
   // milliseconds later: a test where none came in between would show nothing.
   EXPECT_GT(landedDuring, 0);
+}
+
+// A run that replaces two files, the decoded copy and then the configuration:
+// a signal during the second replacement removes its temporary file too.
+TEST_F(Interruptions, ASignalDuringTheSecondReplacementOfARunRemovesItsFile) {
+  const std::string todo = WriteToDo("decryptConfigurationFile\n" + BlockOf(ManyLines("rebuilt ")),
+                                     "both.txt");
+  int landedDuring = 0;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    const Replacement replaced = Prepare(rebuildToDo);
+    const int watch = WatchCreations(install);
+    ASSERT_GE(watch, 0);
+    const pid_t pid = Start(todo);
+    const bool created = AwaitTemporaryFile(watch, 2);
+    kill(pid, signal);
+    const int status = WaitForProcess(pid, ZelkrunPath());
+    close(watch);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << Describe(status);
+    EXPECT_EQ(TemporaryFiles(install), std::vector<fs::path>{});
+    EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), "Definition,old,variant,program,size\r\n");
+    const std::string bytes = ReadBytes(replaced.file);
+    EXPECT_TRUE(bytes == replaced.oldBytes || bytes == replaced.newBytes);
+    landedDuring += bytes == replaced.oldBytes;
+  }
+  EXPECT_GT(landedDuring, 0);
+}
+
+// A write of the replacement beyond a file-size limit, with SIGXFSZ at its
+// default action: the write fails, and the run ends as it does on a full
+// device, the old file kept and no temporary file left.
+TEST_F(Interruptions, AFileSizeLimitFailsTheWriteAndTheRunRemovesItsFile) {
+  for (const std::string& todo : {rebuildToDo, copyToDo}) {
+    const Replacement replaced = Prepare(todo);
+    SCOPED_TRACE(replaced.what);
+    const int status = WaitForProcess(Start(todo, 64 * 1024, {.fileSizeSignal = true}),
+                                      ZelkrunPath());
+    // The rebuild's failure ends the run, the decoded copy's is a task not done.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (todo == rebuildToDo ? 1 : 3))
+        << Describe(status);
+    EXPECT_EQ(TemporaryFiles(install), std::vector<fs::path>{});
+    EXPECT_TRUE(ReadBytes(replaced.file) == replaced.oldBytes);
+    EXPECT_NE(ReadBytes(root / "stderr.bin").find("': File too large\n"), std::string::npos)
+        << ReadBytes(root / "stderr.bin");
+  }
+}
+
+// Standard error a pipe that nobody reads any more, and a line for it while
+// the temporary file stands (the configfile row's target refused, the default
+// location already begun): the line is lost, the rebuild goes on, and no
+// temporary file is left.
+TEST_F(Interruptions, StandardErrorToAClosedPipeLeavesNoTemporaryFile) {
+  const std::string todo =
+      WriteToDo("configfile," + (root / "missing" / "zelkconf.txt").string() + "\n" +
+                    BlockOf(ManyLines("rebuilt ")),
+                "refused.txt");
+  const Replacement replaced = Prepare(rebuildToDo);
+  int closedPipe[2];
+  ASSERT_EQ(pipe(closedPipe), 0);
+  close(closedPipe[0]);
+  const pid_t pid = Start(todo, 0, {.standardError = closedPipe[1]});
+  close(closedPipe[1]);
+  const int status = WaitForProcess(pid, ZelkrunPath());
+  EXPECT_FALSE(WIFSIGNALED(status)) << Describe(status);
+  EXPECT_EQ(TemporaryFiles(install), std::vector<fs::path>{});
+  EXPECT_TRUE(ReadBytes(replaced.file) == replaced.newBytes);
 }
 
 // Kills at random instants over the whole of a run: the file replaced is

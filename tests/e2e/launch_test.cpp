@@ -1,5 +1,6 @@
 // Starting the requested applications, seen from outside: what each started
 // test client recorded (its arguments and working directory) and the log.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -173,14 +174,33 @@ TEST_F(Launching, RequestsThatCannotBeStartedSayWhyAndTheRunGoesOn) {
   std::string video = InstallClient("video");
   WriteConfig({"Definition,video,variant,program,size", "video,default," + video + ",-s",
                "Definition,audio,variant,program"});  // no row below: no default
-  ProcessResult result =
-      Run({WriteToDo("start\n"
-                     "ghost, video nosuch, audio,   ,video fast, Video, video\n"
-                     "video,default,size 4\n"
-                     "video,nosuch\n"
-                     "audio,default\n"
-                     "Video,default\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  const std::string todo = WriteToDo(
+      "start\n"
+      "ghost, video nosuch, audio,   ,video fast, Video, video\n"
+      "video,default,size 4\n"
+      "video,nosuch\n"
+      "audio,default\n"
+      "Video,default\n");
+  ProcessResult result = Run({todo});
+  // Requests not done: status 3, and one line each naming the file at fault.
+  EXPECT_EQ(result.exitStatus, 3);
+  const std::string config = DefaultConfigPath();
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: starting 'ghost': '" + todo +
+                                    "': No request row in the to-do file\n"
+                                    "zelkrun: starting 'video' (variant 'nosuch'): '" +
+                                    config +
+                                    "': No application row of the variant 'nosuch'\n"
+                                    "zelkrun: starting 'audio' (variant 'default'): '" +
+                                    config +
+                                    "': No application row of the variant 'default'\n"
+                                    "zelkrun: starting '': '" +
+                                    todo +
+                                    "': No request row in the to-do file\n"
+                                    "zelkrun: starting 'video' (variant 'fast'): '" +
+                                    todo +
+                                    "': No request row in the to-do file\n"
+                                    "zelkrun: starting 'Video' (variant 'default'): '" +
+                                    config + "': No Definition row of the kind 'Video'\n"));
   ExpectStarted("video", {"-s", "4"});
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(DefaultConfigPath()) +
                        Crlf(kApplicationsLine) + LaunchBlock("ghost", NoRequestRow("ghost")) +
@@ -204,7 +224,7 @@ TEST_F(Launching, ProgramThatCannotBeStartedIsLoggedAndTheRunGoesOn) {
   ProcessResult result =
       Run({WriteToDo("start\nvideo, video script, video fast\n"
                      "video,default,size 1\nvideo,script,size 2\nvideo,fast,size 3\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   ExpectStarted("video", {"-s", "3"});
 
   // The reasons are the platform's words, each quoted with one period.
@@ -223,6 +243,12 @@ TEST_F(Launching, ProgramThatCannotBeStartedIsLoggedAndTheRunGoesOn) {
     ASSERT_FALSE(reason.empty()) << app;
     EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
     EXPECT_TRUE(reason.back() != '.' && reason.back() != ' ') << reason;
+    // Standard error names the program with the same reason.
+    const std::string variant = app == missing ? "default" : "script";
+    EXPECT_NE(result.err.find(ConsoleText("zelkrun: starting 'video' (variant '" + variant +
+                                          "'): '" + app + "': " + reason + "\n")),
+              std::string::npos)
+        << result.err;
     std::string parameters = app == missing ? " -s 1" : " -s 2";
     expected +=
         LaunchBlock(field, LaunchLine(app, InstallPrefix(), parameters) +
@@ -408,7 +434,7 @@ TEST_F(Launching, BareNameInTheInstallFolderThatCannotStartIsNotTakenFromThePath
   fs::permissions(install / broken, fs::perms::owner_exec, fs::perm_options::add);
   WriteConfig({"Definition,a,variant,program,size", "a,default," + broken + ",-s"});
   ProcessResult result = Run({WriteToDo("start\na\na,default,size 1\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(Log().find(Crlf("\n Unable to launch '" + broken + "': ")), std::string::npos) << Log();
   // Enough time for a wrong start to leave its record.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -426,13 +452,18 @@ TEST_F(Launching, InstallDirectoryThatIsGoneStartsNothing) {
   const std::string zelkpath = (root / "gone" / "").string();
   ProcessResult result =
       RunAs(argv0, {WriteToDo("configfile," + config + "\nstart\nvideo\nvideo,default\n")}, work);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out,
             ConsoleText(" Cannot open default debug file '" + zelkpath +
                         "zelklog.txt' for writting.\n argv[0] = '" + argv0 + "'.\n ZELKPATH = '" +
                         zelkpath + "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
-  EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + zelkpath +
-                                    "zelklog.txt': " + std::strerror(ENOENT) + "\n"));
+  // The working directory is the file at fault for the start, with the
+  // platform's words for why.
+  const std::string err = ConsoleText(
+      "zelkrun: opening the debug log: '" + zelkpath + "zelklog.txt': " + std::strerror(ENOENT) +
+      "\nzelkrun: starting 'video' (variant 'default'): '" + zelkpath + "': ");
+  EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
   GiveAWrongStartTime();
   EXPECT_TRUE(Records("video").empty());
   EXPECT_TRUE(Records("video", work).empty());

@@ -1,5 +1,7 @@
 // The debug log moved by a logfile row, seen from outside: the bytes of the
 // logs, what is left on disk, standard output and the exit status.
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,13 +97,18 @@ TEST_F(LogSwitch, UnrelatedLogInTheWorkingFolderIsLeftAlone) {
   EXPECT_EQ(ReadBytes(work / "zelklog.txt"), unrelated);
 }
 
-TEST_F(LogSwitch, FileInMissingFolderStopsTracingAndKeepsTheDefaultLog) {
+TEST_F(LogSwitch, FileInMissingFolderKeepsTheDefaultLogAndTracesOnIntoIt) {
   std::string todo = WriteToDo("logfile,no-such-folder/new.txt\nversion\n");
   ProcessResult result = Run({todo});
-  EXPECT_EQ(result.exitStatus, 0);
+  // A switch asked for and not made.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(kCannotOpenLog));
-  // Nothing after the switch is traced: not the version, not the end of main.
-  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines());
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the log file: 'no-such-folder/new.txt': " +
+                                    std::string(std::strerror(ENOENT)) + "\n"));
+  // The log says why, and the rest of the run is traced into it to its end.
+  EXPECT_EQ(Log(), LogHead(DebugPath()) +
+                       FailedSwitchLines("no-such-folder/new.txt", std::strerror(ENOENT)) +
+                       VersionLines() + EndLines());
   EXPECT_FALSE(fs::exists(work / "no-such-folder"));
 }
 
@@ -146,8 +153,9 @@ TEST_F(LogSwitch, OnlyTheFirstLogFileRowActs) {
     fs::path log;         // the log of the run afterwards
     std::string logText;  // its bytes
   };
-  const std::string stopped =
-      LogHead(DebugPath()) + LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n");
+  const std::string stopped = LogHead(DebugPath()) +
+                              FailedSwitchLines("no-such-folder/first.txt", std::strerror(ENOENT)) +
+                              EndLines();
   const std::vector<Case> cases = {
       {"logfile,first.txt\nlogfile,second.txt\n", "", work / "first.txt", MovedLog()},
       {"logfile,first.txt\nlogfile,zelklog.txt\n", "", work / "first.txt", MovedLog()},
@@ -159,7 +167,7 @@ TEST_F(LogSwitch, OnlyTheFirstLogFileRowActs) {
     fs::remove(work / "first.txt");
     std::string todo = WriteToDo(c.todo);
     ProcessResult result = Run({todo});
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, c.out.empty() ? 0 : 3);
     EXPECT_EQ(result.out, ConsoleText(c.out));
     EXPECT_EQ(ReadBytes(c.log), c.logText);
     EXPECT_FALSE(fs::exists(work / "second.txt"));

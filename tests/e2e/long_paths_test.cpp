@@ -28,8 +28,17 @@ TEST_F(LongPaths, InstallFolderOfAnyLengthHoldsEveryFileOfTheRun) {
   std::string todo =
       WriteToDo(block + "ENDconfigure\ndecryptConfigurationFile\nstart\nvideo\nvideo,default\n");
   ProcessResult result = RunAs((deep / ("zelkrun" + ExeSuffix())).string(), {todo}, work);
+#ifdef _WIN32
+  // The start is refused (below): a request not done.
+  EXPECT_EQ(result.exitStatus, 3) << result.out << result.err;
+  EXPECT_EQ(result.err,
+            ConsoleText("zelkrun: starting 'video' (variant 'default'): 'client': The folder's "
+                        "path is too long to start a program in (" +
+                        std::to_string(deep.string().size()) + " characters, at most 258)\n"));
+#else
   EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
   EXPECT_EQ(result.err, "");
+#endif
   const std::string log = ReadBytes(deep / "zelklog.txt");
   EXPECT_EQ(log.substr(0, LogHead(prefix + "zelklog.txt").size()), LogHead(prefix + "zelklog.txt"));
   EXPECT_NE(log.find(Crlf(" Outside Reconfig.\n")), std::string::npos) << log;

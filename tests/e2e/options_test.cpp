@@ -14,14 +14,6 @@ const std::string kUsageHead =
     "       zelkrun --show-config [CONFIG-FILE]\n"
     "       zelkrun --check-config [CONFIG-FILE]\n\n";
 
-std::string UsageText(const std::string& programName) {
-  return "Usage: " + programName +
-         " action application hostname/port\n action can be 'start' \n"
-         " application can be 'video', 'audio' or 'whiteboard'\n"
-         " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"
-         "'zelkrun --help' shows how to use it.\n";
-}
-
 TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
 #ifdef _WIN32
   const std::string platform = "Built for Windows ";
@@ -36,9 +28,9 @@ TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
     std::string err;
   };
   const std::vector<std::string> helpHolds = {
-      "-n, --dry-run",  "-v, --verbose", "-h, --help",        "--version",
-      "zelkconf.txt",   "zelklog.txt",   "zelkconfDECOD.txt", "Exit status:",
-      "  3  a dry run", "--show-config", "--check-config"};
+      "-n, --dry-run",        "-v, --verbose", "-h, --help",        "--version",
+      "zelkconf.txt",         "zelklog.txt",   "zelkconfDECOD.txt", "Exit status",
+      "  3  the run went on", "--show-config", "--check-config"};
   const Case cases[] = {
       {{"--help"}, 0, kUsageHead, helpHolds, ""},
       {{"-h", "todo.txt"}, 0, kUsageHead, helpHolds, ""},
@@ -86,7 +78,7 @@ TEST_F(Options, NoToDoFileShowsTheUsageAndWhereHelpIs) {
   }
 }
 
-TEST_F(Options, LaterArgumentsAndPathsAfterTheEndOfOptionsAreToDoFiles) {
+TEST_F(Options, LaterOperandsAreIgnoredAndPathsAfterTheEndOfOptionsAreToDoFiles) {
   const std::string version = Crlf(
       "\n We want to see the Version of the Zelkrun application:\n"
       " Zelkrun. Version 2.1\n\n");
@@ -94,7 +86,7 @@ TEST_F(Options, LaterArgumentsAndPathsAfterTheEndOfOptionsAreToDoFiles) {
   WriteToDo("version\n", "-todo.txt");
   WriteToDo("version\n", "--help");
   const std::vector<std::string> cases[] = {
-      {todo, "--help"},
+      {todo, "later"},
       {"--", "-todo.txt"},
       {"--", "--help"},
       {"--", todo, "-x"},
@@ -116,7 +108,8 @@ TEST_F(Options, VerboseRunDumpsTheArgumentsAndBothTables) {
       WriteToDo("configure\nDefinition,audio\nENDconfigure\nstart\nvideo\n", "verbose.todo");
   for (std::string option : {"-v", "--verbose"}) {
     ProcessResult result = Run({option, todo});
-    EXPECT_EQ(result.exitStatus, 0) << option;
+    // "video" has no request row: a request not done.
+    EXPECT_EQ(result.exitStatus, 3) << option;
     EXPECT_EQ(result.out, "") << option;
     std::string log = Log();
     std::string arguments = Crlf(" argv[0] = '" + ZelkrunPath().string() + "'\n argv[1] = '" +
@@ -174,6 +167,62 @@ TEST_F(Options, CombineInAnyOrderBeforeTheToDoPath) {
     }
     EXPECT_FALSE(fs::exists(DebugPath())) << shown;
   }
+}
+
+// As getopt permutes them: options after the to-do path count, short ones
+// bundle, and an unknown one anywhere stops the run before anything is done.
+TEST_F(Options, StandAnywhereBeforeTheEndOfOptionsAndBundle) {
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  const std::string todo = WriteToDo("start\nvideo\nvideo,default\n", "anywhere.todo");
+  InstallClient("client");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool dryRun;      // the trace on standard output, no log
+    bool verbose;     // the arguments dumped
+    std::string err;  // the whole of standard error
+  };
+  const Case cases[] = {
+      {{todo, "-n"}, 0, true, false, ""},
+      {{todo, "--dry-run", "later"}, 0, true, false, ""},
+      {{"-nv", todo}, 0, true, true, ""},
+      {{todo, "-vn"}, 0, true, true, ""},
+      {{todo, "-x"},
+       2,
+       false,
+       false,
+       "zelkrun: unknown option '-x'; 'zelkrun --help' shows the options.\n"},
+      {{"-n", todo, "--bogus"},
+       2,
+       false,
+       false,
+       "zelkrun: unknown option '--bogus'; 'zelkrun --help' shows the options.\n"},
+      {{"-nx", todo},
+       2,
+       false,
+       false,
+       "zelkrun: unknown option '-nx'; 'zelkrun --help' shows the options.\n"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += " " + arg;
+    fs::remove(DebugPath());
+    ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, c.status) << shown;
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << shown;
+    EXPECT_FALSE(fs::exists(DebugPath())) << shown;
+    EXPECT_TRUE(Records("client").empty()) << shown;
+    const std::string wouldStart = ConsoleText(" Would start 'client'");
+    EXPECT_EQ(result.out.find(wouldStart) != std::string::npos, c.dryRun) << shown << result.out;
+    EXPECT_EQ(result.out.find(ConsoleText(" argv[0] = '")) != std::string::npos, c.verbose)
+        << shown;
+  }
+
+  // The help answers wherever it stands.
+  ProcessResult help = Run({todo, "--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_NE(help.out.find("Exit status"), std::string::npos) << help.out;
+  EXPECT_FALSE(fs::exists(DebugPath()));
 }
 
 TEST_F(Options, ShowConfigWritesTheDecodedConfigurationAndNoFile) {

@@ -58,11 +58,12 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
   const fs::path fifo = work / "log.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   ProcessResult result = Run({WriteToDo("logfile," + fifo.string() + "\nversion\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, kCannotOpenLog);
   EXPECT_EQ(result.err,
             "zelkrun: opening the log file: '" + fifo.string() + "': Not a regular file\n");
-  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines());
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + FailedSwitchLines(fifo.string(), "Not a regular file") +
+                       VersionLines() + EndLines());
   EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
 
   // The default log a FIFO: no log, and the run goes on untraced.

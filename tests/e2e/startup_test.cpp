@@ -84,11 +84,7 @@ TEST_F(StartUp, MissingToDoArgumentShowsTheUsage) {
   ProcessResult result = Run({});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, ConsoleText("Usage: " + ZelkrunPath().string() +
-                                    " action application hostname/port\n action can be 'start' \n"
-                                    " application can be 'video', 'audio' or 'whiteboard'\n"
-                                    " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"
-                                    "'zelkrun --help' shows how to use it.\n"));
+  EXPECT_EQ(result.err, ConsoleText(UsageText(ZelkrunPath().string())));
   EXPECT_EQ(Log(), LogHead(DebugPath()));
 }
 

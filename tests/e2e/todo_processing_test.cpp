@@ -1,4 +1,7 @@
 // The scan of the to-do rows and the reading of the configuration at start rows.
+#include <cerrno>
+#include <cstring>
+
 #include "e2e_fixture.h"
 
 namespace {
@@ -94,7 +97,8 @@ TEST_F(ToDoProcessing, ActionsFollowTheScanInTheirFixedOrder) {
 TEST_F(ToDoProcessing, VersionRowRightBelowTheStartRowIsAlsoTheApplicationList) {
   WriteConfig({"Definition,video,variant,program"});
   ProcessResult result = Run({WriteToDo("start\nversion\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  // The request "version" has no request row: not started.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(
       Log(),
       LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(InstallPrefix() + "zelkconf.txt") +
@@ -173,21 +177,28 @@ TEST_F(ToDoProcessing, RebuiltConfigurationIsReadBackAsTheBlockInALaterRun) {
   EXPECT_EQ(ReadBytes(install / "zelkconfDECOD.txt"), Crlf(block));
 }
 
-TEST_F(ToDoProcessing, WithTracingTurnedOffOnlyTheRebuildTargetIsStillLogged) {
-  // The log switch fails, which turns tracing off but leaves the default log open.
+TEST_F(ToDoProcessing, AfterAFailedLogSwitchTheRebuildIsTracedInTheDefaultLog) {
+  // The log switch fails and leaves the default log open and tracing.
   ProcessResult result =
       Run({WriteToDo("logfile,no-such-folder/log.txt\n"
                      "configure\n"
                      "Definition,video\n"
                      "ENDconfigure\n"
                      "version\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(" Cannot open log file in NewLogFile for debugging.\n"));
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,video"}));
-  EXPECT_EQ(Log(), LogHead(DebugPath()) + LinesToLogSwitch() +
-                       Crlf(" Outside NewLogFile.\n"
-                            "\n Using configFile = '" +
-                            InstallPrefix() + "zelkconf.txt' in Reconfig.\n"));
+  const std::string log = Log();
+  const std::string head =
+      LogHead(DebugPath()) + FailedSwitchLines("no-such-folder/log.txt", std::strerror(ENOENT));
+  EXPECT_EQ(log.substr(0, head.size()), head) << log;
+  EXPECT_NE(log.find(Crlf("\n Using configFile = '" + InstallPrefix() +
+                          "zelkconf.txt' in Reconfig.\n Outside Reconfig.\n")),
+            std::string::npos)
+      << log;
+  const std::string tail = VersionLines() + EndLines();
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
 }
 
 }  // namespace

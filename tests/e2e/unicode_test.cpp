@@ -147,11 +147,7 @@ TEST_F(Unicode, ConsoleMessagesCarryTheNamesInUtf8AsTheLogDoes) {
   ProcessResult result = RunHome({});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, ConsoleText("Usage: " + zelkrun +
-                                    " action application hostname/port\n action can be 'start' \n"
-                                    " application can be 'video', 'audio' or 'whiteboard'\n"
-                                    " only alphanumeric and .-/:=#% \t_ characters are allowed.\n"
-                                    "'zelkrun --help' shows how to use it.\n"));
+  EXPECT_EQ(result.err, ConsoleText(UsageText(zelkrun)));
   EXPECT_EQ(ReadBytes(home / "zelklog.txt"), LogHead(homePrefix + "zelklog.txt"));
 
   fs::remove(home / "zelklog.txt");

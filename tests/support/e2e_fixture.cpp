@@ -130,6 +130,25 @@ std::string SwitchLines(const std::string& debugPath) {
              " Outside NewLogFile.\n");
 }
 
+std::string FailedSwitchLines(const std::string& target, const std::string& reason) {
+  return LinesToLogSwitch() + Crlf(" Cannot move the debug log to '" + target + "': " + reason +
+                                   ". It stays here.\n Outside NewLogFile.\n");
+}
+
+std::string VersionLines() {
+  return Crlf(
+      "\n We want to see the Version of the Zelkrun application:\n Zelkrun. Version 2.1\n\n");
+}
+
+std::string UsageText(const std::string& programName) {
+  return "Usage: " + programName +
+         " [--dry-run] [--verbose] [--] TODO-FILE\n   or: " + programName +
+         " --show-config [CONFIG-FILE]\n   or: " + programName +
+         " --check-config [CONFIG-FILE]\n"
+         "Starts the applications that the to-do file TODO-FILE asks for.\n"
+         "'zelkrun --help' shows how to use it.\n";
+}
+
 std::string EndLines() {
   return Crlf(EndText());
 }

@@ -50,6 +50,16 @@ std::string ToDoReadLines();
 // The lines of a completed log switch, written to the new log.
 std::string SwitchLines(const std::string& debugPath);
 
+// The log lines of reading the to-do file and of a log switch to target that
+// failed for reason: the log in use keeps the trace.
+std::string FailedSwitchLines(const std::string& target, const std::string& reason);
+
+// The log lines of a version row.
+std::string VersionLines();
+
+// What standard error shows when no to-do file is given to programName.
+std::string UsageText(const std::string& programName);
+
 // The last log lines of a run that ends normally.
 std::string EndLines();
 

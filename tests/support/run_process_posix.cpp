@@ -69,7 +69,7 @@ int WaitFor(pid_t pid, const std::filesystem::path& program, std::chrono::millis
 pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const std::filesystem::path& directory, const std::filesystem::path& captureDir,
                    std::uint64_t fileSizeLimit, const std::filesystem::path& pathFront,
-                   const std::filesystem::path& outputTo) {
+                   const std::filesystem::path& outputTo, const SpawnExtras& extras) {
   std::filesystem::path outPath = outputTo.empty() ? captureDir / "stdout.bin" : outputTo;
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
@@ -77,8 +77,12 @@ pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (extras.standardError >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, extras.standardError, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   // The signals a test sends end the program as they would at a terminal,
   // whatever the shell that started the tests ignores.
@@ -86,7 +90,8 @@ pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::
   posix_spawnattr_init(&attributes);
   sigset_t byDefault;
   sigemptyset(&byDefault);
-  for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&byDefault, signal);
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) sigaddset(&byDefault, signal);
+  if (fileSizeLimit == 0 || extras.fileSizeSignal) sigaddset(&byDefault, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &byDefault);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
@@ -96,7 +101,8 @@ pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::
   std::vector<char*> envp = Pointers(environment);
 
   // The child inherits the limit and the ignored SIGXFSZ at the spawn, so a
-  // write beyond the limit fails with EFBIG instead of killing it.
+  // write beyond the limit fails with EFBIG instead of killing it (unless
+  // fileSizeSignal puts the signal back to its default).
   rlimit savedLimit{};
   struct sigaction savedAction {};
   if (fileSizeLimit > 0) {

@@ -9,14 +9,23 @@
 #include <string>
 #include <vector>
 
-// Starts program as RunProcess does (run_process.h), with SIGHUP, SIGINT and
-// SIGTERM at their default action, and returns its process id without
-// waiting. Its output goes to stdout.bin (or outputTo) and stderr.bin in
-// captureDir.
+// What a test may change about a start beyond RunProcess's arguments.
+struct SpawnExtras {
+  // SIGXFSZ at its default action under a fileSizeLimit too, so that a write
+  // beyond the limit brings it on instead of failing quietly.
+  bool fileSizeSignal = false;
+  // A descriptor to be the program's standard error instead of stderr.bin.
+  int standardError = -1;
+};
+
+// Starts program as RunProcess does (run_process.h), with SIGHUP, SIGINT,
+// SIGQUIT, SIGTERM and SIGPIPE (and SIGXFSZ without a fileSizeLimit) at their
+// default action, and returns its process id without waiting. Its output goes
+// to stdout.bin (or outputTo) and stderr.bin in captureDir.
 pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const std::filesystem::path& directory, const std::filesystem::path& captureDir,
                    std::uint64_t fileSizeLimit = 0, const std::filesystem::path& pathFront = {},
-                   const std::filesystem::path& outputTo = {});
+                   const std::filesystem::path& outputTo = {}, const SpawnExtras& extras = {});
 
 // Waits for the process pid started from program and returns its wait status.
 int WaitForProcess(pid_t pid, const std::filesystem::path& program);

@@ -1,0 +1,187 @@
+// What a run tells its caller, seen from outside: the exit status and the
+// lines on standard error for every request it did not do, and the same from
+// a dry run of the same files.
+#include <cerrno>
+#include <cstring>
+
+#include "e2e_fixture.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+using RunOutcome = ZelkrunTest;
+
+// Each request that is not done, alone and together with one that is: the
+// run goes on and ends with status 3, its dry run says so with the same
+// status and the same lines on standard error.
+TEST_F(RunOutcome, EveryRequestNotDoneGivesStatusThreeInTheRunAndItsDryRun) {
+  const std::string client = InstallClient("client");
+  const std::string missing = (install / ("missing" + ExeSuffix())).string();
+  WriteConfig(
+      {"Definition,video,variant,program", "video,default," + client, "video,fast," + missing});
+  const std::string noSuch = std::strerror(ENOENT);
+  struct Case {
+    std::string what;
+    std::string todo;
+    std::string err;    // the whole of standard error, or its start up to the platform's reason
+    std::string shown;  // the start of the dry run's line for it
+  };
+  const std::string todoPath = (work / "todo.txt").string();
+  const Case cases[] = {
+      // The reason is the platform's words for a missing program.
+      {"a program that cannot start", "start\nvideo\nvideo,fast\n",
+       "zelkrun: starting 'video' (variant 'fast'): '" + missing + "': ",
+       " Would not start 'video': Unable to launch '" + missing + "': "},
+      {"no request row", "start\nvideo, audio\nvideo,default\n",
+       "zelkrun: starting 'audio': '" + todoPath + "': No request row in the to-do file\n",
+       " Would not start 'audio': No request row in the to-do file.\n"},
+      {"a kind the configuration lacks", "start\naudio\naudio,default\n",
+       "zelkrun: starting 'audio' (variant 'default'): '" + InstallPrefix() +
+           "zelkconf.txt': No Definition row of the kind 'audio'\n",
+       " Would not start 'audio': Application not found in config file.\n"},
+      {"a variant the configuration lacks", "start\nvideo\nvideo,slow\n",
+       "zelkrun: starting 'video' (variant 'slow'): '" + InstallPrefix() +
+           "zelkconf.txt': No application row of the variant 'slow'\n",
+       " Would not start 'video': Application not found in config file.\n"},
+      {"a decoded copy that cannot be written", "decryptConfigurationFile\nversion\n",
+       "zelkrun: writing the decoded copy: '" + InstallPrefix() +
+           "zelkconfDECOD.txt': " + std::strerror(EISDIR) + "\n",
+       " Would not write the decoded copy '" + InstallPrefix() +
+           "zelkconfDECOD.txt': " + std::strerror(EISDIR) + ".\n"},
+      {"a log switch that cannot be made", "logfile,nodir/x.txt\nversion\n",
+       "zelkrun: opening the log file: 'nodir/x.txt': " + noSuch + "\n",
+       " Would not move the debug log to 'nodir/x.txt': " + noSuch + ".\n"},
+  };
+  fs::create_directory(install / "zelkconfDECOD.txt");
+  for (const Case& c : cases) {
+    WriteToDo(c.todo);
+    ProcessResult dry = Run({"--dry-run", todoPath});
+    EXPECT_EQ(dry.exitStatus, 3) << c.what << "\n" << dry.out;
+    EXPECT_NE(dry.out.find(ConsoleText(c.shown)), std::string::npos) << c.what << "\n" << dry.out;
+    ProcessResult real = Run({todoPath});
+    EXPECT_EQ(real.exitStatus, 3) << c.what;
+    EXPECT_EQ(real.err, dry.err) << c.what;
+    const std::string err = ConsoleText(c.err);
+    if (c.err.back() == '\n') {
+      EXPECT_EQ(real.err, err) << c.what;
+    } else {
+      EXPECT_EQ(real.err.substr(0, err.size()), err) << c.what << real.err;
+      EXPECT_EQ(real.err.find('\n'), real.err.size() - 1) << c.what << real.err;
+    }
+    // The log holds the whole run.
+    EXPECT_NE(Log().find(Crlf(" Outside main.\n")), std::string::npos) << c.what << Log();
+  }
+  // With every request done the status is 0.
+  WriteToDo("start\nvideo\nvideo,default\n");
+  EXPECT_EQ(Run({"--dry-run", todoPath}).exitStatus, 0);
+  ProcessResult done = Run({todoPath});
+  EXPECT_EQ(done.exitStatus, 0);
+  EXPECT_EQ(done.err, "");
+}
+
+// The dry run answers from the run's own check of the log switch: a file the
+// run would refuse is refused here too, and nothing is created or emptied.
+TEST_F(RunOutcome, TheDryRunRefusesTheLogSwitchTheRunWouldRefuse) {
+  struct Case {
+    std::string target;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {"nodir/x.txt", std::strerror(ENOENT)},
+      {(work / "folder").string(), std::strerror(EISDIR)},
+  };
+  fs::create_directory(work / "folder");
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo((work / "fifo").c_str(), 0666), 0);
+  cases.push_back({(work / "fifo").string(), "Not a regular file"});
+#endif
+  for (const Case& c : cases) {
+    const std::string todo = WriteToDo("logfile," + c.target + "\nversion\n");
+    ProcessResult dry = Run({"-n", todo});
+    EXPECT_EQ(dry.exitStatus, 3) << c.target;
+    EXPECT_NE(dry.out.find(ConsoleText(" Would not move the debug log to '" + c.target +
+                                       "': " + c.reason + ".\n")),
+              std::string::npos)
+        << dry.out;
+    const std::string err =
+        ConsoleText("zelkrun: opening the log file: '" + c.target + "': " + c.reason + "\n");
+    EXPECT_EQ(dry.err, err) << c.target;
+    ProcessResult real = Run({todo});
+    EXPECT_EQ(real.exitStatus, 3) << c.target;
+    EXPECT_EQ(real.err, err) << c.target;
+  }
+  EXPECT_FALSE(fs::exists(work / "nodir"));
+}
+
+// A read that fails part way is no end of the file: nothing is acted on,
+// status 1, and standard error names the file and the system's reason.
+TEST_F(RunOutcome, AReadErrorInTheToDoFileOrTheConfigurationEndsTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file whose reading fails (/proc/self/mem)";
+#else
+  const std::string ioError = std::strerror(EIO);
+  ProcessResult todo = Run({"/proc/self/mem"});
+  EXPECT_EQ(todo.exitStatus, 1);
+  EXPECT_EQ(todo.err, "zelkrun: reading the to-do file: '/proc/self/mem': " + ioError + "\n");
+  EXPECT_EQ(Run({"-n", "/proc/self/mem"}).exitStatus, 1);
+
+  InstallClient("client");
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  const std::string config =
+      WriteToDo("configfile,/proc/self/mem\nstart\nvideo\nvideo,default\nversion\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{config}, std::vector<std::string>{"-n", config}}) {
+    ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 1) << args[0];
+    EXPECT_EQ(result.err,
+              "zelkrun: reading the configuration file: '/proc/self/mem': " + ioError + "\n")
+        << args[0];
+    EXPECT_EQ(result.out.find(" Would start"), std::string::npos) << result.out;
+  }
+  EXPECT_TRUE(Records("client").empty());
+  EXPECT_EQ(Log().find("We want to start"), std::string::npos) << Log();
+#endif
+}
+
+// Where the run ends with status 1 for a reason it knows, standard error
+// names the file and the reason: a line of the configure block by its line in
+// the to-do file, and a first setup that brings start rows along.
+TEST_F(RunOutcome, AStatusOneEndNamesTheFileAndTheReason) {
+  WriteConfig({"Definition,video"});
+  const std::string before = ReadBytes(install / "zelkconf.txt");
+  const std::string todo = WriteToDo("version\n# the block\nconfigure\nDefinition,audio\n" +
+                                     std::string(801, 'x') + "\nENDconfigure\n");
+  const std::string err = ConsoleText("zelkrun: storing the configure block: '" + todo +
+                                      "': Line 5 cannot be stored: it is longer than 800 "
+                                      "characters\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{todo}, std::vector<std::string>{"-n", todo}}) {
+    ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 1) << args[0];
+    EXPECT_EQ(result.err, err) << args[0];
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), before) << args[0];
+  }
+  // The log keeps the line's number in the block.
+  EXPECT_NE(Log().find(Crlf("\n Line 2 of the configure block cannot be stored.\n")),
+            std::string::npos)
+      << Log();
+
+  fs::remove(install / "zelkconf.txt");
+  const std::string setup = WriteToDo(
+      "start\nvideo\nvideo,default\nconfigure\nDefinition,video,variant,program\nENDconfigure\n",
+      "setup.todo");
+  ProcessResult first = Run({setup});
+  EXPECT_EQ(first.exitStatus, 1);
+  EXPECT_EQ(first.out, ConsoleText(" Cannot open configFile in OpenConfigFile.\n"));
+  EXPECT_EQ(first.err, ConsoleText("zelkrun: reading the configuration file: '" + InstallPrefix() +
+                                   "zelkconf.txt': " + std::strerror(ENOENT) +
+                                   " (the configure block of '" + setup +
+                                   "' is stored only after its start rows: run it once "
+                                   "without them)\n"));
+  EXPECT_FALSE(fs::exists(install / "zelkconf.txt"));
+}
+
+}  // namespace
