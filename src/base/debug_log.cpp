@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/console_text.h"
+#include "base/file_system.h"
 
 DebugLog::DebugLog(DebugLog&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
@@ -73,11 +74,25 @@ void MarkLogFailed(DebugLog* log, const FileError& error) {
 
 FileError CloseLog(DebugLog* log) {
   FileError error;
-  if (log->file_) error = CloseChecked(std::move(log->file_));
+  if (log->file_) {
+    // What is buffered reaches the file before another run may take it.
+    (void)std::fflush(log->file_.get());
+    UnlockForRun(log->file_.get());
+    error = CloseChecked(std::move(log->file_));
+  }
   // A write that failed says why better than the close that followed it.
   if (log->writeError_.failed()) error = log->writeError_;
   *log = DebugLog();
   return error;
+}
+
+std::FILE* LogFileFromStart(DebugLog* log) {
+  if (!log->file_) return nullptr;
+  std::FILE* file = log->file_.get();
+  if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    if (!log->writeError_.failed()) log->writeError_ = LastStreamError();
+  }
+  return file;
 }
 
 void Trace(DebugLog* log, const char* format, ...) {

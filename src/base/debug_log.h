@@ -48,6 +48,7 @@ class DebugLog {
   friend void StopTracing(DebugLog* log);
   friend void MarkLogFailed(DebugLog* log, const FileError& error);
   friend FileError CloseLog(DebugLog* log);
+  friend std::FILE* LogFileFromStart(DebugLog* log);
   friend void Trace(DebugLog* log, const char* format, ...);
   friend void LogAlways(DebugLog* log, const char* format, ...);
 
@@ -81,6 +82,13 @@ void StopTracing(DebugLog* log);
 // before: for a log that lacks part of the trace, as no write told.
 void MarkLogFailed(DebugLog* log, const FileError& error);
 
-// Closes the log file and leaves no log: a failure when the close failed or
+// The log file flushed and turned to its start for reading it back, so that
+// a log is copied through its own open file and never by its name, which may
+// lead elsewhere by then; null for a console trace or no log. Writes after it
+// go to the end again only once the caller has read to the end.
+std::FILE* LogFileFromStart(DebugLog* log);
+
+// Closes the log file, letting go of the lock of the run (LockForRun), and
+// leaves no log: a failure when the close failed or
 // any write to the log did, with the reason of the first failed write.
 FileError CloseLog(DebugLog* log);

@@ -45,6 +45,10 @@ std::string ErrorText(const FileError& error) {
       return "Cannot be read a second time (a pipe or a FIFO); save it to a file first";
     case FileRefusal::kIncompleteCopy:
       return "The trace from before the move could not be copied into it";
+    case FileRefusal::kHeldByAnotherRun:
+      return "Held by another run of zelkrun for longer than a run waits";
+    case FileRefusal::kBeingRemoved:
+      return "Being deleted by another program";
     case FileRefusal::kDanglingLink:
       return "Symbolic link to a missing file";
     case FileRefusal::kInUseByAnotherProgram:

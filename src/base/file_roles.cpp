@@ -30,7 +30,19 @@ FileError CheckRole(const FileRoles& roles, const std::string& target,
                     const std::vector<FileRole>& own) {
   for (const RoleFile& file : roles) {
     if (std::find(own.begin(), own.end(), file.role) != own.end()) continue;
-    if (SameFile(target, file.path)) return Refused(RefusalFor(file.role));
+    // A name the run will give a file of its own (the default configuration
+    // on a first setup) counts before the file is there.
+    if (SameFile(target, file.path) || SameFileToCome(target, file.path)) {
+      return Refused(RefusalFor(file.role));
+    }
+  }
+  return {};
+}
+
+FileError CheckOpenRole(const FileRoles& roles, std::FILE* file, const std::vector<FileRole>& own) {
+  for (const RoleFile& role : roles) {
+    if (std::find(own.begin(), own.end(), role.role) != own.end()) continue;
+    if (NamesOpenFile(role.path, file)) return Refused(RefusalFor(role.role));
   }
   return {};
 }

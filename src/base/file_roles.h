@@ -4,6 +4,7 @@
 // to-do file gives can turn one of them into another.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ void AddRole(FileRoles* roles, FileRole role, const std::string& path);
 // No failure when target is none of the files of roles, by identity (the same
 // file whatever the spelling, as SameFile tells), apart from those whose role
 // is one of own; otherwise the refusal for the first role it has. A target
-// that does not exist yet is no file of the run.
+// that does not exist yet is a file of the run only where a role names the
+// same file to come (SameFileToCome): the same name in the same folder.
 FileError CheckRole(const FileRoles& roles, const std::string& target,
                     const std::vector<FileRole>& own);
+
+// The same check for the open file, by the identity of what was opened, so
+// that nothing put at a name between a check and the open passes it. A role
+// whose name named nothing before the open counts when it names file now: a
+// file the open made at a name the run gives another role (the default
+// configuration on a first setup).
+FileError CheckOpenRole(const FileRoles& roles, std::FILE* file, const std::vector<FileRole>& own);

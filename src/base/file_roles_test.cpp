@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/file_system.h"
+#include "base/stream_text.h"
 #include "temp_dir.h"
 
 namespace {
@@ -59,6 +61,40 @@ TEST(CheckRole, TellsTheFirstOtherRoleOfTheSameFile) {
     EXPECT_EQ(CheckRole(roles, (temp.path / "link-to-todo").string(), {}).refusal,
               FileRefusal::kInUseAsToDoFile);
   }
+}
+
+// A name that the run will give one of its files counts before the file is
+// there, in any spelling of its folder; by the open file, a role counts once
+// the open has made the file at its name.
+TEST(CheckRole, TellsAFileToComeByItsNameAndAnOpenFileByItsIdentity) {
+  TempDir temp("zelkrun-roles-");
+  fs::create_directory(temp.path / "sub");
+  const std::string toCome = (temp.path / "zelkconf.txt").string();
+  FileRoles roles;
+  AddRole(&roles, FileRole::kDefaultConfig, toCome);
+  struct Case {
+    std::string what;
+    std::string target;
+    FileRefusal expected;
+  };
+  const std::vector<Case> cases = {
+      {"the same name", toCome, FileRefusal::kInUseAsDefaultConfig},
+      {"its folder spelt otherwise", (temp.path / "sub" / ".." / "zelkconf.txt").string(),
+       FileRefusal::kInUseAsDefaultConfig},
+      {"another name in the folder", (temp.path / "zelklog.txt").string(), FileRefusal::kNone},
+      {"the name in another folder", (temp.path / "sub" / "zelkconf.txt").string(),
+       FileRefusal::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckRole(roles, c.target, {}).refusal, c.expected) << c.what;
+  }
+  FileResult<OpenedFile> made = OpenInPlace((temp.path / "sub" / ".." / "zelkconf.txt").string());
+  ASSERT_TRUE(made.value.file != nullptr);
+  EXPECT_EQ(CheckOpenRole(roles, made.value.file.get(), {}).refusal,
+            FileRefusal::kInUseAsDefaultConfig);
+  EXPECT_EQ(CheckOpenRole(roles, made.value.file.get(), {FileRole::kDefaultConfig}).refusal,
+            FileRefusal::kNone);
+  EXPECT_FALSE(CloseChecked(std::move(made.value.file)).failed());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // is not inherited by the programs the run starts.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -15,10 +16,50 @@
 // cannot be opened, a folder included.
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode);
 
-// Opens path for writing as OpenFile(path, "w") does, but refuses what could
-// make the open or the writes wait (a FIFO, a socket, a pipe) instead of
-// waiting on it.
+// Opens path for reading as OpenFile(path, "r") does, but refuses a device
+// (/dev/zero, NUL), which could be read for ever, as not a regular file. A
+// pipe or a FIFO is taken.
+FileResult<FileHandle> OpenForReading(const std::string& path);
+
+// What OpenInPlace opened, and whether the open made the file.
+struct OpenedFile {
+  FileHandle file;
+  bool created = false;
+};
+
+// Opens path for reading and writing ("r+b", or for writing only where it
+// may not be read) without emptying it, creating it when nothing stands
+// there. Refuses a folder and what could make the open or the writes wait (a
+// FIFO, a socket, a pipe), its kind told by what was opened, not by a look
+// at the name before. A regular file is opened as every program opens it, so
+// that a lease on it is broken and waited for; only a device is opened
+// without waiting.
+FileResult<OpenedFile> OpenInPlace(const std::string& path);
+
+// Empties the open file where it stands, so that it keeps its owner, group,
+// mode, access list and extended attributes, and a reader following it sees
+// what is written next; a device is left as it is.
+FileError EmptyInPlace(std::FILE* file);
+
+// Opens path for writing with nothing in it: OpenInPlace, then EmptyInPlace.
 FileResult<FileHandle> OpenForWriting(const std::string& path);
+
+// Whether path names the open file now, by its identity.
+bool NamesOpenFile(const std::string& path, std::FILE* file);
+
+// Takes the lock that runs sharing the regular file wait on (flock; on
+// Windows a byte range far past any content, so that readers are not held),
+// waiting for another holder no longer than wait. Refused as
+// kHeldByAnotherRun past it; no failure for a device, or where the file
+// system takes no lock. The lock goes with the file's close.
+FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait);
+
+// Lets go of the lock LockForRun took, before the file is closed.
+void UnlockForRun(std::FILE* file);
+
+// Removes the name path of the open file while it is still open (and so
+// still locked); nothing when path names another file by now.
+FileError RemoveOpenFile(const std::string& path, std::FILE* file);
 
 // Creates path and opens it for writing, failing when anything stands there,
 // a symbolic link included; nothing is left behind on failure. With
@@ -28,16 +69,6 @@ FileResult<FileHandle> OpenForWriting(const std::string& path);
 // Otherwise it has the permissions a plain create gives.
 FileResult<FileHandle> CreateExclusive(const std::string& path,
                                        const std::string& permissionsOf = {});
-
-// Whether the platform empties the file at path by making it anew rather than
-// where it stands (RemakeEmpty): on Linux, for a plain file of one name that
-// the process owns; never on Windows.
-bool EmptiesByRemaking(const std::string& path);
-
-// Removes the plain file at path and opens a new empty one of its name, with
-// its permissions and group; null when it could not, the name then holding the
-// old file or nothing.
-FileHandle RemakeEmpty(const std::string& path);
 
 // Whether a program that the run starts would be handed file.
 bool ReachesChildren(std::FILE* file);
@@ -62,6 +93,10 @@ bool IsDirectory(const std::string& path);
 // Whether a and b name one and the same existing file, by its identity
 // whatever their spellings; false when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
+
+// Whether a and b, neither of which names anything yet, would name one new
+// file: the same last name, byte for byte, in the same existing folder.
+bool SameFileToCome(const std::string& a, const std::string& b);
 
 // A path that names this process's own executable file for SameFile; empty
 // when the system cannot say.

@@ -1,12 +1,16 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "base/file_system.h"
 #include "base/stream_text.h"
@@ -18,11 +22,82 @@ FileError LastError() {
   return SystemError(errno);
 }
 
-// A plain file of one name that the process owns, as lstat saw it: a
-// symbolic link is no plain file here, and a FIFO is never opened.
-bool IsOwnPlainFile(const std::string& path, struct stat* info) {
-  return lstat(path.c_str(), info) == 0 && S_ISREG(info->st_mode) && info->st_nlink == 1 &&
-         info->st_uid == geteuid();
+// What an open for writing may wait on, or hand writes that wait.
+bool CanWait(mode_t mode) {
+  return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+bool SameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Closes fd and gives back -1 with the errno it was called with.
+int CloseFailed(int fd) {
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return -1;
+}
+
+// Opens the very file that looking (an O_PATH descriptor, looked as fstat
+// saw it) stands for again with flags, so that nothing put at its name in
+// between is taken. A regular file is opened as every program opens it, so
+// that a lease on it is broken and waited for; anything else, which may be
+// slow to answer an open, without waiting. -1 with errno; ESTALE when, with
+// no /proc to open it by, the name leads elsewhere by now.
+int OpenLookedAt(const std::string& path, int looking, const struct stat& looked, int flags) {
+  if (!S_ISREG(looked.st_mode)) flags |= O_NONBLOCK;
+  const std::string self = "/proc/self/fd/" + std::to_string(looking);
+  int fd = open(self.c_str(), flags | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+    fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    if (fd >= 0 && (fstat(fd, &opened) != 0 || !SameIdentity(opened, looked))) {
+      errno = ESTALE;
+      return CloseFailed(fd);
+    }
+    flags |= O_NONBLOCK;
+  }
+  if (fd >= 0 && (flags & O_NONBLOCK) != 0) {
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return CloseFailed(fd);
+  }
+  return fd;
+}
+
+// Opens what stands at path for writing with flags (O_WRONLY or O_RDWR, with
+// O_APPEND), the kind told by the descriptor: a folder and what could wait
+// are refused, and nothing there is ENOENT.
+FileResult<int> OpenExistingForWriting(const std::string& path, int flags) {
+  const int looking = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (looking < 0) return {-1, LastError()};
+  struct stat looked {};
+  FileResult<int> opened{-1, {}};
+  if (fstat(looking, &looked) != 0) {
+    opened.error = LastError();
+  } else if (S_ISDIR(looked.st_mode)) {
+    opened.error = Refused(FileRefusal::kFolder);
+  } else if (CanWait(looked.st_mode)) {
+    opened.error = Refused(FileRefusal::kNotRegular);
+  } else {
+    opened.value = OpenLookedAt(path, looking, looked, flags);
+    if (opened.value < 0 && (flags & O_RDWR) != 0 && errno == EACCES) {
+      // A file that may be written but not read.
+      opened.value = OpenLookedAt(path, looking, looked, (flags & ~O_RDWR) | O_WRONLY);
+    }
+    if (opened.value < 0) opened.error = LastError();
+  }
+  close(looking);
+  return opened;
+}
+
+// The stream on fd in mode, or why there is none; fd is closed on failure.
+FileResult<FileHandle> StreamOn(int fd, const char* mode) {
+  FileHandle file(fdopen(fd, mode));
+  if (file) return {std::move(file), {}};
+  FileError error = LastError();
+  close(fd);
+  return {nullptr, error};
 }
 
 // The mode to create a file with that stands in for the file at
@@ -38,41 +113,101 @@ mode_t CreationMode(const std::string& permissionsOf) {
 
 }  // namespace
 
+FileResult<OpenedFile> OpenInPlace(const std::string& path) {
+  // A name that comes and goes between the looks is looked at again, a few
+  // times: what stands there in the end decides.
+  for (int attempt = 0;; ++attempt) {
+    FileResult<int> existing = OpenExistingForWriting(path, O_RDWR);
+    int fd = existing.value;
+    bool created = false;
+    if (fd < 0 && existing.error.code == ENOENT) {
+      // Nothing there: a new file, which no other process holds yet.
+      fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      created = fd >= 0;
+      if (fd < 0) existing.error = LastError();
+      if (fd < 0 && errno == EEXIST) {
+        struct stat own {};
+        // Only the name is there: a link to nothing.
+        if (lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode) &&
+            access(path.c_str(), F_OK) != 0) {
+          return {{}, Refused(FileRefusal::kDanglingLink)};
+        }
+        if (attempt < 3) continue;
+      }
+    }
+    if (fd < 0 && existing.error.code == ESTALE && attempt < 3) continue;
+    if (fd < 0) return {{}, existing.error};
+    const int mode = fcntl(fd, F_GETFL);
+    FileResult<FileHandle> stream = StreamOn(fd, (mode & O_ACCMODE) == O_RDWR ? "r+b" : "wb");
+    if (!stream.value) {
+      if (created) unlink(path.c_str());
+      return {{}, stream.error};
+    }
+    return {{std::move(stream.value), created}, {}};
+  }
+}
+
 FileError LastStreamError() {
   return LastError();
 }
 
-bool EmptiesByRemaking(const std::string& path) {
-  // ext4 writes a file that was emptied by O_TRUNC and written again back to
-  // the disk at its close, and a new file it does not. A link, a device or a
-  // file of several names is emptied where it stands, so that every name and
-  // reader sees the new content.
+FileError EmptyInPlace(std::FILE* file) {
   struct stat info {};
-  return IsOwnPlainFile(path, &info);
+  const int fd = fileno(file);
+  if (fstat(fd, &info) != 0) return LastError();
+  if (!S_ISREG(info.st_mode)) return {};
+  if (std::fflush(file) != 0 || ftruncate(fd, 0) != 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    return LastError();
+  }
+  return {};
 }
 
-FileHandle RemakeEmpty(const std::string& path) {
-  struct stat old {};
-  if (!IsOwnPlainFile(path, &old)) return nullptr;
-  // Opened, not emptied: whether this process may write it, as the system
-  // decides it, before anything is removed.
-  int probe = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
-  if (probe < 0) return nullptr;
+bool NamesOpenFile(const std::string& path, std::FILE* file) {
+  struct stat named {};
   struct stat opened {};
-  bool same = fstat(probe, &opened) == 0 && opened.st_dev == old.st_dev &&
-              opened.st_ino == old.st_ino && opened.st_nlink == 1;
-  close(probe);
-  if (!same || unlink(path.c_str()) != 0) return nullptr;
-  FileHandle fresh = CreateExclusive(path).value;
-  if (!fresh) return nullptr;
-  // The umask took bits away, and the folder may give another group.
-  const int fd = fileno(fresh.get());
-  struct stat made {};
-  if (fstat(fd, &made) == 0 && made.st_gid != old.st_gid) {
-    (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  return stat(path.c_str(), &named) == 0 && fstat(fileno(file), &opened) == 0 &&
+         SameIdentity(named, opened);
+}
+
+FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait) {
+  const int fd = fileno(file);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  // flock, not fcntl: a lock of the open file, which no other descriptor of
+  // the same file that the process closes can let go of.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+    if (errno == EINTR) continue;
+    // A file system that takes no lock: the run goes on as runs did before.
+    if (errno != EWOULDBLOCK) return {};
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return Refused(FileRefusal::kHeldByAnotherRun);
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
-  (void)fchmod(fd, old.st_mode & 07777);
-  return fresh;
+}
+
+void UnlockForRun(std::FILE* file) {
+  (void)flock(fileno(file), LOCK_UN);
+}
+
+FileError RemoveOpenFile(const std::string& path, std::FILE* file) {
+  if (!NamesOpenFile(path, file)) return {};
+  return RemoveFile(path);
+}
+
+FileResult<FileHandle> OpenForReading(const std::string& path) {
+  FileResult<FileHandle> opened = OpenFile(path, "r");
+  if (!opened.value) return opened;
+  struct stat info {};
+  if (fstat(fileno(opened.value.get()), &info) != 0) return {nullptr, LastError()};
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+    return {nullptr, Refused(FileRefusal::kNotRegular)};
+  }
+  return opened;
 }
 
 FileResult<FileHandle> OpenFile(const std::string& path, const char* mode) {
@@ -176,11 +311,12 @@ unsigned LinkCount(const std::string& path) {
 }
 
 FileError CanOpenForWriting(const std::string& path) {
-  // O_NONBLOCK: should the file have turned into a FIFO since it was looked
-  // at, the open fails at once instead of waiting for a reader.
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return LastError();
-  close(fd);
+  // Opened as the writes will open it, so that a lease is broken and waited
+  // for; a FIFO put at the name since it was looked at is refused, not
+  // waited on.
+  FileResult<int> opened = OpenExistingForWriting(path, O_WRONLY | O_APPEND);
+  if (opened.value < 0) return opened.error;
+  close(opened.value);
   return {};
 }
 
@@ -202,44 +338,6 @@ FileError SyncFolder(const std::string& path) {
   if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = LastError();
   close(fd);
   return error;
-}
-
-namespace {
-
-// What an open for writing may wait on, or hand writes that wait.
-bool CanWait(mode_t mode) {
-  return S_ISFIFO(mode) || S_ISSOCK(mode);
-}
-
-}  // namespace
-
-FileResult<FileHandle> OpenForWriting(const std::string& path) {
-  if (IsDirectory(path)) return {nullptr, Refused(FileRefusal::kFolder)};
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && CanWait(info.st_mode)) {
-    return {nullptr, Refused(FileRefusal::kNotRegular)};
-  }
-  // O_NONBLOCK: should a FIFO have come to stand there since it was looked
-  // at, the open fails at once (ENXIO without a reader) instead of waiting.
-  // A device that opens at once (/dev/null) is taken.
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return {nullptr, LastError()};
-  FileError error;
-  if (fstat(fd, &info) != 0) {
-    error = LastError();
-  } else if (CanWait(info.st_mode)) {
-    error = Refused(FileRefusal::kNotRegular);
-  } else if (int flags = fcntl(fd, F_GETFL);
-             flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    error = LastError();
-  }
-  FileHandle file(error.failed() ? nullptr : fdopen(fd, "wb"));
-  if (!file) {
-    if (!error.failed()) error = LastError();
-    close(fd);
-    return {nullptr, error};
-  }
-  return {std::move(file), {}};
 }
 
 std::string OwnExecutablePath() {

@@ -2,15 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_error.h"
 #include "base/file_system_fixture.h"
 #include "base/stream_text.h"
 #include "base/system_paths.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#endif
 
 namespace {
 
@@ -151,5 +163,92 @@ TEST_F(FilesTest, NameThatIsNotUtf8IsNeverChangedIntoAnother) {
     EXPECT_TRUE(Names().empty());
   }
 }
+
+// Runs that share a file take it one after the other: a second holder
+// waits, no longer than it was told, and gets it once the first lets go.
+TEST_F(FilesTest, LockForRunWaitsForTheHolderWithABound) {
+  const std::string log = Path(u8"zelklog €.txt");
+  FileHandle first = OpenInPlace(log).value.file;
+  FileHandle second = OpenInPlace(log).value.file;
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  ASSERT_FALSE(LockForRun(first.get(), std::chrono::milliseconds(0)).failed());
+  const auto started = std::chrono::steady_clock::now();
+  FileError refused = LockForRun(second.get(), std::chrono::milliseconds(150));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
+  EXPECT_EQ(refused.refusal, FileRefusal::kHeldByAnotherRun);
+  EXPECT_EQ(ErrorText(refused), "Held by another run of zelkrun for longer than a run waits");
+  // The lock holds back no one's reads or writes of the content.
+  ASSERT_FALSE(WriteText(second.get(), "written while held\n").failed());
+  ASSERT_EQ(std::fflush(second.get()), 0);
+  EXPECT_EQ(Read(log), "written while held\n");
+  UnlockForRun(first.get());
+  EXPECT_FALSE(LockForRun(second.get(), std::chrono::milliseconds(0)).failed());
+  ASSERT_FALSE(CloseChecked(std::move(second)).failed());
+  ASSERT_FALSE(CloseChecked(std::move(first)).failed());
+}
+
+// OpenInPlace tells whether it made the file, and a file it did not make
+// keeps its content until EmptyInPlace.
+TEST_F(FilesTest, OpenInPlaceKeepsTheContentAndTellsWhatItMade) {
+  const std::string path = Path(u8"in place Ж.txt");
+  FileResult<OpenedFile> made = OpenInPlace(path);
+  ASSERT_TRUE(made.value.file != nullptr);
+  EXPECT_TRUE(made.value.created);
+  ASSERT_FALSE(WriteText(made.value.file.get(), "kept\n").failed());
+  ASSERT_FALSE(CloseChecked(std::move(made.value.file)).failed());
+  FileResult<OpenedFile> again = OpenInPlace(path);
+  ASSERT_TRUE(again.value.file != nullptr);
+  EXPECT_FALSE(again.value.created);
+  EXPECT_EQ(Read(path), "kept\n");
+  EXPECT_TRUE(NamesOpenFile(path, again.value.file.get()));
+  EXPECT_FALSE(EmptyInPlace(again.value.file.get()).failed());
+  EXPECT_EQ(Read(path), "");
+  EXPECT_FALSE(RemoveOpenFile(path, again.value.file.get()).failed());
+  ASSERT_FALSE(CloseChecked(std::move(again.value.file)).failed());
+  EXPECT_TRUE(Names().empty());
+}
+
+#ifndef _WIN32
+// A FIFO that takes the name between any look at it and the open is never
+// waited on: the name swaps between a file and a FIFO while it is opened
+// again and again. An open that waits is let go by a reader of the FIFO, and
+// fails the test.
+TEST_F(FilesTest, AFifoSwappedInBeforeTheOpenIsNeverWaitedOn) {
+  const std::string name = Path(u8"target"), spare = Path(u8"spare");
+  Write(name, "a regular file\n");
+  ASSERT_EQ(mkfifo(spare.c_str(), 0666), 0);
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    while (!done) (void)renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
+  });
+  int opened = 0, refused = 0;
+  std::future<void> opens = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 3000; ++i) {
+      FileResult<OpenedFile> file = OpenInPlace(name);
+      if (file.value.file) {
+        struct stat info {};
+        EXPECT_EQ(fstat(fileno(file.value.file.get()), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        ++opened;
+      } else {
+        EXPECT_EQ(file.error.refusal, FileRefusal::kNotRegular);
+        ++refused;
+      }
+      FileError probe = CanOpenForWriting(name);
+      EXPECT_TRUE(!probe.failed() || probe.refusal == FileRefusal::kNotRegular);
+    }
+  });
+  bool waited = false;
+  while (opens.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    waited = true;
+    for (const std::string& path : {name, spare}) close(open(path.c_str(), O_RDONLY | O_NONBLOCK));
+  }
+  done = true;
+  swapper.join();
+  EXPECT_FALSE(waited) << "an open waited on a FIFO";
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
+}
+#endif
 
 }  // namespace

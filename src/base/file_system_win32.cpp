@@ -2,7 +2,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
@@ -42,6 +44,49 @@ FileError LastRuntimeError() {
   return FileErrorFromRuntime(errno, _doserrno);
 }
 
+// Whether the open that just failed with ERROR_ACCESS_DENIED met a file
+// that is being deleted, which only its last handle's close removes; the
+// error code alone does not tell it from a file that may not be written.
+bool MetDeletePending() {
+  using LastStatus = LONG(WINAPI*)();
+  static const auto lastStatus = reinterpret_cast<LastStatus>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetLastNtStatus")));
+  constexpr unsigned long kStatusDeletePending = 0xC0000056UL;
+  return lastStatus != nullptr && static_cast<unsigned long>(lastStatus()) == kStatusDeletePending;
+}
+
+// The identity of the open handle: volume serial and file index.
+bool IdentityOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
+  return handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, info) != 0;
+}
+
+// The byte that runs lock (LockForRun): far past any content, so that the
+// lock holds back no reader or writer of the file's bytes.
+OVERLAPPED RunLockRange() {
+  OVERLAPPED range{};
+  range.Offset = 0xFFFFFFFEu;
+  range.OffsetHigh = 0x7FFFFFFFu;
+  return range;
+}
+
+// The stream on handle in mode, or why there is none; handle is closed on
+// failure.
+FileResult<FileHandle> StreamOnHandle(HANDLE handle, int flags, const char* mode) {
+  // The runtime does not always say why its tables are full; an errno left
+  // from before would be read as a taken name.
+  errno = 0;
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY | _O_NOINHERIT);
+  FileHandle file(fd < 0 ? nullptr : _fdopen(fd, mode));
+  if (file) return {std::move(file), {}};
+  FileError error = SystemError(errno != 0 ? errno : EMFILE);
+  if (fd < 0) {
+    CloseHandle(handle);
+  } else {
+    _close(fd);
+  }
+  return {nullptr, error};
+}
+
 }  // namespace
 
 FileError LastStreamError() {
@@ -71,19 +116,6 @@ std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
     return std::nullopt;
   }
   return static_cast<std::uint64_t>(size.QuadPart);
-}
-
-bool EmptiesByRemaking(const std::string& path) {
-  // A file that another program holds open is only marked for deletion, and
-  // no new file of its name can be made until that program lets go.
-  (void)path;
-  return false;
-}
-
-FileHandle RemakeEmpty(const std::string& path) {
-  // Never asked for: EmptiesByRemaking holds for no file here.
-  (void)path;
-  return nullptr;
 }
 
 bool ReachesChildren(std::FILE* file) {
@@ -174,22 +206,11 @@ FileResult<FileHandle> CreateExclusive(const std::string& path, const std::strin
       CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
-  // The runtime does not always say why its tables are full; an errno left
-  // from before would be read as a taken name.
-  errno = 0;
-  int fd =
-      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
-  FileHandle file(fd < 0 ? nullptr : _fdopen(fd, "wb"));
-  if (file) return {std::move(file), {}};
-  FileError error = SystemError(errno != 0 ? errno : EMFILE);
-  if (fd < 0) {
-    CloseHandle(handle);
-  } else {
-    _close(fd);
-  }
+  FileResult<FileHandle> stream = StreamOnHandle(handle, _O_WRONLY, "wb");
+  if (stream.value) return stream;
   // The file is this call's own, and of no use without its stream.
   DeleteFileW(SystemPath(path).c_str());
-  return {nullptr, error};
+  return stream;
 }
 
 FileError SyncToDevice(std::FILE* file) {
@@ -257,15 +278,105 @@ FileError SyncFolder(const std::string& path) {
   return {};
 }
 
-FileResult<FileHandle> OpenForWriting(const std::string& path) {
-  // Opening a pipe on Windows never waits: without a server the open fails
-  // at once. A pipe that did open is refused all the same, as its writes
-  // may wait for the reader.
-  FileResult<FileHandle> opened = OpenFile(path, "w");
+FileResult<FileHandle> OpenForReading(const std::string& path) {
+  FileResult<FileHandle> opened = OpenFile(path, "r");
   if (!opened.value) return opened;
-  HANDLE handle = HandleOf(opened.value.get());
-  if (GetFileType(handle) == FILE_TYPE_PIPE) return {nullptr, Refused(FileRefusal::kNotRegular)};
+  if (GetFileType(HandleOf(opened.value.get())) == FILE_TYPE_CHAR) {
+    return {nullptr, Refused(FileRefusal::kNotRegular)};
+  }
   return opened;
+}
+
+FileResult<OpenedFile> OpenInPlace(const std::string& path) {
+  if (!IsValidUtf8(path)) return {{}, Refused(FileRefusal::kNotUtf8)};
+  if (IsDirectory(path)) return {{}, Refused(FileRefusal::kFolder)};
+  const std::wstring systemPath = SystemPath(path);
+  // FILE_SHARE_DELETE, so that the run holding the file can delete it while
+  // it is open.
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  bool readable = true;
+  for (DWORD access : {DWORD{GENERIC_READ | GENERIC_WRITE}, DWORD{GENERIC_WRITE}}) {
+    handle = CreateFileW(systemPath.c_str(), access,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    readable = (access & GENERIC_READ) != 0;
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+    if (MetDeletePending()) return {{}, Refused(FileRefusal::kBeingRemoved)};
+  }
+  if (handle == INVALID_HANDLE_VALUE) return {{}, LastError()};
+  const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  // A pipe that did open is refused, as its writes may wait for the reader.
+  if (GetFileType(handle) == FILE_TYPE_PIPE) {
+    CloseHandle(handle);
+    return {{}, Refused(FileRefusal::kNotRegular)};
+  }
+  FileResult<FileHandle> stream =
+      readable ? StreamOnHandle(handle, _O_RDWR, "r+b") : StreamOnHandle(handle, _O_WRONLY, "wb");
+  if (!stream.value) {
+    if (created) DeleteFileW(systemPath.c_str());
+    return {{}, stream.error};
+  }
+  return {{std::move(stream.value), created}, {}};
+}
+
+FileError EmptyInPlace(std::FILE* file) {
+  HANDLE handle = HandleOf(file);
+  if (GetFileType(handle) != FILE_TYPE_DISK) return {};
+  if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0) return LastRuntimeError();
+  if (!SetEndOfFile(handle)) return LastError();
+  return {};
+}
+
+bool NamesOpenFile(const std::string& path, std::FILE* file) {
+  // A file being deleted keeps its name until its last handle closes, but
+  // the name is no longer its own.
+  FILE_STANDARD_INFO standard{};
+  if (GetFileInformationByHandleEx(HandleOf(file), FileStandardInfo, &standard, sizeof standard) &&
+      standard.DeletePending) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION named{}, opened{};
+  HANDLE looking = OpenForLooking(SystemPath(path));
+  bool known = IdentityOf(looking, &named);
+  if (looking != INVALID_HANDLE_VALUE) CloseHandle(looking);
+  return known && IdentityOf(HandleOf(file), &opened) &&
+         named.dwVolumeSerialNumber == opened.dwVolumeSerialNumber &&
+         named.nFileIndexHigh == opened.nFileIndexHigh &&
+         named.nFileIndexLow == opened.nFileIndexLow;
+}
+
+FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait) {
+  HANDLE handle = HandleOf(file);
+  if (GetFileType(handle) != FILE_TYPE_DISK) return {};
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    OVERLAPPED range = RunLockRange();
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+      return {};
+    }
+    // A file system that takes no lock: the run goes on as runs did before.
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return {};
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return Refused(FileRefusal::kHeldByAnotherRun);
+    }
+    Sleep(static_cast<DWORD>(pause.count()));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+void UnlockForRun(std::FILE* file) {
+  OVERLAPPED range = RunLockRange();
+  UnlockFileEx(HandleOf(file), 0, 1, 0, &range);
+}
+
+FileError RemoveOpenFile(const std::string& path, std::FILE* file) {
+  if (!NamesOpenFile(path, file)) return {};
+  // Marked for deletion while this run holds it: the file goes with the
+  // close of its last handle, and until then no other run can open the name.
+  if (DeleteFileW(SystemPath(path).c_str())) return {};
+  return LastError();
 }
 
 std::string OwnExecutablePath() {

@@ -135,7 +135,7 @@ std::vector<RowWarning> ToDoWarnings(const NumberedRows& toDo, BlockLines block,
 }
 
 void WarnOfToDoRows(const char* toDoPath, const RowTable& configTable) {
-  FileResult<FileHandle> toDoFile = OpenFile(toDoPath, "r");
+  FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
   if (!toDoFile.value) return;
   std::vector<std::string> lines;
   if (ReadRawLines(toDoFile.value.get(), &lines).failed()) return;

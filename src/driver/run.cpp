@@ -58,19 +58,13 @@ int AnswerOption(const Options& options) {
   return shown ? 0 : 1;
 }
 
-// The run's files that the to-do table does not name, once the start-up has
-// set where they are; the log's is the one in use.
-RunPaths InstallFiles(const char* toDoPath, const DebugLog& log) {
-  return RunPaths{toDoPath, DefaultConfigPath(), log.path(), DecodedCopyPath(),
-                  OwnExecutablePath()};
-}
-
 // The one run over the to-do file, for real or dry: every check is made the
 // same way, and acting only decides whether its answer is acted on or told.
 int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acting) {
   const bool forReal = acting == Acting::kForReal;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
-  DebugLog log = forReal ? StartUp(argv0, logLevel) : StartDryRun(argv0, logLevel);
+  const char* toDoPath = argc > toDoIndex ? argv[toDoIndex] : nullptr;
+  DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
   RequireToDoArgument(argc, argv, toDoIndex);
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
   // What follows finds the to-do path at [1], as in a run without options.
@@ -81,12 +75,12 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   RowTable toDoTable;
   const bool readWhole =
       ReadTable(&log, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
-  RunPaths paths = InstallFiles(argv[1], log);
-  const LogSwitchRequest logSwitch = CheckLogSwitch(
-      toDoTable, toDoRowCount, RunFileRoles(paths, toDoTable, std::nullopt), debugFilePath);
+  RunPaths paths = InstallFiles(argv[1], log.path());
+  const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
+  const LogSwitchRequest logSwitch = CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
   RunTally tally;
   if (forReal) {
-    SwitchedLog switched = NewLogFile(std::move(log), logSwitch);
+    SwitchedLog switched = NewLogFile(std::move(log), logSwitch, roles);
     log = std::move(switched.log);
     tally.logNotMoved = switched.notMade;
   }

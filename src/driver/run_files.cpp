@@ -17,6 +17,9 @@ FileRoles RunFileRoles(const RunPaths& paths, const RowTable& toDoTable,
   if (configFilePath.has_value()) AddRole(&roles, FileRole::kConfigFile, *configFilePath);
   AddRole(&roles, FileRole::kDefaultConfig, paths.defaultConfig);
   AddRole(&roles, FileRole::kDebugLog, paths.debugLog);
+  // A switch whose copy failed keeps the default log, which holds the only
+  // whole trace; one that moved it deleted the name, which then names nothing.
+  if (paths.defaultLog != paths.debugLog) AddRole(&roles, FileRole::kDebugLog, paths.defaultLog);
   AddRole(&roles, FileRole::kDecodedCopy, paths.decodedCopy);
   AddRole(&roles, FileRole::kExecutable, paths.executable);
   return roles;

@@ -14,7 +14,8 @@
 struct RunPaths {
   std::string toDoFile;
   std::string defaultConfig;
-  std::string debugLog;
+  std::string debugLog;    // the log in use
+  std::string defaultLog;  // the default log, also when a switch kept it beside the log in use
   std::string decodedCopy;
   std::string executable;
 };

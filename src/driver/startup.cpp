@@ -7,7 +7,10 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/log_file.h"
 #include "base/stream_text.h"
+#include "maintenance/decod_config_file.h"
+#include "tables/config_file.h"
 
 namespace {
 
@@ -30,11 +33,17 @@ void WriteBanner(DebugLog* log) {
 
 }  // namespace
 
-FileResult<FileHandle> OpenLogEmptied(const std::string& path) {
-  if (EmptiesByRemaking(path)) {
-    if (FileHandle fresh = RemakeEmpty(path)) return {std::move(fresh), {}};
-  }
-  return OpenForWriting(path);
+RunPaths InstallFiles(const char* toDoPath, const std::string& logPath) {
+  return RunPaths{toDoPath != nullptr ? toDoPath : "",
+                  DefaultConfigPath(),
+                  logPath,
+                  logPath,
+                  DecodedCopyPath(),
+                  OwnExecutablePath()};
+}
+
+FileResult<FileHandle> OpenDefaultLog(const std::string& path, const FileRoles& roles) {
+  return OpenLogForRun(path, roles, {FileRole::kDebugLog});
 }
 
 std::string InstallDirectory(std::string_view invocationName) {
@@ -71,11 +80,13 @@ void SetInstallPaths(const char* argv0) {
   debugFilePath.append(ZELKPATH).append(DEBUGFILE);
 }
 
-DebugLog StartUp(const char* argv0, int logLevel) {
+DebugLog StartUp(const char* argv0, int logLevel, const char* toDoPath) {
   SetInstallPaths(argv0);
   // A log that could hold the run (a FIFO without a reader) is one that
-  // cannot be opened.
-  FileResult<FileHandle> opened = OpenLogEmptied(debugFilePath);
+  // cannot be opened, and so is one of the run's other files: the to-do file
+  // named as the default log is read, not emptied.
+  const FileRoles roles = RunFileRoles(InstallFiles(toDoPath, ""), RowTable(), std::nullopt);
+  FileResult<FileHandle> opened = OpenDefaultLog(debugFilePath, roles);
   if (!opened.value) {
     ConsolePrint(stdout, " Cannot open default debug file '%s' for writting.\n",
                  debugFilePath.c_str());

@@ -8,6 +8,7 @@
 #include "base/debug_log.h"
 #include "base/file_error.h"
 #include "base/stream_text.h"
+#include "driver/run_files.h"
 
 // The directory part of an invocation name: everything up to and including
 // its last separator ("\" or "/" on every platform). Leading separators are
@@ -22,15 +23,22 @@ void ToDoFilePath(std::string* files_path);
 // Sets ZELKPATH and debugFilePath from argv[0].
 void SetInstallPaths(const char* argv0);
 
-// Opens path for writing with nothing in it, failing as OpenForWriting fails;
-// the name never shows the old content again. The platform decides whether
-// the file is made anew or emptied where it stands (EmptiesByRemaking).
-FileResult<FileHandle> OpenLogEmptied(const std::string& path);
+// The run's files that the to-do table does not name, once SetInstallPaths
+// has set where they are: the to-do file at toDoPath (none when null), and
+// logPath as the log in use and the default log.
+RunPaths InstallFiles(const char* toDoPath, const std::string& logPath);
+
+// Opens the default log at path for this run alone (OpenLogForRun), emptied
+// where it stands; a file of another role among roles (the to-do file, the
+// configuration, ...) is refused and left as it is.
+FileResult<FileHandle> OpenDefaultLog(const std::string& path, const FileRoles& roles);
 
 // Sets ZELKPATH and debugFilePath from argv[0] and opens the default debug log
 // at logLevel with its banner; reports on standard output and gives no log
-// (tracing off) when the log cannot be opened.
-DebugLog StartUp(const char* argv0, int logLevel);
+// (tracing off) when the log cannot be opened, is one of the run's other
+// files (the to-do file at toDoPath among them; null: none), or another run
+// holds it past the wait.
+DebugLog StartUp(const char* argv0, int logLevel, const char* toDoPath);
 
 // Writes the banner and the first lines of a run's trace to the console
 // trace, for a run that opens no log.

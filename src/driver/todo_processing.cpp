@@ -121,7 +121,7 @@ void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toD
 FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
   Trace(log, " Inside Open2DoFile.\n");
   if (argv[1] == nullptr) FatalExit(" Cannot open file in Open2DoFile.");
-  FileResult<FileHandle> file = OpenFile(argv[1], "r");
+  FileResult<FileHandle> file = OpenForReading(argv[1]);
   if (!file.value) {
     ReportFileFailure("opening the to-do file", argv[1], file.error);
     FatalExit(" Cannot open file in Open2DoFile.");

@@ -9,6 +9,7 @@
 #include "base/file_roles.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/log_file.h"
 #include "base/stream_text.h"
 #include "logswitch/log_request.h"
 
@@ -33,13 +34,18 @@ FileError CopyBytes(std::FILE* from, std::FILE* to) {
   return error;
 }
 
-void DeleteDefaultLog(DebugLog* newLog) {
+// Deletes the default log while this run still holds it, so that no other
+// run's log is deleted by its name, then closes it.
+void DeleteDefaultLog(DebugLog* newLog, DebugLog* oldLog) {
   std::string command = AllocString(
       LINE_MAX_CHARS + 1, "Insufficient memory available for variable command in NewLogFile.");
   command.append("del ").append(debugFilePath);
   Trace(newLog, " I am going to delete the DEBUGFILE\n");
   Trace(newLog, " command = '%s'\n", command.c_str());
-  if (FileError error = RemoveFile(debugFilePath); !error.failed()) {
+  std::FILE* own = LogFileFromStart(oldLog);
+  FileError error = own != nullptr ? RemoveOpenFile(debugFilePath, own) : RemoveFile(debugFilePath);
+  (void)CloseLog(oldLog);
+  if (!error.failed()) {
     Trace(newLog, " DEBUGFILE deleted\n");
   } else {
     ReportFileFailure("deleting the debug log", debugFilePath, error);
@@ -47,53 +53,32 @@ void DeleteDefaultLog(DebugLog* newLog) {
   }
 }
 
-// How copying the default log into the new log went.
-struct LogCopy {
-  bool defaultLogOpened = false;  // false: the default log could not be opened again
-  FileError error;                // why the copy is not whole
-};
-
-// Copies the default log into newLog once the current log is closed. A
-// failure when the close failed, or the default log cannot be read whole, or
-// the copy cannot be written: the default log then holds all there is of the
-// trace.
-LogCopy CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
-  // The close hands the last buffered bytes to the file before it is read
-  // back; when it fails the file lacks some of them. A device that fails
-  // every write and reads as endless zeros (/dev/full) is not read at all.
-  FileError closed = CloseLog(oldLog);
-  FileResult<FileHandle> defaultLog = OpenFile(debugFilePath, "r");
-  LogCopy copy;
-  copy.defaultLogOpened = defaultLog.value != nullptr;
-  if (!copy.defaultLogOpened) {
-    copy.error = defaultLog.error;
-  } else if (closed.failed()) {
-    copy.error = closed;
-  } else {
-    copy.error = CopyBytes(defaultLog.value.get(), newLog);
-  }
-  return copy;
+// Copies the run's own default log into newLog through its open file: never
+// by its name, which another run may hold by then. A failure when a write to
+// the default log failed before, so that it lacks part of the trace, or the
+// copy cannot be read or written whole: the default log then holds all there
+// is of the trace. A device that fails every write and reads as endless
+// zeros (/dev/full) is not read at all.
+FileError CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
+  std::FILE* own = LogFileFromStart(oldLog);
+  if (own == nullptr) return Refused(FileRefusal::kIncompleteCopy);
+  if (oldLog->writeError().failed()) return oldLog->writeError();
+  return CopyBytes(own, newLog);
 }
 
 // The switch itself, once the new log is open and tracing is on.
 SwitchedLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath) {
   const int level = oldLog.logLevel();
-  // Windows cannot delete a file that is still open: the default log is closed
-  // again before the deletion.
-  LogCopy copy = CopyDefaultLog(&oldLog, newFile.get());
-  if (!copy.defaultLogOpened) {
-    ReportFileFailure("reading the debug log back", debugFilePath, copy.error);
-    ConsolePrint(stdout, " Cannot open DEBUGFILE in NewLogFile for debugging.\n");
-    return {DebugLog(), true};
-  }
+  FileError copied = CopyDefaultLog(&oldLog, newFile.get());
   DebugLog newLog = FileLog(std::move(newFile), level, newPath);
-  if (!copy.error.failed()) {
-    DeleteDefaultLog(&newLog);
+  if (!copied.failed()) {
+    DeleteDefaultLog(&newLog, &oldLog);
   } else {
     // The default log then holds the only whole trace, and the run ends with
     // the status of a failed log write.
+    (void)CloseLog(&oldLog);
     ConsolePrint(stdout, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
-    ReportFileFailure("copying the debug log", debugFilePath, copy.error);
+    ReportFileFailure("copying the debug log", debugFilePath, copied);
     MarkLogFailed(&newLog, Refused(FileRefusal::kIncompleteCopy));
   }
   Trace(&newLog, " Outside NewLogFile.\n");
@@ -109,7 +94,7 @@ DebugLog KeepLog(DebugLog log, bool tracingAtEntry) {
 
 }  // namespace
 
-SwitchedLog NewLogFile(DebugLog log, const LogSwitchRequest& request) {
+SwitchedLog NewLogFile(DebugLog log, const LogSwitchRequest& request, const FileRoles& roles) {
   Trace(&log, " Inside NewLogFile.\n");
   const bool tracingAtEntry = Tracing(&log);
   if (request.row < 0) return {KeepLog(std::move(log), tracingAtEntry), false};
@@ -122,10 +107,12 @@ SwitchedLog NewLogFile(DebugLog log, const LogSwitchRequest& request) {
   logFile.assign(request.name);
   // Opened also when tracing is off: the requester then finds the file it
   // named empty, not holding the trace of an earlier run. A file that the
-  // check refused is not opened, so that the open cannot empty it.
+  // check refused is not opened, so that the open cannot empty it; what was
+  // opened is checked once more, by its identity, before it is emptied, and
+  // a run that holds it is waited for.
   FileResult<FileHandle> newLog;
   newLog.error = request.refusal;
-  if (!newLog.error.failed()) newLog = OpenForWriting(logFile);
+  if (!newLog.error.failed()) newLog = OpenLogForRun(logFile, roles, {});
   if (!newLog.value) {
     ReportFileFailure("opening the log file", logFile, newLog.error);
     ConsolePrint(stdout, " Cannot open log file in NewLogFile for debugging.\n");

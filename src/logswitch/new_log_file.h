@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/debug_log.h"
+#include "base/file_roles.h"
 #include "logswitch/log_request.h"
 
 // The debug log after the switch, and whether the switch asked for was not
@@ -12,9 +13,12 @@ struct SwitchedLog {
 };
 
 // Moves the debug log to the file that request names (CheckLogSwitch):
-// copies the default log at debugFilePath into it byte for byte, deletes the
-// default log and returns the new log. When the copy fails (the close of the
-// default log, the reading back or the writing) the default log is kept, as
+// opens it for this run alone (OpenLogForRun: a run that holds it is waited
+// for, and what was opened is checked against roles, the log in use among
+// them), copies the default log into it byte for byte through the default
+// log's own open file, deletes the default log while still holding it and
+// returns the new log. When the copy fails (an earlier write to the default
+// log, the reading back or the writing) the default log is kept, as
 // it then holds the only whole trace, and the new log is marked as failed
 // (MarkLogFailed) so that the run ends with the status of a failed log
 // write. log is the default log (or none), closed by the move; the result is
@@ -22,7 +26,7 @@ struct SwitchedLog {
 // - log itself when there is no logfile row, when the row names the log in
 //   use (see NamesLogInUse), or when the named file cannot be opened (the
 //   log then says why, and the trace goes on in it); a file that request
-//   refuses is not opened and is left untouched;
-// - none when tracing was off on entry (the named file is only created), or
-//   when the default log cannot be read back after it was closed.
-SwitchedLog NewLogFile(DebugLog log, const LogSwitchRequest& request);
+//   refuses is not opened and is left untouched, and so is one that what was
+//   opened shows to be one of roles, or that another run holds past the wait;
+// - none when tracing was off on entry (the named file is only created).
+SwitchedLog NewLogFile(DebugLog log, const LogSwitchRequest& request, const FileRoles& roles);

@@ -49,7 +49,7 @@ bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
 }  // namespace
 
 FileError ReadStoredLines(const std::string& path, std::vector<std::string>* storedLines) {
-  FileResult<FileHandle> source = OpenFile(path, "r");
+  FileResult<FileHandle> source = OpenForReading(path);
   if (!source.value) return source.error;
   return ReadRawLines(source.value.get(), storedLines);
 }

@@ -116,7 +116,7 @@ Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target) {
 
 FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines,
                              int* configureLine) {
-  FileResult<FileHandle> toDoFile = OpenFile(toDoPath, "r");
+  FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
   if (!toDoFile.value) return toDoFile.error;
   std::string line;
   int lineNumber = 0;

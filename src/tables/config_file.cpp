@@ -20,7 +20,7 @@ OpenedConfig OpenConfigFile(DebugLog* log, std::optional<std::string>* configFil
     path.append(DefaultConfigPath());
   }
   Trace(log, "\n Using config file path: '%s'.\n\n", path.c_str());
-  FileResult<FileHandle> opened = OpenFile(path, "r");
+  FileResult<FileHandle> opened = OpenForReading(path);
   if (!opened.value) {
     Trace(log, "\n Unable to open configFile = '%s' in OpenConfigFile.\n", path.c_str());
     return {nullptr, {" Cannot open configFile in OpenConfigFile."}, path, opened.error};

@@ -89,10 +89,6 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
       {"a line of 20 MB before a block", longLine + "\n" + kBlock, true},
       {"a line of 20 MB in the block, which cannot be stored",
        "configure\n" + longLine + "\nENDconfigure\n", false},
-#ifndef _WIN32
-      // Not a to-do text at all but the path of the system's own empty file.
-      {"/dev/null", "/dev/null", false},
-#endif
       {"Ctrl-Z ends the data before the block", "version\n\x1A" + kBlock, false},
       {"Ctrl-Z inside the block",
        "configure\nDefinition,new\n\x1A"
@@ -101,7 +97,7 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
   };
   for (const Case& c : cases) {
     WriteOldFiles();
-    ProcessResult result = Run({c.todo == "/dev/null" ? c.todo : WriteToDo(c.todo)});
+    ProcessResult result = Run({WriteToDo(c.todo)});
     bool tooLong = c.todo.starts_with("configure\n" + longLine);
     EXPECT_EQ(result.exitStatus, tooLong ? 1 : 0) << c.what;
     EXPECT_EQ(result.out, tooLong ? ConsoleText(" Cannot rebuild configFile in Reconfig.\n") : "")

@@ -197,4 +197,70 @@ TEST_F(FileRoles, TheDryRunTellsTheSameRefusals) {
   }
 }
 
+// The to-do file named where the default log is: it is read, not emptied as
+// the log, and the run goes on without a log.
+TEST_F(FileRoles, AToDoFileThatIsTheDefaultLogIsReadNotEmptied) {
+  const std::string todo = kBlock;
+  WriteBytes(DebugPath(), todo);
+  ProcessResult result = Run({DebugPath()});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, ConsoleText(" Cannot open default debug file '" + DebugPath() +
+                                    "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
+                                    "'.\n ZELKPATH = '" + InstallPrefix() +
+                                    "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
+  EXPECT_EQ(result.err, Refusal("opening the debug log", DebugPath(), "the to-do file"));
+  EXPECT_EQ(ReadBytes(DebugPath()), todo);
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));
+}
+
+// On a first setup the configuration is not there yet: a log moved to its
+// name would be read as the configuration by the next run. The file the
+// switch made is taken back, and the rebuild makes the configuration there.
+TEST_F(FileRoles, ALogAtTheNameOfAConfigurationStillToComeIsRefused) {
+  fs::remove(install / "zelkconf.txt");
+  WriteToDo("logfile," + DefaultConfig() + "\n" + kBlock);
+  ProcessResult result = Run({(work / "todo.txt").string()});
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.out, ConsoleText(kCannotOpenLog));
+  EXPECT_EQ(result.err,
+            Refusal("opening the log file", DefaultConfig(), "the default configuration file"));
+  EXPECT_EQ(Log(), LogHead(DebugPath()) +
+                       FailedSwitchLines(DefaultConfig(),
+                                         "Already in use as the default configuration file") +
+                       Crlf("\n We want to rebuild the ZELK config file.\n\n Inside Reconfig.\n"
+                            "\n Using configFile = '" +
+                            DefaultConfig() + "' in Reconfig.\n Outside Reconfig.\n") +
+                       EndLines());
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));
+  // The dry run tells the same refusal.
+  fs::remove(install / "zelkconf.txt");
+  result = Run({"--dry-run", (work / "todo.txt").string()});
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_NE(result.out.find(ConsoleText(" Would not move the debug log to '" + DefaultConfig() +
+                                        "': Already in use as the default configuration file.\n")),
+            std::string::npos)
+      << result.out;
+  EXPECT_FALSE(fs::exists(install / "zelkconf.txt"));
+}
+
+// A switch whose copy fails keeps the default log, which holds the only
+// whole trace: it stays the debug log's, and a configfile row naming it
+// does not replace it with the configuration.
+TEST_F(FileRoles, TheDefaultLogKeptByAFailedSwitchIsNoConfiguration) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device there that accepts an open and fails every write";
+#else
+  WriteToDo("logfile,/dev/full\nconfigfile," + DebugPath() + "\n" + kBlock);
+  ProcessResult result = Run({(work / "todo.txt").string()});
+  EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
+  EXPECT_EQ(result.out, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+  EXPECT_NE(
+      result.err.find(Refusal("replacing the configuration file", DebugPath(), "the debug log")),
+      std::string::npos)
+      << result.err;
+  EXPECT_EQ(ReadBytes(DebugPath()), LogHead(DebugPath()) + LinesToLogSwitch());
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));
+#endif
+}
+
 }  // namespace

@@ -11,15 +11,6 @@ namespace {
 
 const std::string kSep(1, static_cast<char>(fs::path::preferred_separator));
 
-// The lines of a completed switch, written to the new log.
-std::string SwitchLines(const std::string& debugPath) {
-  std::string command = "del " + debugPath;
-  return Crlf(" I am going to delete the DEBUGFILE\n") + Crlf(" command = '" + command + "'\n") +
-         Crlf(
-             " DEBUGFILE deleted\n"
-             " Outside NewLogFile.\n");
-}
-
 const std::string kKeptLine = Crlf(" Outside NewLogFile. (it's the one I was using)\n");
 const std::string kCannotOpenLog = " Cannot open log file in NewLogFile for debugging.\n";
 

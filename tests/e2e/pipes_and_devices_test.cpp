@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #endif
 
 namespace {
@@ -184,6 +186,131 @@ TEST_F(PipesAndDevices, ADryRunWhoseReportCannotBeWrittenFails) {
   EXPECT_EQ(dry.exitStatus, 1);
   EXPECT_EQ(help.exitStatus, 1);
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,old"}));
+#endif
+}
+
+// A device as the to-do file or the configuration is no file to read: it
+// could be read for ever (/dev/zero), and is refused at once.
+TEST_F(PipesAndDevices, ADeviceToReadIsRefusedAsNotARegularFile) {
+  struct Case {
+    std::string what;
+    std::string toDo;  // the to-do file's path, or its rows when writeToDo
+    bool writeToDo;
+    std::string out;
+    std::string err;
+  };
+  const std::string kStart = "start\nvideo\nvideo,default\n";
+  auto refusedToDo = [](const std::string& device) {
+    return Case{"the to-do file " + device, device, false, " Cannot open file in Open2DoFile.\n",
+                "zelkrun: opening the to-do file: '" + device + "': Not a regular file\n"};
+  };
+  auto refusedConfig = [&](const std::string& device) {
+    return Case{"a configfile row naming " + device, "configfile," + device + "\n" + kStart, true,
+                " Cannot open configFile in OpenConfigFile.\n",
+                "zelkrun: reading the configuration file: '" + device + "': Not a regular file\n"};
+  };
+#ifdef _WIN32
+  const std::vector<Case> cases = {refusedToDo("NUL"), refusedConfig("NUL")};
+#else
+  const std::vector<Case> cases = {refusedToDo("/dev/zero"),
+                                   refusedToDo("/dev/null"),
+                                   refusedConfig("/dev/zero"),
+                                   {"the default configuration a link to /dev/zero", kStart, true,
+                                    " Cannot open configFile in OpenConfigFile.\n",
+                                    "zelkrun: reading the configuration file: '" + InstallPrefix() +
+                                        "zelkconf.txt': Not a regular file\n"}};
+  fs::create_symlink("/dev/zero", install / "zelkconf.txt");
+#endif
+  for (const Case& c : cases) {
+    ProcessResult result = Run({c.writeToDo ? WriteToDo(c.toDo) : c.toDo});
+    EXPECT_EQ(result.exitStatus, 1) << c.what;
+    EXPECT_EQ(result.out, ConsoleText(c.out)) << c.what;
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << c.what;
+  }
+}
+
+#ifndef _WIN32
+// Holds a read lease on the file at path, as an NFS delegation or a Samba
+// oplock would, and gives it up a while after another process asks to write
+// it: leaseBroken tells whether one asked.
+class LeaseHolder {
+ public:
+  explicit LeaseHolder(const fs::path& path) : fd_(open(path.c_str(), O_RDONLY)) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGIO, &ignore, &saved_);
+    if (fd_ >= 0 && fcntl(fd_, F_SETLEASE, F_RDLCK) != 0) refusal_ = std::strerror(errno);
+    if (fd_ < 0) refusal_ = std::strerror(errno);
+    if (!refusal_.empty()) return;
+    holder_ = std::thread([this] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (fcntl(fd_, F_GETLEASE) == F_RDLCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      leaseBroken = fcntl(fd_, F_GETLEASE) != F_RDLCK;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      fcntl(fd_, F_SETLEASE, F_UNLCK);
+    });
+  }
+  ~LeaseHolder() {
+    if (holder_.joinable()) holder_.join();
+    if (fd_ >= 0) close(fd_);
+    sigaction(SIGIO, &saved_, nullptr);
+  }
+  // Why the kernel or the file system gives no lease here; empty when held.
+  const std::string& refusal() const { return refusal_; }
+  void Join() {
+    if (holder_.joinable()) holder_.join();
+  }
+  bool leaseBroken = false;
+
+ private:
+  int fd_;
+  std::string refusal_;
+  struct sigaction saved_ {};
+  std::thread holder_;
+};
+#endif
+
+// A file another process holds a lease on is written once the lease is
+// broken, as every program waits for it: not passed over as one that cannot
+// be opened.
+TEST_F(PipesAndDevices, AFileUnderALeaseIsWaitedForAndWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "leases are a Linux matter";
+#else
+  timeLimit = std::chrono::seconds(20);
+  const fs::path target = work / "leased.txt";
+  WriteConfig({"Definition,old"});
+  struct Case {
+    const char* what;
+    std::string toDo;
+  };
+  const Case cases[] = {
+      {"the log a logfile row names", "logfile," + target.string() + "\nversion\n"},
+      {"the configuration a configfile row names",
+       "configfile," + target.string() + "\nconfigure\nDefinition,new\nENDconfigure\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(target, "held\n");
+    const std::string todo = WriteToDo(c.toDo);
+    LeaseHolder lease(target);
+    if (!lease.refusal().empty()) GTEST_SKIP() << "no lease here: " << lease.refusal();
+    ProcessResult result = Run({todo});
+    lease.Join();
+    EXPECT_TRUE(lease.leaseBroken) << c.what;
+    EXPECT_EQ(result.exitStatus, 0) << c.what;
+    EXPECT_EQ(result.out, "") << c.what;
+    EXPECT_EQ(result.err, "") << c.what;
+    const std::string written = ReadBytes(target);
+    if (c.toDo.starts_with("logfile")) {
+      EXPECT_TRUE(written.starts_with(LogHead(DebugPath()))) << c.what;
+      EXPECT_TRUE(written.ends_with(EndLines())) << c.what;
+    } else {
+      EXPECT_EQ(written, ScrambledConfig({"Definition,new"})) << c.what;
+      EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,old"}));
+    }
+  }
 #endif
 }
 

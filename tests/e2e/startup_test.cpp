@@ -6,7 +6,10 @@
 #include "e2e_fixture.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -116,6 +119,47 @@ TEST_F(StartUp, ToDoFileThatCannotBeRewoundTurnsTheLogOffAndFails) {
                                                "\n I'm going to create ToDoTable.\n\n"
                                                " Inside CreateTable.\n"
                                                " Inside NumOfLines.\n"));
+#endif
+}
+
+// The default log is emptied where it stands, run after run: the same file
+// with its mode and extended attributes, which a reader following it (as
+// tail -f does) sees each run in.
+TEST_F(StartUp, TheDefaultLogIsEmptiedWhereItStands) {
+#ifdef _WIN32
+  GTEST_SKIP() << "inodes, modes and user.* attributes are POSIX matters";
+#else
+  WriteBytes(DebugPath(), "an earlier run's log\r\n");
+  ASSERT_EQ(chmod(DebugPath().c_str(), 0640), 0);
+  const bool xattrs = setxattr(DebugPath().c_str(), "user.zelk", "kept", 4, 0) == 0;
+  struct stat before {};
+  ASSERT_EQ(stat(DebugPath().c_str(), &before), 0);
+  const int reader = open(DebugPath().c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  for (const char* id : {"1", "2"}) {
+    SCOPED_TRACE(id);
+    ProcessResult result = Run({WriteToDo(std::string("configfile,cfg-") + id + "\n")});
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::string expected = LogHead(DebugPath()) + ToDoReadLines() +
+                                 Crlf(std::string("\n Config File = 'cfg-") + id + "'\n\n") +
+                                 EndLines();
+    std::string seen(expected.size() + 100, '\0');
+    const ssize_t got = pread(reader, seen.data(), seen.size(), 0);
+    ASSERT_GE(got, 0);
+    seen.resize(static_cast<std::size_t>(got));
+    EXPECT_EQ(seen, expected);
+    struct stat after {};
+    ASSERT_EQ(stat(DebugPath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    if (xattrs) {
+      char value[8] = {};
+      EXPECT_EQ(getxattr(DebugPath().c_str(), "user.zelk", value, sizeof value), 4);
+      EXPECT_EQ(std::string(value), "kept");
+    }
+  }
+  close(reader);
+  if (!xattrs) GTEST_SKIP() << "the test folder's file system takes no user.* attribute";
 #endif
 }
 

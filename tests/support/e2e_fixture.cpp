@@ -122,6 +122,14 @@ std::string ToDoReadLines() {
   return LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n");
 }
 
+std::string SwitchLines(const std::string& debugPath) {
+  std::string command = "del " + debugPath;
+  return Crlf(" I am going to delete the DEBUGFILE\n") + Crlf(" command = '" + command + "'\n") +
+         Crlf(
+             " DEBUGFILE deleted\n"
+             " Outside NewLogFile.\n");
+}
+
 std::string FailedSwitchLines(const std::string& target, const std::string& reason) {
   return LinesToLogSwitch() + Crlf(" Cannot move the debug log to '" + target + "': " + reason +
                                    ". It stays here.\n Outside NewLogFile.\n");

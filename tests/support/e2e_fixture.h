@@ -47,6 +47,9 @@ std::string LinesToLogSwitch();
 // every run that gets so far.
 std::string ToDoReadLines();
 
+// The lines of a completed log switch, written to the new log.
+std::string SwitchLines(const std::string& debugPath);
+
 // The log lines of reading the to-do file and of a log switch to target that
 // failed for reason: the log in use keeps the trace.
 std::string FailedSwitchLines(const std::string& target, const std::string& reason);

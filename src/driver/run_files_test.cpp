@@ -1,0 +1,37 @@
+#include "driver/run_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::vector<std::string> PathsIn(const FileRoles& roles, FileRole role) {
+  std::vector<std::string> paths;
+  for (const RoleFile& file : roles) {
+    if (file.role == role) paths.push_back(file.path);
+  }
+  return paths;
+}
+
+// A switch whose copy failed keeps the default log beside the log in use:
+// both are the debug log's, so that no configfile row can replace the kept
+// one. Before a switch the two are one file, named once.
+TEST(RunFileRoles, KeepsTheDefaultLogBesideTheLogInUse) {
+  RunPaths paths{"todo.txt",    "zelkconf.txt",      "/dev/full",
+                 "zelklog.txt", "zelkconfDECOD.txt", "zelkrun"};
+  FileRoles roles = RunFileRoles(paths, RowTable(), std::nullopt);
+  EXPECT_EQ(PathsIn(roles, FileRole::kDebugLog),
+            (std::vector<std::string>{"/dev/full", "zelklog.txt"}));
+  paths.debugLog = paths.defaultLog;
+  roles = RunFileRoles(paths, RowTable(), std::nullopt);
+  EXPECT_EQ(PathsIn(roles, FileRole::kDebugLog), std::vector<std::string>{"zelklog.txt"});
+  // No log at all: no name is the log's.
+  paths.debugLog = paths.defaultLog = "";
+  roles = RunFileRoles(paths, RowTable(), std::nullopt);
+  EXPECT_TRUE(PathsIn(roles, FileRole::kDebugLog).empty());
+}
+
+}  // namespace
