@@ -24,10 +24,6 @@ constexpr std::array<std::string_view, 7> kKeywords = {
 };
 constexpr std::string_view kDelSpace = "DelSpace";
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 // The keyword that field misses only by letter case or trailing blanks (the
 // reader has taken the leading ones); nothing when it is one or is none.
 std::optional<std::string_view> MissedKeyword(std::string_view field) {
@@ -79,7 +75,7 @@ void WarnOfValueField(std::string_view field, std::string_view kind, const Table
   }
   if (words.size() <= 2) return;
   std::string dropped(words[2]);
-  for (std::size_t i = 3; i < words.size(); ++i) dropped += " " + std::string(words[i]);
+  for (std::size_t i = 3; i < words.size(); ++i) dropped.append(" ").append(words[i]);
   warnings->push_back({line, "the value of " + Quoted(words[0]) +
                                  " is more than one word: " + Quoted(words[1]) + " is passed, " +
                                  Quoted(dropped) + " is dropped"});

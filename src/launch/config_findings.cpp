@@ -42,10 +42,6 @@ struct ConfigView {
   int Line(std::size_t row) const { return (*lines)[row]; }
 };
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 // What is wrong with a Definition row, if anything.
 std::optional<std::string> DefinitionFinding(const ConfigView& config, std::size_t row) {
   std::string_view kind = Field(config.rows[row], 1);

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/row_table.h"
@@ -14,6 +15,9 @@ struct LineNote {
   std::string what;
   bool operator==(const LineNote&) const = default;
 };
+
+// text between single quotes, as the notes name fields and values.
+std::string Quoted(std::string_view text);
 
 struct NumberedRows {
   RowTable table;
