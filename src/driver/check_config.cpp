@@ -9,6 +9,7 @@
 #include "base/console_text.h"
 #include "base/globals.h"
 #include "driver/config_in_use.h"
+#include "driver/standard_output.h"
 #include "launch/config_findings.h"
 #include "tables/numbered_rows.h"
 #include "tables/plain_config.h"
@@ -40,6 +41,6 @@ int CheckConfig(const char* argv0, const char* configPath) {
                          finding.what.c_str()) &&
             shown;
   }
-  shown = std::fflush(stdout) == 0 && shown;
+  shown = StandardOutputWritten(shown);
   return shown && findings.empty() ? 0 : 1;
 }

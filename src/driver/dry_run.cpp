@@ -6,6 +6,7 @@
 #include "base/console_text.h"
 #include "base/file_error.h"
 #include "base/globals.h"
+#include "driver/standard_output.h"
 #include "driver/startup.h"
 
 DebugLog StartDryRun(const char* argv0, int logLevel) {
@@ -37,10 +38,12 @@ int EndDryRun(DebugLog console, RowTable* toDoTable, ScanResult* scan, bool read
               const RunTally& tally) {
   ReleaseRun(&console, toDoTable, scan);
   Trace(&console, " Outside main.\n");
-  ConsolePrint(stdout, "%d of %d applications would start\n", tally.started, tally.applications);
+  const bool summed = ConsolePrint(stdout, "%d of %d applications would start\n", tally.started,
+                                   tally.applications);
   // The report is the dry run's result: one that did not reach its reader is
   // no success, as for --help.
-  bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout) && !console.writeError().failed();
+  bool shown =
+      StandardOutputWritten(summed && !console.writeError().failed(), console.writeError());
   // The run would end at the first line of the block that cannot be stored.
   if (!shown || !readWhole || scan->unreadable || tally.unstorableLines > 0) return 1;
   return AllDone(tally) ? 0 : 3;

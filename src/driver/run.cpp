@@ -18,6 +18,7 @@
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
+#include "driver/standard_output.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
 #include "logswitch/log_request.h"
@@ -54,8 +55,7 @@ int AnswerOption(const Options& options) {
   }
   std::string text = options.action == OptionAction::kHelp ? HelpText() : VersionText();
   // An answer that did not reach its reader is no success.
-  bool shown = ConsoleWrite(stdout, text) && std::fflush(stdout) == 0;
-  return shown ? 0 : 1;
+  return StandardOutputWritten(ConsoleWrite(stdout, text)) ? 0 : 1;
 }
 
 // The one run over the to-do file, for real or dry: every check is made the

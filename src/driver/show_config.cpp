@@ -5,6 +5,7 @@
 
 #include "base/console_text.h"
 #include "driver/config_in_use.h"
+#include "driver/standard_output.h"
 #include "maintenance/config_text.h"
 #include "tables/plain_config.h"
 
@@ -20,6 +21,5 @@ int ShowConfig(const char* argv0, const char* configPath) {
   // LF, as every text on standard output: the console's text mode on
   // Windows makes it the CR LF of the copy's file.
   std::string text = DecodedConfigText(config.storedLines, "\n");
-  bool shown = ConsoleWrite(stdout, text) && std::fflush(stdout) == 0;
-  return shown ? 0 : 1;
+  return StandardOutputWritten(ConsoleWrite(stdout, text)) ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // FIFOs, pipes and devices in the places of the run's files: nothing the run
 // writes can hold it, a file that cannot be read a second time ends the run
-// as a failure, and so do a log and a report that cannot be written. Each run
-// has a short time limit, so that a run that waits fails at once.
+// as a failure, and so do a log and a report that cannot be written, each
+// with its line on standard error. Each run has a short time limit, so that a
+// run that waits fails at once.
 #include <chrono>
 #include <thread>
 
@@ -174,17 +175,23 @@ TEST_F(PipesAndDevices, ALogThatCannotBeClosedWholeIsNamedWithTheReason) {
 #endif
 }
 
-TEST_F(PipesAndDevices, ADryRunWhoseReportCannotBeWrittenFails) {
+TEST_F(PipesAndDevices, AnAnswerThatCannotBeWrittenFailsAndSaysWhy) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs /dev/full";
 #else
   WriteConfig({"Definition,old"});
   outputTo = "/dev/full";
   const std::string todo = WriteToDo("version\nconfigure\nDefinition,new\nENDconfigure\n");
-  ProcessResult dry = Run({"--dry-run", todo});
-  ProcessResult help = Run({"--help"});
-  EXPECT_EQ(dry.exitStatus, 1);
-  EXPECT_EQ(help.exitStatus, 1);
+  // Each answer that did not reach its reader fails, and standard error says why.
+  const std::string err = "zelkrun: writing the output: 'standard output': " +
+                          std::string(std::strerror(ENOSPC)) + "\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--dry-run", todo}, {"--help"}, {"--version"}, {"--show-config"},
+        {"--check-config"}}) {
+    ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 1) << args[0];
+    EXPECT_EQ(result.err, err) << args[0];
+  }
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,old"}));
 #endif
 }
