@@ -12,7 +12,8 @@ using Options = ZelkrunTest;
 const std::string kUsageHead =
     "Usage: zelkrun [--dry-run] [--verbose] [--] TODO-FILE\n"
     "       zelkrun --show-config [CONFIG-FILE]\n"
-    "       zelkrun --check-config [CONFIG-FILE]\n\n";
+    "       zelkrun --check-config [CONFIG-FILE]\n"
+    "       zelkrun --help | --version\n\n";
 
 TEST_F(Options, AnswersWithoutARunAndWithoutALog) {
 #ifdef _WIN32
