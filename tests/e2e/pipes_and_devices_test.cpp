@@ -280,9 +280,13 @@ const fs::path kUnshare = "/usr/bin/unshare";
 
 // The arguments that run a program in a mount namespace of its own with an
 // empty /proc, as in a chroot that has none; empty when no such namespace
-// can be had here.
+// can be had here, or when the sanitizers' runtime, which reads /proc
+// itself, is built in.
 std::vector<std::string> WithoutProc(const fs::path& root) {
   const std::string script = "mount -t tmpfs none /proc && exec \"$0\" \"$@\"";
+#ifdef __SANITIZE_ADDRESS__
+  return {};
+#endif
   if (!fs::exists(kUnshare)) return {};
   for (const char* flags : {"-m", "-rm"}) {
     std::vector<std::string> argv{"unshare", flags, "--propagation", "private", "sh", "-c", script};
@@ -322,7 +326,7 @@ TEST_F(PipesAndDevices, AFileUnderALeaseIsWaitedForAndWritten) {
   const std::vector<std::string> withoutProc = WithoutProc(root);
   for (const Case& c : cases) {
     if (c.withoutProc && withoutProc.empty()) {
-      std::cout << "[ SKIPPED  ] " << c.what << ": no mount namespace here\n";
+      std::cout << "[ SKIPPED  ] " << c.what << ": no mount namespace here, or sanitizers\n";
       continue;
     }
     WriteBytes(target, "held\n");
