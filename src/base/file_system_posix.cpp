@@ -39,6 +39,27 @@ int CloseFailed(int fd) {
   return -1;
 }
 
+// How long an open by name without waiting tries again while a lease on a
+// regular file is being broken: longer than the kernel lets a holder keep it
+// once asked (lease-break-time, 45 s by default).
+constexpr auto kLeaseBreakWait = std::chrono::seconds(60);
+
+// Opens path with flags and O_NONBLOCK, so that nothing put at the name
+// since it was looked at can make the open wait (a FIFO without a reader).
+// For a regular file the failed open has asked the holder of a lease to give
+// it up, as a blocking open would: it is tried again until the lease is gone.
+int OpenByNameWithoutWaiting(const std::string& path, int flags, const struct stat& looked) {
+  const auto deadline = std::chrono::steady_clock::now() + kLeaseBreakWait;
+  for (;;) {
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != EWOULDBLOCK || !S_ISREG(looked.st_mode) ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // Opens the very file that looking (an O_PATH descriptor, looked as fstat
 // saw it) stands for again with flags, so that nothing put at its name in
 // between is taken. A regular file is opened as every program opens it, so
@@ -50,7 +71,7 @@ int OpenLookedAt(const std::string& path, int looking, const struct stat& looked
   const std::string self = "/proc/self/fd/" + std::to_string(looking);
   int fd = open(self.c_str(), flags | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
-    fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    fd = OpenByNameWithoutWaiting(path, flags, looked);
     struct stat opened {};
     if (fd >= 0 && (fstat(fd, &opened) != 0 || !SameIdentity(opened, looked))) {
       errno = ESTALE;

@@ -290,6 +290,11 @@ FileResult<FileHandle> OpenForReading(const std::string& path) {
 FileResult<OpenedFile> OpenInPlace(const std::string& path) {
   if (!IsValidUtf8(path)) return {{}, Refused(FileRefusal::kNotUtf8)};
   if (IsDirectory(path)) return {{}, Refused(FileRefusal::kFolder)};
+  // OPEN_ALWAYS would follow a link to nothing and create a file wherever it
+  // leads; it is refused, as on POSIX.
+  if (FileError dangling = KindOfFile(path).error; dangling.refusal == FileRefusal::kDanglingLink) {
+    return {{}, dangling};
+  }
   const std::wstring systemPath = SystemPath(path);
   // FILE_SHARE_DELETE, so that the run holding the file can delete it while
   // it is open.

@@ -55,10 +55,10 @@ LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount
 FileError WouldOpenForWriting(const std::string& path) {
   if (IsDirectory(path)) return Refused(FileRefusal::kFolder);
   FileResult<FileKind> kind = KindOfFile(path);
-  // A link to nothing is followed by the open, which creates what it leads to.
-  bool created =
-      kind.value == FileKind::kNothing || kind.error.refusal == FileRefusal::kDanglingLink;
-  if (created) return FolderTakesNewFile(FolderOf(path));
+  // A link to nothing is refused by the open, as it would create a file
+  // wherever the link leads.
+  if (kind.error.refusal == FileRefusal::kDanglingLink) return kind.error;
+  if (kind.value == FileKind::kNothing) return FolderTakesNewFile(FolderOf(path));
   std::error_code error;
   std::filesystem::file_type type = std::filesystem::status(PathFromUtf8(path), error).type();
   if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32
@@ -136,11 +137,20 @@ TEST(WouldOpenForWriting, AnswersAsTheOpenWouldWithoutTouchingAnything) {
   ASSERT_EQ(mkfifo((dir.path / "fifo").c_str(), 0666), 0);
   cases.push_back({dir.path / "fifo", 0, FileRefusal::kNotRegular});
 #endif
+  std::error_code noLink;
+  fs::create_symlink(dir.path / "gone.txt", dir.path / "link.txt", noLink);
+  // Wine and an unprivileged Windows account make no symbolic links.
+  if (!noLink) cases.push_back({dir.path / "link.txt", 0, FileRefusal::kDanglingLink});
   for (const Case& c : cases) {
     FileError error = WouldOpenForWriting(c.path.string());
     EXPECT_EQ(error.code, c.code) << c.path;
     EXPECT_EQ(error.refusal, c.refusal) << c.path;
+    // What the check refuses, the open refuses for the same reason.
+    if (c.refusal != FileRefusal::kNone) {
+      EXPECT_EQ(OpenInPlace(c.path.string()).error.refusal, c.refusal) << c.path;
+    }
   }
+  EXPECT_FALSE(fs::exists(dir.path / "gone.txt"));
   EXPECT_FALSE(fs::exists(dir.path / "new.txt"));
   std::ifstream in(existing);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -4,7 +4,10 @@
 // with its line on standard error. Each run has a short time limit, so that a
 // run that waits fails at once.
 #include <chrono>
+#include <iostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e_fixture.h"
 
@@ -279,9 +282,33 @@ class LeaseHolder {
 };
 #endif
 
+#ifndef _WIN32
+const fs::path kUnshare = "/usr/bin/unshare";
+
+// The arguments that run a program in a mount namespace of its own with an
+// empty /proc, as in a chroot that has none; empty when no such namespace
+// can be had here, or when the sanitizers' runtime, which reads /proc
+// itself, is built in.
+std::vector<std::string> WithoutProc(const fs::path& root) {
+  const std::string script = "mount -t tmpfs none /proc && exec \"$0\" \"$@\"";
+#ifdef __SANITIZE_ADDRESS__
+  return {};
+#endif
+  if (!fs::exists(kUnshare)) return {};
+  for (const char* flags : {"-m", "-rm"}) {
+    std::vector<std::string> argv{"unshare", flags, "--propagation", "private", "sh", "-c", script};
+    std::vector<std::string> probe = argv;
+    probe.insert(probe.end(), {"/bin/sh", "-c", "test ! -e /proc/self"});
+    if (RunProcess(kUnshare, probe, root, root).exitStatus == 0) return argv;
+  }
+  return {};
+}
+#endif
+
 // A file another process holds a lease on is written once the lease is
 // broken, as every program waits for it: not passed over as one that cannot
-// be opened.
+// be opened. Also where no /proc is mounted, through which a file is opened
+// again once its kind is known.
 TEST_F(PipesAndDevices, AFileUnderALeaseIsWaitedForAndWritten) {
 #ifdef _WIN32
   GTEST_SKIP() << "leases are a Linux matter";
@@ -292,18 +319,36 @@ TEST_F(PipesAndDevices, AFileUnderALeaseIsWaitedForAndWritten) {
   struct Case {
     const char* what;
     std::string toDo;
+    bool withoutProc;
   };
+  const std::string logTo = "logfile," + target.string() + "\nversion\n";
+  const std::string rebuild =
+      "configfile," + target.string() + "\nconfigure\nDefinition,new\nENDconfigure\n";
   const Case cases[] = {
-      {"the log a logfile row names", "logfile," + target.string() + "\nversion\n"},
-      {"the configuration a configfile row names",
-       "configfile," + target.string() + "\nconfigure\nDefinition,new\nENDconfigure\n"},
+      {"the log a logfile row names", logTo, false},
+      {"the configuration a configfile row names", rebuild, false},
+      {"the log a logfile row names, no /proc", logTo, true},
+      {"the configuration a configfile row names, no /proc", rebuild, true},
   };
+  const std::vector<std::string> withoutProc = WithoutProc(root);
   for (const Case& c : cases) {
+    if (c.withoutProc && withoutProc.empty()) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": no mount namespace here, or sanitizers\n";
+      continue;
+    }
     WriteBytes(target, "held\n");
+    WriteConfig({"Definition,old"});
     const std::string todo = WriteToDo(c.toDo);
     LeaseHolder lease(target);
     if (!lease.refusal().empty()) GTEST_SKIP() << "no lease here: " << lease.refusal();
-    ProcessResult result = Run({todo});
+    ProcessResult result;
+    if (c.withoutProc) {
+      std::vector<std::string> argv = withoutProc;
+      argv.insert(argv.end(), {ZelkrunPath().string(), todo});
+      result = RunProcess(kUnshare, argv, work, root, 0, {}, timeLimit);
+    } else {
+      result = Run({todo});
+    }
     lease.Join();
     EXPECT_TRUE(lease.leaseBroken) << c.what;
     EXPECT_EQ(result.exitStatus, 0) << c.what;
