@@ -1,7 +1,6 @@
 #include "driver/dry_run_warnings.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -10,6 +9,7 @@
 #include "base/console_text.h"
 #include "base/file_system.h"
 #include "base/raw_lines.h"
+#include "launch/parameters.h"
 #include "launch/row_selection.h"
 #include "maintenance/configure_block.h"
 #include "tables/keyword_miss.h"
@@ -18,16 +18,10 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kKeywords = {
-    kStartKeyword,     kConfigFileKeyword,   kLogFileKeyword, kDecodeKeyword,
-    kConfigureKeyword, kEndConfigureKeyword, kVersionKeyword,
-};
-constexpr std::string_view kDelSpace = "DelSpace";
-
 // The keyword that field misses only by letter case or trailing blanks (the
 // reader has taken the leading ones); nothing when it is one or is none.
 std::optional<std::string_view> MissedKeyword(std::string_view field) {
-  for (std::string_view keyword : kKeywords) {
+  for (std::string_view keyword : kToDoKeywords) {
     if (MissesKeyword(field, keyword)) return keyword;
   }
   return std::nullopt;
@@ -64,7 +58,7 @@ Requests RequestsOf(std::span<const TableRow> rows) {
 void WarnOfValueField(std::string_view field, std::string_view kind, const TableRow& definition,
                       int line, std::vector<RowWarning>* warnings) {
   std::vector<std::string_view> words = SplitWords(field);
-  if (words.empty() || words[0] == kDelSpace) return;
+  if (words.empty() || words[0] == kDelSpaceMarker) return;
   bool named = false;
   for (int k = 2; k < definition.paramCount && !named; ++k)
     named = Field(definition, k) == words[0];

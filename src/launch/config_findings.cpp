@@ -6,12 +6,10 @@
 
 #include "launch/launch.h"
 #include "launch/row_selection.h"
+#include "tables/config_words.h"
 #include "tables/keyword_miss.h"
 
 namespace {
-
-constexpr std::string_view kDefinition = "Definition";
-constexpr std::string_view kDefault = "default";
 
 // An application row that a request reaches, with the kind and the variant
 // by which it is reached.
@@ -31,7 +29,7 @@ struct ConfigView {
   // above it.
   std::vector<std::optional<std::size_t>> kindAbove;
 
-  bool IsDefinition(std::size_t row) const { return Field(rows[row], 0) == kDefinition; }
+  bool IsDefinition(std::size_t row) const { return Field(rows[row], 0) == kDefinitionKeyword; }
   // Whether row is the Definition row of its kind: the first one.
   bool IsKindDefinition(std::size_t row) const {
     // No request names the empty kind.
@@ -74,7 +72,7 @@ Reach ReachOf(const ConfigView& config, std::size_t row) {
     return {std::nullopt, "no request reaches this row: no Definition row stands above it"};
   }
   std::string_view kind = Field(config.rows[*kindRow], 1);
-  if (*kindRow + 1 == row) return {ReachedRow{row, kind, kDefault}, ""};
+  if (*kindRow + 1 == row) return {ReachedRow{row, kind, kDefaultVariant}, ""};
   std::string_view variant = Field(config.rows[row], 1);
   if (variant.empty()) {
     return {std::nullopt,
@@ -82,7 +80,8 @@ Reach ReachOf(const ConfigView& config, std::size_t row) {
             "Definition row"};
   }
   std::optional<std::size_t> answering =
-      variant == kDefault ? *kindRow + 1 : IndexedApplicationRow(config.index, *kindRow, variant);
+      variant == kDefaultVariant ? *kindRow + 1
+                                 : IndexedApplicationRow(config.index, *kindRow, variant);
   if (answering == row) return {ReachedRow{row, kind, variant}, ""};
   return {std::nullopt, "variant " + Quoted(variant) + " of kind " + Quoted(kind) +
                             " is answered by line " + std::to_string(config.Line(*answering)) +
@@ -129,7 +128,7 @@ std::vector<ConfigFinding> RowFindings(const NumberedRows& config) {
       continue;
     }
     std::string_view first = Field(view.rows[row], 0);
-    if (MissesKeyword(first, kDefinition)) {
+    if (MissesKeyword(first, kDefinitionKeyword)) {
       findings.push_back({line, Quoted(first) +
                                     " is not 'Definition' (letter case and blanks count): the row "
                                     "is read as an application row"});

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kDelSpaceMarker = "DelSpace";
 constexpr std::string_view kValueOnlySwitch = "--";
 // The first field of a row that can carry a value name or a switch.
 constexpr int kFirstValueField = 2;

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tables/row_table.h"
+
+// The value name that asks for no blank in front of the next item.
+inline constexpr std::string_view kDelSpaceMarker = "DelSpace";
 
 // Appends to *parameters, for each field of requestRow from field 2 on, in
 // order, the switch and value that field asks for:

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "tables/config_words.h"
 #include "tables/line_rule.h"
 
 namespace {
-
-constexpr std::string_view kDefinitionKeyword = "Definition";
-constexpr std::string_view kDefaultVariant = "default";
 
 // The wanted requests not found yet; the scan ends when none is left.
 std::size_t AddWanted(RequestIndex* index, std::span<const AppRequest> wanted) {

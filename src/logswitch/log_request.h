@@ -39,6 +39,7 @@ struct LogSwitchRequest {
 LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
                                 const FileRoles& roles, const std::string& logPath);
 
-// Whether OpenForWriting(path) would open the file, told without creating,
-// emptying or waiting on anything, with the reason it would give.
+// Whether the switch's open of path (OpenLogForRun) would open the file, told
+// without creating, emptying or waiting on anything, with the reason it would
+// give.
 FileError WouldOpenForWriting(const std::string& path);

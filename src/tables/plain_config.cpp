@@ -1,5 +1,6 @@
 #include "tables/plain_config.h"
 
+#include "tables/config_words.h"
 #include "tables/numbered_rows.h"
 #include "tables/row_table.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 std::optional<int> FirstDefinitionLine(const NumberedRows& rows) {
   for (std::size_t i = 0; i < rows.table.size(); ++i) {
-    if (Field(rows.table[i], 0) == "Definition") return rows.lines[i];
+    if (Field(rows.table[i], 0) == kDefinitionKeyword) return rows.lines[i];
   }
   return std::nullopt;
 }

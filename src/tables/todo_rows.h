@@ -1,6 +1,7 @@
 // The row kinds of the to-do file, told apart by their first field.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "tables/row_table.h"
@@ -12,6 +13,12 @@ inline constexpr std::string_view kDecodeKeyword = "decryptConfigurationFile";
 inline constexpr std::string_view kConfigureKeyword = "configure";
 inline constexpr std::string_view kEndConfigureKeyword = "ENDconfigure";
 inline constexpr std::string_view kVersionKeyword = "version";
+
+// Every keyword above, for the checks that look for a near miss of one.
+inline constexpr std::array<std::string_view, 7> kToDoKeywords = {
+    kStartKeyword,     kConfigFileKeyword,   kLogFileKeyword, kDecodeKeyword,
+    kConfigureKeyword, kEndConfigureKeyword, kVersionKeyword,
+};
 
 // Whether field is one of the keywords above: the first field of every row
 // the to-do file's scans look for.
