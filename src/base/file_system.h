@@ -98,9 +98,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // file: the same last name, byte for byte, in the same existing folder.
 bool SameFileToCome(const std::string& a, const std::string& b);
 
-// A path that names this process's own executable file for SameFile; empty
+// A path that names this process's own executable file for SameFile; none
 // when the system cannot say.
-std::string OwnExecutablePath();
+std::optional<std::string> OwnExecutablePath();
 
 // The number of names (hard links) of the existing file at path; 1 when it
 // cannot be told.

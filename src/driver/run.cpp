@@ -63,8 +63,9 @@ int AnswerOption(const Options& options) {
 int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acting) {
   const bool forReal = acting == Acting::kForReal;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
-  const char* toDoPath = argc > toDoIndex ? argv[toDoIndex] : nullptr;
-  DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
+  std::optional<std::string> givenToDo;
+  if (argc > toDoIndex) givenToDo = argv[toDoIndex];
+  DebugLog log = forReal ? StartUp(argv0, logLevel, givenToDo) : StartDryRun(argv0, logLevel);
   RequireToDoArgument(argc, argv, toDoIndex);
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
   // What follows finds the to-do path at [1], as in a run without options.
@@ -73,11 +74,14 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   FileHandle toDoFile = Open2DoFile(&log, argv);
   Trace(&log, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  const bool readWhole =
-      ReadTable(&log, std::move(toDoFile), &toDoTable, LineCoding::kPlain, "reading the to-do file", argv[1]);
-  RunPaths paths = InstallFiles(argv[1], log.path());
+  const bool readWhole = ReadTable(&log, std::move(toDoFile), &toDoTable, LineCoding::kPlain,
+                                   "reading the to-do file", argv[1]);
+  // A log that is not open is still the default log, which may be the live
+  // log of another run.
+  RunPaths paths = InstallFiles(givenToDo, log.path());
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
-  const LogSwitchRequest logSwitch = CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
+  const std::optional<LogSwitchRequest> logSwitch =
+      CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
   RunTally tally;
   if (forReal) {
     SwitchedLog switched = NewLogFile(std::move(log), logSwitch, roles);

@@ -94,19 +94,22 @@ void ReportNotStarted(const LaunchPlan& plan, const char* toDoPath, const ScanRe
 }
 
 void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toDoTable,
-                        const ScanResult& scan, Acting acting, RunTally* tally) {
+                        std::size_t listRow, const ScanResult& scan, Acting acting,
+                        RunTally* tally) {
   Trace(log, "\n We want to start some applications:\n");
   // A start row as the last row has no application-list row below it.
-  if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
+  if (listRow < toDoTable.size()) {
     // Every request of the list looks its rows up in the same two tables.
-    const LaunchIndex index = IndexLaunchRows(toDoTable, scan.startIndex + 1, scan.configTable);
-    for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
+    const LaunchIndex index =
+        IndexLaunchRows(toDoTable, static_cast<int>(listRow) + 1, scan.configTable);
+    for (std::string_view appSpec : toDoTable[listRow].params) {
       Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
       LaunchPlan plan = acting == Acting::kForReal
                             ? Launch(log, appSpec, toDoTable, scan.configTable, index)
                             : ReportLaunch(appSpec, toDoTable, scan.configTable, index);
       ++tally->applications;
-      if (plan.startable) {
+      if (plan.stage ==
+          (acting == Acting::kForReal ? PlanStage::kStarted : PlanStage::kWouldStart)) {
         ++tally->started;
       } else {
         ReportNotStarted(plan, toDoPath, scan);
@@ -130,8 +133,8 @@ FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
   return std::move(file.value);
 }
 
-bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding, const char* doing,
-               const std::string& path) {
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding,
+               const char* doing, const std::string& path) {
   TableRead read = CreateTable(log, std::move(source), table, coding);
   if (read.readError.failed()) {
     // Rows cut short by a read error would pass for the whole file.
@@ -178,7 +181,7 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* t
   for (std::int32_t i : toDoTable.keywordRows) {
     const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
     if (IsRowOfKind(row, kStartKeyword)) {
-      scan.startIndex = static_cast<int>(i) + 1;
+      scan.startIndex = static_cast<std::size_t>(i) + 1;
       // A later start row would open a pipe or FIFO again, and wait on it.
       if (!ReadConfiguration(log, &scan, toDoTable, toDoPath)) {
         scan.unreadable = true;
@@ -201,7 +204,9 @@ void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTab
                 ScanResult* scan, Acting acting, RunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
-  if (scan->startIndex != 0) LaunchApplications(log, argv[1], toDoTable, *scan, acting, tally);
+  if (scan->startIndex) {
+    LaunchApplications(log, argv[1], toDoTable, *scan->startIndex, *scan, acting, tally);
+  }
   // The files the copy and the rebuild may not write; the launches change none of them.
   FileRoles roles;
   if (scan->decodeWanted || scan->configureWanted) {

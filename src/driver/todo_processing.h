@@ -1,6 +1,7 @@
 // The second half of a run: the to-do file turned into actions.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 // What the scan of the to-do table found and read.
 struct ScanResult {
-  int startIndex = 0;  // 0: no start row; else the index of the application-list row
+  // The index of the application-list row, the row after the last start row;
+  // none without a start row.
+  std::optional<std::size_t> startIndex;
   bool versionWanted = false;
   bool decodeWanted = false;
   bool configureWanted = false;
@@ -28,8 +31,8 @@ FileHandle Open2DoFile(DebugLog* log, char* argv[]);
 // Reads source, the file at path, into *table as CreateTable does. False when
 // a read of it failed or it could not be rewound (tracing is then off):
 // standard error tells why, with doing.
-bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding, const char* doing,
-               const std::string& path);
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding,
+               const char* doing, const std::string& path);
 
 // Takes every to-do row once; reads the configuration file at each start row.
 // toDoPath, the to-do file's, names it where the run ends at a configuration.

@@ -3,6 +3,8 @@
 // may write it.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "base/file_error.h"
@@ -11,9 +13,9 @@
 
 // Index of the logfile row that decides where the debug log goes: the first
 // logfile row that has a name in field 1. A logfile row without one names no
-// file and is passed over. -1 when there is no such row. Only the first
+// file and is passed over. None when there is no such row. Only the first
 // rowCount rows of toDoTable are looked at.
-int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
+std::optional<std::size_t> ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 
 // Whether name denotes the default log at logPath, so that moving the log
 // there would only empty it: name is the bare DEBUGFILE name as written, or
@@ -24,10 +26,10 @@ int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 // denotes it.
 bool NamesLogInUse(const std::string& name, const std::string& logPath);
 
-// What the logfile rows of a to-do table ask of the debug log, as the switch
-// takes it: the one answer that the run acts on and the dry run reports.
+// What the acting logfile row of a to-do table asks of the debug log, as the
+// switch takes it: the one answer that the run acts on and the dry run reports.
 struct LogSwitchRequest {
-  int row = -1;                // the acting logfile row (ActingLogFileRow); -1: the log stays
+  std::size_t row = 0;         // the acting logfile row (ActingLogFileRow)
   std::string name;            // the file that row names
   bool namesLogInUse = false;  // the log at logPath itself, which the switch keeps
   FileError refusal;           // why the file would not open (WouldOpenForWriting) or is
@@ -35,9 +37,10 @@ struct LogSwitchRequest {
 };
 
 // The request of the first rowCount rows of toDoTable, with the log in use at
-// logPath and the run's files in roles.
-LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
-                                const FileRoles& roles, const std::string& logPath);
+// logPath and the run's files in roles; none when no row asks for a switch,
+// and the log stays.
+std::optional<LogSwitchRequest> CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
+                                               const FileRoles& roles, const std::string& logPath);
 
 // Whether the switch's open of path (OpenLogForRun) would open the file, told
 // without creating, emptying or waiting on anything, with the reason it would
