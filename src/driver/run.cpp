@@ -66,19 +66,18 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   std::optional<std::string> givenToDo;
   if (argc > toDoIndex) givenToDo = argv[toDoIndex];
   DebugLog log = forReal ? StartUp(argv0, logLevel, givenToDo) : StartDryRun(argv0, logLevel);
-  RequireToDoArgument(argc, argv, toDoIndex);
+  const std::string toDoPath = RequireToDoArgument(argc, argv, toDoIndex);
+  // The arguments are shown as given; the rest of the run takes the path.
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
-  // What follows finds the to-do path at [1], as in a run without options.
-  argv += toDoIndex - 1;
 
-  FileHandle toDoFile = Open2DoFile(&log, argv);
+  FileHandle toDoFile = Open2DoFile(&log, toDoPath);
   Trace(&log, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
   const bool readWhole = ReadTable(&log, std::move(toDoFile), &toDoTable, LineCoding::kPlain,
-                                   "reading the to-do file", argv[1]);
+                                   "reading the to-do file", toDoPath);
   // A log that is not open is still the default log, which may be the live
   // log of another run.
-  RunPaths paths = InstallFiles(givenToDo, log.path());
+  RunPaths paths = InstallFiles(toDoPath, log.path());
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
   const std::optional<LogSwitchRequest> logSwitch =
       CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
@@ -93,9 +92,9 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   if (!forReal) tally.logNotMoved = !ReportLogSwitch(logSwitch);
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
-    scan = ScanToDoTable(&log, toDoTable, argv[1]);
-    if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
-    RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
+    scan = ScanToDoTable(&log, toDoTable, toDoPath);
+    if (!forReal && !scan.unreadable) WarnOfToDoRows(toDoPath.c_str(), scan.configTable);
+    RunActions(&log, toDoPath, paths, toDoTable, &scan, acting, &tally);
   }
   if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);
   return EndRun(std::move(log), &toDoTable, &scan, readWhole, tally);

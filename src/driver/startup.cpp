@@ -111,7 +111,7 @@ void StartConsoleTrace(DebugLog* console) {
             debugFilePath.c_str());
 }
 
-void RequireToDoArgument(int argc, char* argv[], int toDoIndex) {
-  if (argc > toDoIndex) return;
+std::string RequireToDoArgument(int argc, char* argv[], int toDoIndex) {
+  if (argc > toDoIndex && argv[toDoIndex] != nullptr) return argv[toDoIndex];
   PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");
 }

@@ -45,6 +45,6 @@ DebugLog StartUp(const char* argv0, int logLevel, const std::optional<std::strin
 // trace, for a run that opens no log.
 void StartConsoleTrace(DebugLog* console);
 
-// Ends the run with the usage text when argv holds nothing at toDoIndex, the
-// place of the to-do path.
-void RequireToDoArgument(int argc, char* argv[], int toDoIndex);
+// The to-do path, argv[toDoIndex]; ends the run with the usage text when argv
+// holds nothing there.
+std::string RequireToDoArgument(int argc, char* argv[], int toDoIndex);

@@ -28,7 +28,7 @@ bool HoldsConfigureRow(const RowTable& toDoTable) {
 // its configure block together with start rows ends here, before the block is
 // stored: the user learns to run it once without them.
 void ReportUnopenedConfig(const OpenedConfig& config, const RowTable& toDoTable,
-                          const char* toDoPath) {
+                          const std::string& toDoPath) {
   std::string reason = ErrorText(config.error);
   if (config.error.code == ENOENT && HoldsConfigureRow(toDoTable)) {
     reason += std::string(" (the configure block of '") + toDoPath +
@@ -39,7 +39,7 @@ void ReportUnopenedConfig(const OpenedConfig& config, const RowTable& toDoTable,
 
 // False when the configuration could not be read whole.
 bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTable,
-                       const char* toDoPath) {
+                       const std::string& toDoPath) {
   OpenedConfig config = OpenConfigFile(log, &scan->configFilePath);
   if (config.fatal.ends()) {
     ReportUnopenedConfig(config, toDoTable, toDoPath);
@@ -70,7 +70,7 @@ void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
 
 // The line on standard error for a request that was not started: what was
 // asked, the file at fault and why.
-void ReportNotStarted(const LaunchPlan& plan, const char* toDoPath, const ScanResult& scan) {
+void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const ScanResult& scan) {
   std::string doing = "starting '" + plan.kind + "'";
   if (!plan.variant.empty()) doing += " (variant '" + plan.variant + "')";
   std::string path;
@@ -93,7 +93,7 @@ void ReportNotStarted(const LaunchPlan& plan, const char* toDoPath, const ScanRe
   ReportFailure(doing, path, plan.faultReason);
 }
 
-void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toDoTable,
+void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTable& toDoTable,
                         std::size_t listRow, const ScanResult& scan, Acting acting,
                         RunTally* tally) {
   Trace(log, "\n We want to start some applications:\n");
@@ -121,12 +121,11 @@ void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toD
 
 }  // namespace
 
-FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
+FileHandle Open2DoFile(DebugLog* log, const std::string& toDoPath) {
   Trace(log, " Inside Open2DoFile.\n");
-  if (argv[1] == nullptr) FatalExit(" Cannot open file in Open2DoFile.");
-  FileResult<FileHandle> file = OpenForReading(argv[1]);
+  FileResult<FileHandle> file = OpenForReading(toDoPath);
   if (!file.value) {
-    ReportFileFailure("opening the to-do file", argv[1], file.error);
+    ReportFileFailure("opening the to-do file", toDoPath, file.error);
     FatalExit(" Cannot open file in Open2DoFile.");
   }
   Trace(log, " Outside Open2DoFile.\n");
@@ -175,7 +174,7 @@ bool AllDone(const RunTally& tally) {
   return tally.started == tally.applications && !tally.copyNotWritten && !tally.logNotMoved;
 }
 
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath) {
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const std::string& toDoPath) {
   ScanResult scan;
   // Only a row that begins with a keyword can be one of these.
   for (std::int32_t i : toDoTable.keywordRows) {
@@ -200,12 +199,12 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* t
   return scan;
 }
 
-void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
-                ScanResult* scan, Acting acting, RunTally* tally) {
+void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& paths,
+                const RowTable& toDoTable, ScanResult* scan, Acting acting, RunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
   if (scan->startIndex) {
-    LaunchApplications(log, argv[1], toDoTable, *scan->startIndex, *scan, acting, tally);
+    LaunchApplications(log, toDoPath, toDoTable, *scan->startIndex, *scan, acting, tally);
   }
   // The files the copy and the rebuild may not write; the launches change none of them.
   FileRoles roles;
@@ -220,11 +219,11 @@ void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTab
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
     if (forReal) {
-      if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, argv); fatal.ends()) {
+      if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, toDoPath); fatal.ends()) {
         FatalExit(fatal.message);
       }
     } else {
-      CheckConfigureBlock(log, argv[1], scan->configFilePath, roles, tally);
+      CheckConfigureBlock(log, toDoPath.c_str(), scan->configFilePath, roles, tally);
     }
   }
   if (scan->versionWanted) {

@@ -25,8 +25,8 @@ struct ScanResult {
   bool unreadable = false;
 };
 
-// Opens the to-do file argv[1]; ends the run when it cannot be opened.
-FileHandle Open2DoFile(DebugLog* log, char* argv[]);
+// Opens the to-do file at toDoPath; ends the run when it cannot be opened.
+FileHandle Open2DoFile(DebugLog* log, const std::string& toDoPath);
 
 // Reads source, the file at path, into *table as CreateTable does. False when
 // a read of it failed or it could not be rewound (tracing is then off):
@@ -36,7 +36,7 @@ bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding cod
 
 // Takes every to-do row once; reads the configuration file at each start row.
 // toDoPath, the to-do file's, names it where the run ends at a configuration.
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath);
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const std::string& toDoPath);
 
 // How the actions are taken: for real, or only told, as the dry run tells them.
 enum class Acting { kForReal, kDryRun };
@@ -55,14 +55,14 @@ struct RunTally {
 // Whether every request of tally was done.
 bool AllDone(const RunTally& tally);
 
-// The launches, the decoded copy, the rebuild and the version lines, in this
-// order; none of them when the scan could not read a configuration file
-// whole. The copy and the rebuild write none of the files of paths and
-// toDoTable in another role. A dry run tells each action on standard output
-// in place of taking it. Both count in *tally what was not done, and say
-// each on standard error.
-void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
-                ScanResult* scan, Acting acting, RunTally* tally);
+// The launches, the decoded copy, the rebuild and the version lines of the
+// to-do file at toDoPath, in this order; none of them when the scan could
+// not read a configuration file whole. The copy and the rebuild write none
+// of the files of paths and toDoTable in another role. A dry run tells each
+// action on standard output in place of taking it. Both count in *tally what
+// was not done, and say each on standard error.
+void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& paths,
+                const RowTable& toDoTable, ScanResult* scan, Acting acting, RunTally* tally);
 
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat);
