@@ -53,8 +53,9 @@ LaunchIndex IndexLaunchRows(const RowTable& toDoTable, int firstRequestRow,
                             const RowTable& configTable);
 
 // What Launch would start for appSpec, without starting anything or writing the
-// log: kRowsFound, or kNotStartable with whyNot, the reason as the log words it ("No
-// request row in the to-do file." / "Application not found in config file.").
+// log: kRowsFound, or kNotStartable with whyNot, the reason as the log words
+// it ("No request row in the to-do file." / "Application not found in config
+// file.").
 LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
                       const RowTable& configTable, const LaunchIndex& index);
 
