@@ -12,6 +12,7 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/log_file.h"
 #include "driver/check_config.h"
 #include "driver/dry_run.h"
 #include "driver/dry_run_warnings.h"
@@ -79,8 +80,11 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   // log of another run.
   RunPaths paths = InstallFiles(toDoPath, log.path());
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
+  // A dry run makes no default log; what the run would do with it is told
+  // as if it stood there.
+  const std::optional<std::string> logToCome = forReal ? std::nullopt : LogToCome(debugFilePath);
   const std::optional<LogSwitchRequest> logSwitch =
-      CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
+      CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath, logToCome);
   RunTally tally;
   if (forReal) {
     SwitchedLog switched = NewLogFile(std::move(log), logSwitch, roles);
@@ -92,7 +96,7 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   if (!forReal) tally.logNotMoved = !ReportLogSwitch(logSwitch);
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
-    scan = ScanToDoTable(&log, toDoTable, toDoPath);
+    scan = ScanToDoTable(&log, toDoTable, toDoPath, logToCome);
     if (!forReal && !scan.unreadable) WarnOfToDoRows(toDoPath.c_str(), scan.configTable);
     RunActions(&log, toDoPath, paths, toDoTable, &scan, acting, &tally);
   }
