@@ -14,7 +14,6 @@
 #include "base/globals.h"
 #include "driver/check_config.h"
 #include "driver/dry_run.h"
-#include "driver/dry_run_warnings.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
@@ -90,7 +89,6 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&log, toDoTable, argv[1]);
-    if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
     RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
   }
   if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);

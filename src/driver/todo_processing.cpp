@@ -201,6 +201,17 @@ void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTab
                 ScanResult* scan, Acting acting, RunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
+  // A dry run reads the block as the rebuild would, once: the warnings leave
+  // its lines alone, and its check takes them.
+  DryRunBlock block;
+  if (!forReal) {
+    if (scan->configureWanted) block = ReadDryRunBlock(argv[1]);
+    // Where the file cannot be read again, its check says so, and no warning
+    // could leave the block's lines alone.
+    if (!block.error.failed()) {
+      WarnOfToDoRows(argv[1], toDoTable, LinesOfBlock(block), scan->configTable);
+    }
+  }
   if (scan->startIndex != 0) LaunchApplications(log, argv[1], toDoTable, *scan, acting, tally);
   // The files the copy and the rebuild may not write; the launches change none of them.
   FileRoles roles;
@@ -219,7 +230,7 @@ void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTab
         FatalExit(fatal.message);
       }
     } else {
-      CheckConfigureBlock(log, argv[1], scan->configFilePath, roles, tally);
+      CheckConfigureBlock(log, argv[1], block, scan->configFilePath, roles, tally);
     }
   }
   if (scan->versionWanted) {

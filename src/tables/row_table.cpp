@@ -11,9 +11,8 @@
 #include "base/fatal.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
-#include "tables/file_lines.h"
-#include "tables/line_reader.h"
 #include "tables/line_rule.h"
+#include "tables/line_scan.h"
 #include "tables/todo_rows.h"
 
 namespace {
@@ -26,13 +25,11 @@ struct TableSize {
   std::size_t maxFields = 0;
 };
 
-// The file as the two passes read it: whole, when it is a regular file of
-// some size, else block by block.
+// The file as the two passes read it, and the first read of either that
+// failed.
 struct TableLines {
-  LineReader block;
-  FileLines whole;
-  bool isWhole = false;
-  FileError readError;  // the first read that failed, of either pass
+  LineScan scan;
+  FileError readError;
 };
 
 // The room the filling pass writes the places of fields into.
@@ -42,13 +39,22 @@ struct TableFill {
   FieldSpan* spansEnd = nullptr;
 };
 
-// The text of the next data line by the line rule; nothing when the data ends first.
-template <class Lines>
-std::optional<std::string_view> NextDataLine(Lines* lines, int scrambled) {
-  while (std::optional<std::span<char>> line = NextLine(lines)) {
-    if (std::optional<std::string_view> text = DataLineTextInline(*line, scrambled)) return text;
+// A data line and the line of the file it stands on, counted from 1.
+struct DataLine {
+  std::string_view text;
+  std::size_t line = 0;
+};
+
+// The next data line by the line rule; nothing when the data ends first.
+std::optional<DataLine> NextDataLine(LineScan* scan, int scrambled) {
+  for (;;) {
+    const std::size_t line = LineOfNext(*scan);
+    std::optional<std::span<char>> piece = NextLine(scan);
+    if (!piece) return std::nullopt;
+    if (std::optional<std::string_view> text = DataLineTextInline(*piece, scrambled)) {
+      return DataLine{*text, line};
+    }
   }
-  return std::nullopt;
 }
 
 // The size of the data line that line gives, nothing for no data line; line
@@ -64,17 +70,12 @@ std::optional<std::size_t> DataLineSize(std::span<char> line, int scrambled) {
   return text->size();
 }
 
-LineReader StartReading(std::FILE* source) {
-  return StartLineReader(source, "Insufficient memory available for read_line in NumOfLines");
-}
-
 // Counting stops one row past the most a table may have: such a file is
 // refused whatever its length.
-template <class Lines>
-TableSize CountRows(Lines* lines, int scrambled) {
+TableSize CountRows(LineScan* scan, int scrambled) {
   TableSize size;
   while (size.rows <= kMaxTableRows) {
-    std::optional<std::span<char>> line = NextLine(lines);
+    std::optional<std::span<char>> line = NextLine(scan);
     if (!line) break;
     std::optional<std::size_t> textSize = DataLineSize(*line, scrambled);
     if (!textSize) continue;
@@ -89,21 +90,16 @@ TableSize CountRows(Lines* lines, int scrambled) {
 // failed; nothing more is traced then.
 TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewound) {
   Trace(log, " Inside NumOfLines.\n");
-  std::FILE* source = lines->block.source;
-  lines->isWhole = ReadWholeFile(source, &lines->whole);
-  TableSize size =
-      lines->isWhole ? CountRows(&lines->whole, scrambled) : CountRows(&lines->block, scrambled);
+  std::FILE* source = lines->scan.block.source;
+  ReadWholeIfWorth(&lines->scan);
+  TableSize size = CountRows(&lines->scan, scrambled);
   if (std::ferror(source) && !lines->readError.failed()) lines->readError = LastStreamError();
   *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
     ConsolePrint(stdout, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
     return size;
   }
-  if (lines->isWhole) {
-    RestartFileLines(&lines->whole);
-  } else {
-    RestartLineReader(&lines->block);
-  }
+  RestartLineScan(&lines->scan);
   Trace(log, " Outside NumOfLines.\n");
   return size;
 }
@@ -131,7 +127,8 @@ RowTable AllocTable(DebugLog* log, const TableSize& size, bool textInPlace) {
 // a file that grew between the passes can cause. The row's text is text
 // itself when textInPlace, else a copy in the table.
 template <bool textInPlace>
-inline bool AppendRow(TableFill* fill, std::string_view text) {
+inline bool AppendRow(TableFill* fill, const DataLine& line) {
+  const std::string_view text = line.text;
   RowTable* table = fill->table;
   if (MaxFields(text.size()) > static_cast<std::size_t>(fill->spansEnd - fill->nextSpan)) {
     return false;
@@ -152,6 +149,7 @@ inline bool AppendRow(TableFill* fill, std::string_view text) {
   row.params.spans = firstSpan;
   row.params.count = static_cast<std::uint32_t>(fill->nextSpan - firstSpan);
   row.paramCount = static_cast<std::int32_t>(row.params.count);
+  row.line = static_cast<std::int32_t>(std::min<std::size_t>(line.line, INT32_MAX));
   if (row.paramCount > 0 && IsToDoKeyword(row.params[0])) {
     table->keywordRows.push_back(static_cast<std::int32_t>(table->rows.size()));
   }
@@ -162,14 +160,27 @@ inline bool AppendRow(TableFill* fill, std::string_view text) {
 // The filling pass stops at the rows counted, and also where the data ends
 // early (after a failed rewind, or a file changed between the passes): the
 // count published is then the number of rows actually filled.
-template <bool textInPlace, class Lines>
-void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
+template <bool textInPlace>
+void FillRows(LineScan* scan, int scrambled, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
   while (static_cast<std::int64_t>(table->rows.size()) < rows) {
-    std::optional<std::string_view> text = NextDataLine(lines, scrambled);
-    if (!text || !AppendRow<textInPlace>(&fill, *text)) break;
+    std::optional<DataLine> line = NextDataLine(scan, scrambled);
+    if (!line || !AppendRow<textInPlace>(&fill, *line)) break;
   }
   table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
+}
+
+// The table of size rows that scan gives on its filling pass. The text of a
+// file read whole stays where it was read.
+RowTable FilledTable(DebugLog* log, LineScan* scan, const TableSize& size, int scrambled) {
+  RowTable filled = AllocTable(log, size, scan->isWhole);
+  if (scan->isWhole) {
+    FillRows<true>(scan, scrambled, size.rows, &filled);
+    filled.text = std::move(scan->whole.bytes);
+  } else {
+    FillRows<false>(scan, scrambled, size.rows, &filled);
+  }
+  return filled;
 }
 
 }  // namespace
@@ -222,6 +233,7 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
     }
     row.params.count = static_cast<std::uint32_t>(fields.size());
     row.paramCount = static_cast<std::int32_t>(fields.size());
+    row.line = static_cast<std::int32_t>(table.rows.size()) + 1;
     if (!fields.empty() && IsToDoKeyword(fields.front())) {
       table.keywordRows.push_back(static_cast<std::int32_t>(table.rows.size()));
     }
@@ -230,22 +242,24 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
+RowTable TableOfText(std::string_view bytes, int scrambled) {
+  LineScan scan = ScanOfBytes(bytes);
+  TableSize size = CountRows(&scan, scrambled);
+  RestartLineScan(&scan);
+  return FilledTable(nullptr, &scan, size, scrambled);
+}
+
 TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
   Trace(log, " Inside CreateTable.\n");
   TableLines lines;
-  lines.block = StartReading(source.get());
+  lines.scan =
+      StartLineScan(source.get(), "Insufficient memory available for read_line in NumOfLines");
   bool rewound = true;
   TableSize size = NumOfLines(&lines, log, scrambled, &rewound);
   // After a failed rewind the caller turns tracing off: nothing of this read
   // may reach the log before it does.
   if (!rewound) log = nullptr;
-  RowTable filled = AllocTable(log, size, lines.isWhole);
-  if (lines.isWhole) {
-    FillRows<true>(&lines.whole, scrambled, size.rows, &filled);
-    filled.text = std::move(lines.whole.bytes);
-  } else {
-    FillRows<false>(&lines.block, scrambled, size.rows, &filled);
-  }
+  RowTable filled = FilledTable(log, &lines.scan, size, scrambled);
   if (std::ferror(source.get()) && !lines.readError.failed()) lines.readError = LastStreamError();
   std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
   (scrambled == 1 ? configRowCount : toDoRowCount) = count;

@@ -1,4 +1,4 @@
-#include "base/raw_lines.h"
+#include "tables/raw_lines.h"
 
 #include <gtest/gtest.h>
 
