@@ -1,12 +1,15 @@
 // The row table reader on any bytes: plain, scrambled, from a stream whose
 // rewind fails, and from a file that changes between its two passes. Besides
-// what the sanitizers catch, every table must keep the reader's promises. Its
-// two ways of finding lines are held against each other in
+// what the sanitizers catch, every table must keep the reader's promises, and
+// its rows, each on its line of the file, must be those that a reader of one
+// character at a time finds by the line rule, also from the bytes in memory
+// (TableOfText). Its two ways of finding lines are held against each other in
 // reader_paths_fuzzer.cpp.
 // The inputs are read from memory (memory_file.h): the target is about the
 // reader, not the file system, which the whole-run target covers.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,10 @@
 #include "fuzz_target.h"
 #include "memory_file.h"
 #include "tables/file_lines.h"
+#include "tables/line_rule.h"
 #include "tables/row_table.h"
 #include "tables/scramble.h"
+#include "text_by_char.h"
 
 namespace {
 
@@ -57,6 +62,56 @@ bool SameRow(const TableRow& a, const TableRow& b) {
   return std::equal(a.params.begin(), a.params.end(), b.params.begin(), b.params.end());
 }
 
+bool SameRowOnSameLine(const TableRow& a, const TableRow& b) {
+  return a.line == b.line && SameRow(a, b);
+}
+
+// A row as the line rule makes it from a line read one character at a time.
+struct ReferenceRow {
+  std::vector<std::string> fields;
+  int line = 0;
+};
+
+std::vector<ReferenceRow> RowsCharByChar(MemoryFile* input, int scrambled) {
+  FileHandle file = OpenMemoryFile(input);
+  FuzzCheck(file != nullptr, "the input file opens");
+  std::vector<ReferenceRow> rows;
+  int line = 1;
+  std::string piece;
+  while (ReadTextLineByChar(file.get(), LINE_MAX_CHARS, piece)) {
+    const bool endsLine = piece.back() == '\n';
+    if (endsLine) piece.pop_back();
+    piece.resize(std::min(piece.size(), piece.find('\0')));
+    if (std::optional<std::string_view> text = DataLineText(piece, scrambled)) {
+      ReferenceRow row{{}, line};
+      std::size_t pos = 0;
+      while (std::optional<std::string_view> field = NextField(*text, &pos))
+        row.fields.emplace_back(*field);
+      rows.push_back(std::move(row));
+    }
+    if (endsLine) ++line;
+  }
+  return rows;
+}
+
+bool SameAsReference(const RowTable& table, const std::vector<ReferenceRow>& reference) {
+  return std::equal(table.begin(), table.end(), reference.begin(), reference.end(),
+                    [](const TableRow& row, const ReferenceRow& expected) {
+                      return row.line == expected.line &&
+                             std::equal(row.params.begin(), row.params.end(),
+                                        expected.fields.begin(), expected.fields.end());
+                    });
+}
+
+// The rows of file, read as a file, on their lines; and so from its bytes.
+void RowsOnTheirLines(const RowTable& table, MemoryFile* file, int scrambled) {
+  FuzzCheck(SameAsReference(table, RowsCharByChar(file, scrambled)),
+            "the rows on their lines are those read one character at a time");
+  const RowTable ofText = TableOfText(file->bytes, scrambled);
+  FuzzCheck(std::equal(ofText.begin(), ofText.end(), table.begin(), table.end(), SameRowOnSameLine),
+            "the bytes of a file give the rows of the file on the same lines");
+}
+
 // Whether the rows of part are the first rows of whole, field for field.
 bool FirstRowsOf(const RowTable& part, const RowTable& whole) {
   return part.size() <= whole.size() &&
@@ -92,9 +147,11 @@ void PlainAndScrambled(std::string_view input) {
   static MemoryFile plainFile;
   SetMemoryFile(&plainFile, input);
   RowTable plain = ReadMemoryTable(&plainFile, 0);
+  RowsOnTheirLines(plain, &plainFile, 0);
   static MemoryFile storedFile;
   SetMemoryFile(&storedFile, StoredLines(input));
   RowTable unscrambled = ReadMemoryTable(&storedFile, 1);
+  RowsOnTheirLines(unscrambled, &storedFile, 1);
   if (StoresScrambledAsItReads(input)) {
     FuzzCheck(unscrambled.size() == plain.size() && FirstRowsOf(unscrambled, plain),
               "a scrambled file reads as its plain form");

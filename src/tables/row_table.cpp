@@ -39,21 +39,17 @@ struct TableFill {
   FieldSpan* spansEnd = nullptr;
 };
 
-// A data line and the line of the file it stands on, counted from 1.
-struct DataLine {
-  std::string_view text;
-  std::size_t line = 0;
-};
-
-// The next data line by the line rule; nothing when the data ends first.
-std::optional<DataLine> NextDataLine(LineScan* scan, int scrambled) {
+// The next data line by the line rule, and in *line the line of the file it
+// stands on, counted from 1; nothing when the data ends first. Lines is the
+// reader that the scan took (line_scan.h), chosen once for a whole pass, so
+// that the pass's loop holds the reader's own.
+template <class Lines>
+std::optional<std::string_view> NextDataLine(Lines* lines, int scrambled, std::size_t* line) {
   for (;;) {
-    const std::size_t line = LineOfNext(*scan);
-    std::optional<std::span<char>> piece = NextLine(scan);
+    *line = lines->lineEnds + 1;
+    std::optional<std::span<char>> piece = NextLine(lines);
     if (!piece) return std::nullopt;
-    if (std::optional<std::string_view> text = DataLineTextInline(*piece, scrambled)) {
-      return DataLine{*text, line};
-    }
+    if (std::optional<std::string_view> text = DataLineTextInline(*piece, scrambled)) return text;
   }
 }
 
@@ -72,10 +68,11 @@ std::optional<std::size_t> DataLineSize(std::span<char> line, int scrambled) {
 
 // Counting stops one row past the most a table may have: such a file is
 // refused whatever its length.
-TableSize CountRows(LineScan* scan, int scrambled) {
+template <class Lines>
+TableSize CountRows(Lines* lines, int scrambled) {
   TableSize size;
   while (size.rows <= kMaxTableRows) {
-    std::optional<std::span<char>> line = NextLine(scan);
+    std::optional<std::span<char>> line = NextLine(lines);
     if (!line) break;
     std::optional<std::size_t> textSize = DataLineSize(*line, scrambled);
     if (!textSize) continue;
@@ -84,6 +81,10 @@ TableSize CountRows(LineScan* scan, int scrambled) {
     size.maxFields += MaxFields(*textSize);
   }
   return size;
+}
+
+TableSize CountRows(LineScan* scan, int scrambled) {
+  return scan->isWhole ? CountRows(&scan->whole, scrambled) : CountRows(&scan->block, scrambled);
 }
 
 // The counting pass and the rewind. *rewound is false when the rewind
@@ -127,8 +128,7 @@ RowTable AllocTable(DebugLog* log, const TableSize& size, bool textInPlace) {
 // a file that grew between the passes can cause. The row's text is text
 // itself when textInPlace, else a copy in the table.
 template <bool textInPlace>
-inline bool AppendRow(TableFill* fill, const DataLine& line) {
-  const std::string_view text = line.text;
+inline bool AppendRow(TableFill* fill, std::string_view text, std::size_t line) {
   RowTable* table = fill->table;
   if (MaxFields(text.size()) > static_cast<std::size_t>(fill->spansEnd - fill->nextSpan)) {
     return false;
@@ -149,7 +149,7 @@ inline bool AppendRow(TableFill* fill, const DataLine& line) {
   row.params.spans = firstSpan;
   row.params.count = static_cast<std::uint32_t>(fill->nextSpan - firstSpan);
   row.paramCount = static_cast<std::int32_t>(row.params.count);
-  row.line = static_cast<std::int32_t>(std::min<std::size_t>(line.line, INT32_MAX));
+  row.line = static_cast<std::int32_t>(std::min<std::size_t>(line, INT32_MAX));
   if (row.paramCount > 0 && IsToDoKeyword(row.params[0])) {
     table->keywordRows.push_back(static_cast<std::int32_t>(table->rows.size()));
   }
@@ -160,12 +160,13 @@ inline bool AppendRow(TableFill* fill, const DataLine& line) {
 // The filling pass stops at the rows counted, and also where the data ends
 // early (after a failed rewind, or a file changed between the passes): the
 // count published is then the number of rows actually filled.
-template <bool textInPlace>
-void FillRows(LineScan* scan, int scrambled, std::int64_t rows, RowTable* table) {
+template <bool textInPlace, class Lines>
+void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
   while (static_cast<std::int64_t>(table->rows.size()) < rows) {
-    std::optional<DataLine> line = NextDataLine(scan, scrambled);
-    if (!line || !AppendRow<textInPlace>(&fill, *line)) break;
+    std::size_t line = 0;
+    std::optional<std::string_view> text = NextDataLine(lines, scrambled, &line);
+    if (!text || !AppendRow<textInPlace>(&fill, *text, line)) break;
   }
   table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
 }
@@ -175,10 +176,10 @@ void FillRows(LineScan* scan, int scrambled, std::int64_t rows, RowTable* table)
 RowTable FilledTable(DebugLog* log, LineScan* scan, const TableSize& size, int scrambled) {
   RowTable filled = AllocTable(log, size, scan->isWhole);
   if (scan->isWhole) {
-    FillRows<true>(scan, scrambled, size.rows, &filled);
+    FillRows<true>(&scan->whole, scrambled, size.rows, &filled);
     filled.text = std::move(scan->whole.bytes);
   } else {
-    FillRows<false>(scan, scrambled, size.rows, &filled);
+    FillRows<false>(&scan->block, scrambled, size.rows, &filled);
   }
   return filled;
 }
