@@ -1,4 +1,4 @@
-// The row table reader on any bytes: plain, scrambled, from a stream whose
+// The row table reader on any bytes: plain, coding, from a stream whose
 // rewind fails, and from a file that changes between its two passes. Besides
 // what the sanitizers catch, every table must keep the reader's promises, and
 // its rows, each on its line of the file, must be those that a reader of one
@@ -27,9 +27,9 @@
 namespace {
 
 // Checks what every consumer of a table relies on.
-void CheckTable(const RowTable& table, long long count, int scrambled) {
+void CheckTable(const RowTable& table, long long count, LineCoding coding) {
   FuzzCheck(count == static_cast<long long>(table.size()), "the count is the rows held");
-  FuzzCheck(count == (scrambled == 1 ? configRowCount : toDoRowCount),
+  FuzzCheck(count == (coding == LineCoding::kScrambled ? configRowCount : toDoRowCount),
             "the count published is the count returned");
   for (const TableRow& row : table) {
     FuzzCheck(row.paramCount == static_cast<long long>(row.params.size()),
@@ -45,17 +45,17 @@ void CheckTable(const RowTable& table, long long count, int scrambled) {
 }
 
 // A checked table; FreeTableMemory releases it when the caller is done.
-RowTable ReadTable(FileHandle source, int scrambled) {
+RowTable ReadTable(FileHandle source, LineCoding coding) {
   RowTable table;
-  auto count = CreateTable(nullptr, std::move(source), &table, scrambled).count;
-  CheckTable(table, count, scrambled);
+  auto count = CreateTable(nullptr, std::move(source), &table, coding).count;
+  CheckTable(table, count, coding);
   return table;
 }
 
-RowTable ReadMemoryTable(MemoryFile* file, int scrambled) {
+RowTable ReadMemoryTable(MemoryFile* file, LineCoding coding) {
   FileHandle source = OpenMemoryFile(file);
   FuzzCheck(source != nullptr, "the input file opens");
-  return ReadTable(std::move(source), scrambled);
+  return ReadTable(std::move(source), coding);
 }
 
 bool SameRow(const TableRow& a, const TableRow& b) {
@@ -72,7 +72,7 @@ struct ReferenceRow {
   int line = 0;
 };
 
-std::vector<ReferenceRow> RowsCharByChar(MemoryFile* input, int scrambled) {
+std::vector<ReferenceRow> RowsCharByChar(MemoryFile* input, LineCoding coding) {
   FileHandle file = OpenMemoryFile(input);
   FuzzCheck(file != nullptr, "the input file opens");
   std::vector<ReferenceRow> rows;
@@ -82,7 +82,7 @@ std::vector<ReferenceRow> RowsCharByChar(MemoryFile* input, int scrambled) {
     const bool endsLine = piece.back() == '\n';
     if (endsLine) piece.pop_back();
     piece.resize(std::min(piece.size(), piece.find('\0')));
-    if (std::optional<std::string_view> text = DataLineText(piece, scrambled)) {
+    if (std::optional<std::string_view> text = DataLineText(piece, coding)) {
       ReferenceRow row{{}, line};
       std::size_t pos = 0;
       while (std::optional<std::string_view> field = NextField(*text, &pos))
@@ -104,10 +104,10 @@ bool SameAsReference(const RowTable& table, const std::vector<ReferenceRow>& ref
 }
 
 // The rows of file, read as a file, on their lines; and so from its bytes.
-void RowsOnTheirLines(const RowTable& table, MemoryFile* file, int scrambled) {
-  FuzzCheck(SameAsReference(table, RowsCharByChar(file, scrambled)),
+void RowsOnTheirLines(const RowTable& table, MemoryFile* file, LineCoding coding) {
+  FuzzCheck(SameAsReference(table, RowsCharByChar(file, coding)),
             "the rows on their lines are those read one character at a time");
-  const RowTable ofText = TableOfText(file->bytes, scrambled);
+  const RowTable ofText = TableOfText(file->bytes, coding);
   FuzzCheck(std::equal(ofText.begin(), ofText.end(), table.begin(), table.end(), SameRowOnSameLine),
             "the bytes of a file give the rows of the file on the same lines");
 }
@@ -133,7 +133,7 @@ bool StoresScrambledAsItReads(std::string_view input) {
   return true;
 }
 
-// Every line scrambled, the line feeds between them kept.
+// Every line coding, the line feeds between them kept.
 std::string StoredLines(std::string_view input) {
   std::string stored(input);
   ScrambleLine(&stored);
@@ -146,12 +146,12 @@ std::string StoredLines(std::string_view input) {
 void PlainAndScrambled(std::string_view input) {
   static MemoryFile plainFile;
   SetMemoryFile(&plainFile, input);
-  RowTable plain = ReadMemoryTable(&plainFile, 0);
-  RowsOnTheirLines(plain, &plainFile, 0);
+  RowTable plain = ReadMemoryTable(&plainFile, LineCoding::kPlain);
+  RowsOnTheirLines(plain, &plainFile, LineCoding::kPlain);
   static MemoryFile storedFile;
   SetMemoryFile(&storedFile, StoredLines(input));
-  RowTable unscrambled = ReadMemoryTable(&storedFile, 1);
-  RowsOnTheirLines(unscrambled, &storedFile, 1);
+  RowTable unscrambled = ReadMemoryTable(&storedFile, LineCoding::kScrambled);
+  RowsOnTheirLines(unscrambled, &storedFile, LineCoding::kScrambled);
   if (StoresScrambledAsItReads(input)) {
     FuzzCheck(unscrambled.size() == plain.size() && FirstRowsOf(unscrambled, plain),
               "a scrambled file reads as its plain form");
@@ -166,7 +166,7 @@ void RewindFails(std::string_view input) {
   std::size_t kept = 0;
   FileHandle source = UnseekableStream(input, &kept);
   FuzzCheck(source != nullptr, "a pipe can be made");
-  RowTable rows = ReadTable(std::move(source), 0);
+  RowTable rows = ReadTable(std::move(source), LineCoding::kPlain);
   FuzzCheck(rows.empty(), "after a failed rewind no row is filled");
 }
 
@@ -176,7 +176,7 @@ void RewindFails(std::string_view input) {
 void ChangesBetweenPasses(std::string_view first, std::string_view second) {
   static MemoryFile secondFile;
   SetMemoryFile(&secondFile, second);
-  RowTable secondRows = ReadMemoryTable(&secondFile, 0);
+  RowTable secondRows = ReadMemoryTable(&secondFile, LineCoding::kPlain);
 
   static MemoryFile changing;
   SetMemoryFile(&changing, first);
@@ -188,7 +188,7 @@ void ChangesBetweenPasses(std::string_view first, std::string_view second) {
   if (c != EOF) std::ungetc(c, source.get());
   SetMemoryFile(&changing, second);
 
-  RowTable rows = ReadTable(std::move(source), 0);
+  RowTable rows = ReadTable(std::move(source), LineCoding::kPlain);
   // A file of kWholeFileMinBytes or more is read once, by the counting pass:
   // what changes after that never reaches its table.
   if (second.size() >= kWholeFileMinBytes) return;

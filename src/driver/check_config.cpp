@@ -20,7 +20,7 @@ namespace {
 // The findings on the configuration file of storedBytes, each at the line of
 // the table the run reads.
 std::vector<ConfigFinding> FindingsOf(std::string_view storedBytes) {
-  const RowTable config = TableOfText(storedBytes, 1);
+  const RowTable config = TableOfText(storedBytes, LineCoding::kScrambled);
   if (std::optional<int> line = PlainTextDefinitionLine(storedBytes, config)) {
     return {{*line, kPlainTextConfig}};
   }

@@ -13,7 +13,7 @@ namespace {
 RowTable TableOfLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  return TableOfText(text, 0);
+  return TableOfText(text, LineCoding::kPlain);
 }
 
 TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {

@@ -15,7 +15,7 @@ int ShowConfig(const char* argv0, const char* configPath) {
   const ConfigInUse config = ReadConfigInUse(argv0, configPath);
   if (!config.read) return 1;
   // Unscrambled, a file written as plain text would show as noise.
-  if (PlainTextDefinitionLine(config.bytes, TableOfText(config.bytes, 1))) {
+  if (PlainTextDefinitionLine(config.bytes, TableOfText(config.bytes, LineCoding::kScrambled))) {
     ConsolePrint(stderr, "zelkrun: reading the configuration file: '%s': %s\n", config.path.c_str(),
                  kPlainTextConfig);
     return 1;

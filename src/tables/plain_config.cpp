@@ -16,5 +16,5 @@ std::optional<int> FirstDefinitionLine(const RowTable& table) {
 std::optional<int> PlainTextDefinitionLine(std::string_view storedBytes,
                                            const RowTable& configTable) {
   if (FirstDefinitionLine(configTable)) return std::nullopt;
-  return FirstDefinitionLine(TableOfText(storedBytes, 0));
+  return FirstDefinitionLine(TableOfText(storedBytes, LineCoding::kPlain));
 }

@@ -18,7 +18,7 @@ std::vector<std::string> Scrambled(std::vector<std::string> lines) {
 std::optional<int> PlainLineOf(const std::vector<std::string>& stored) {
   std::string bytes;
   for (const std::string& line : stored) bytes += line + "\r\n";
-  return PlainTextDefinitionLine(bytes, TableOfText(bytes, 1));
+  return PlainTextDefinitionLine(bytes, TableOfText(bytes, LineCoding::kScrambled));
 }
 
 TEST(PlainConfig, APlainTextFileIsToldFromAScrambledOne) {

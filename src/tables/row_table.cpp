@@ -44,24 +44,24 @@ struct TableFill {
 // reader that the scan took (line_scan.h), chosen once for a whole pass, so
 // that the pass's loop holds the reader's own.
 template <class Lines>
-std::optional<std::string_view> NextDataLine(Lines* lines, int scrambled, std::size_t* line) {
+std::optional<std::string_view> NextDataLine(Lines* lines, LineCoding coding, std::size_t* line) {
   for (;;) {
     *line = lines->lineEnds + 1;
     std::optional<std::span<char>> piece = NextLine(lines);
     if (!piece) return std::nullopt;
-    if (std::optional<std::string_view> text = DataLineTextInline(*piece, scrambled)) return text;
+    if (std::optional<std::string_view> text = DataLineTextInline(*piece, coding)) return text;
   }
 }
 
 // The size of the data line that line gives, nothing for no data line; line
 // is left as it is, since the filling pass may read the same bytes again.
-std::optional<std::size_t> DataLineSize(std::span<char> line, int scrambled) {
+std::optional<std::size_t> DataLineSize(std::span<char> line, LineCoding coding) {
   char copy[LINE_MAX_CHARS];
-  if (scrambled == 1) {
+  if (coding == LineCoding::kScrambled) {
     std::memcpy(copy, line.data(), line.size());
     line = std::span<char>(copy, line.size());
   }
-  std::optional<std::string_view> text = DataLineTextInline(line, scrambled);
+  std::optional<std::string_view> text = DataLineTextInline(line, coding);
   if (!text) return std::nullopt;
   return text->size();
 }
@@ -69,12 +69,12 @@ std::optional<std::size_t> DataLineSize(std::span<char> line, int scrambled) {
 // Counting stops one row past the most a table may have: such a file is
 // refused whatever its length.
 template <class Lines>
-TableSize CountRows(Lines* lines, int scrambled) {
+TableSize CountRows(Lines* lines, LineCoding coding) {
   TableSize size;
   while (size.rows <= kMaxTableRows) {
     std::optional<std::span<char>> line = NextLine(lines);
     if (!line) break;
-    std::optional<std::size_t> textSize = DataLineSize(*line, scrambled);
+    std::optional<std::size_t> textSize = DataLineSize(*line, coding);
     if (!textSize) continue;
     ++size.rows;
     size.textBytes += *textSize;
@@ -83,17 +83,17 @@ TableSize CountRows(Lines* lines, int scrambled) {
   return size;
 }
 
-TableSize CountRows(LineScan* scan, int scrambled) {
-  return scan->isWhole ? CountRows(&scan->whole, scrambled) : CountRows(&scan->block, scrambled);
+TableSize CountRows(LineScan* scan, LineCoding coding) {
+  return scan->isWhole ? CountRows(&scan->whole, coding) : CountRows(&scan->block, coding);
 }
 
 // The counting pass and the rewind. *rewound is false when the rewind
 // failed; nothing more is traced then.
-TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewound) {
+TableSize NumOfLines(TableLines* lines, DebugLog* log, LineCoding coding, bool* rewound) {
   Trace(log, " Inside NumOfLines.\n");
   std::FILE* source = lines->scan.block.source;
   ReadWholeIfWorth(&lines->scan);
-  TableSize size = CountRows(&lines->scan, scrambled);
+  TableSize size = CountRows(&lines->scan, coding);
   if (std::ferror(source) && !lines->readError.failed()) lines->readError = LastStreamError();
   *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
@@ -161,11 +161,11 @@ inline bool AppendRow(TableFill* fill, std::string_view text, std::size_t line) 
 // early (after a failed rewind, or a file changed between the passes): the
 // count published is then the number of rows actually filled.
 template <bool textInPlace, class Lines>
-void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
+void FillRows(Lines* lines, LineCoding coding, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
   while (static_cast<std::int64_t>(table->rows.size()) < rows) {
     std::size_t line = 0;
-    std::optional<std::string_view> text = NextDataLine(lines, scrambled, &line);
+    std::optional<std::string_view> text = NextDataLine(lines, coding, &line);
     if (!text || !AppendRow<textInPlace>(&fill, *text, line)) break;
   }
   table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
@@ -173,13 +173,13 @@ void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
 
 // The table of size rows that scan gives on its filling pass. The text of a
 // file read whole stays where it was read.
-RowTable FilledTable(DebugLog* log, LineScan* scan, const TableSize& size, int scrambled) {
+RowTable FilledTable(DebugLog* log, LineScan* scan, const TableSize& size, LineCoding coding) {
   RowTable filled = AllocTable(log, size, scan->isWhole);
   if (scan->isWhole) {
-    FillRows<true>(&scan->whole, scrambled, size.rows, &filled);
+    FillRows<true>(&scan->whole, coding, size.rows, &filled);
     filled.text = std::move(scan->whole.bytes);
   } else {
-    FillRows<false>(&scan->block, scrambled, size.rows, &filled);
+    FillRows<false>(&scan->block, coding, size.rows, &filled);
   }
   return filled;
 }
@@ -243,27 +243,27 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
-RowTable TableOfText(std::string_view bytes, int scrambled) {
+RowTable TableOfText(std::string_view bytes, LineCoding coding) {
   LineScan scan = ScanOfBytes(bytes);
-  TableSize size = CountRows(&scan, scrambled);
+  TableSize size = CountRows(&scan, coding);
   RestartLineScan(&scan);
-  return FilledTable(nullptr, &scan, size, scrambled);
+  return FilledTable(nullptr, &scan, size, coding);
 }
 
-TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
+TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding) {
   Trace(log, " Inside CreateTable.\n");
   TableLines lines;
   lines.scan =
       StartLineScan(source.get(), "Insufficient memory available for read_line in NumOfLines");
   bool rewound = true;
-  TableSize size = NumOfLines(&lines, log, scrambled, &rewound);
+  TableSize size = NumOfLines(&lines, log, coding, &rewound);
   // After a failed rewind the caller turns tracing off: nothing of this read
   // may reach the log before it does.
   if (!rewound) log = nullptr;
-  RowTable filled = FilledTable(log, &lines.scan, size, scrambled);
+  RowTable filled = FilledTable(log, &lines.scan, size, coding);
   if (std::ferror(source.get()) && !lines.readError.failed()) lines.readError = LastStreamError();
   std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
-  (scrambled == 1 ? configRowCount : toDoRowCount) = count;
+  (coding == LineCoding::kScrambled ? configRowCount : toDoRowCount) = count;
   source.reset();
   *table = std::move(filled);
   Trace(log, " Outside CreateTable.\n");

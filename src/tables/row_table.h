@@ -15,6 +15,7 @@
 #include "base/large_memory.h"
 #include "base/stream_text.h"
 #include "tables/field_split.h"
+#include "tables/line_rule.h"
 
 // Walks the fields of a row, giving each as a view.
 struct FieldIterator {
@@ -116,7 +117,7 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows);
 // same line rule as CreateTable, without publishing its row count: for the
 // checks that read a file once and take it more than one way. Throws
 // std::bad_alloc when memory cannot be had.
-RowTable TableOfText(std::string_view bytes, int scrambled);
+RowTable TableOfText(std::string_view bytes, LineCoding coding);
 
 // What CreateTable tells its caller: the rows read, whether the source could
 // not be rewound after the count, in which case the caller turns tracing off
@@ -131,10 +132,10 @@ struct TableRead {
 // Reads source (positioned at its start) into *table in two passes, a count
 // of the data lines (NumOfLines, which rewinds the source; a failed rewind is
 // reported on standard output) and the filling, unscrambling every line first
-// when scrambled is 1, closes source, and publishes the row count into
-// configRowCount (scrambled 1) or toDoRowCount (scrambled 0). A file of more
+// when coding is kScrambled, closes source, and publishes the row count into
+// configRowCount (kScrambled) or toDoRowCount (kPlain). A file of more
 // than kMaxTableRows data lines fails as a table that cannot be allocated does.
-TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled);
+TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding);
 
 // Releases every row of *table; count is what CreateTable returned for it.
 void FreeTableMemory(DebugLog* log, RowTable* table, std::int64_t count);

@@ -23,15 +23,15 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows ReadRows(const std::string& bytes, int scrambled = 0) {
+Rows ReadRows(const std::string& bytes, LineCoding coding = LineCoding::kPlain) {
   TempDir dir("zelkrun-rows-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   RowTable table;
   int count = static_cast<int>(
-      CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled).count);
+      CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, coding).count);
   EXPECT_EQ(count, static_cast<int>(table.size()));
-  EXPECT_EQ(count, scrambled ? configRowCount : toDoRowCount);
+  EXPECT_EQ(count, coding == LineCoding::kScrambled ? configRowCount : toDoRowCount);
   Rows rows;
   std::vector<std::int32_t> keywordRows;
   for (const TableRow& row : table) {
@@ -115,12 +115,12 @@ TEST(RowTable, ScrambledLinesAreDecodedBeforeTheLineRule) {
     ScrambleLine(&line);
     bytes += line + "\r\n";
   }
-  EXPECT_EQ(ReadRows(bytes, 1),
+  EXPECT_EQ(ReadRows(bytes, LineCoding::kScrambled),
             (Rows{{"Definition", "video", "size"}, {"video", "default", "v.exe", "-s"}}));
 }
 
 // The rows of bytes as a reader of one character at a time gives them.
-Rows RowsCharByChar(const std::string& bytes, int scrambled) {
+Rows RowsCharByChar(const std::string& bytes, LineCoding coding) {
   TempDir dir("zelkrun-rows-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
@@ -130,7 +130,7 @@ Rows RowsCharByChar(const std::string& bytes, int scrambled) {
   while (ReadTextLineByChar(file.get(), LINE_MAX_CHARS, line)) {
     if (line.back() == '\n') line.pop_back();
     line.resize(std::min(line.size(), line.find('\0')));
-    std::optional<std::string_view> text = DataLineText(line, scrambled);
+    std::optional<std::string_view> text = DataLineText(line, coding);
     if (!text) continue;
     rows.emplace_back();
     std::size_t pos = 0;
@@ -160,10 +160,10 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
     // A Ctrl-Z somewhere in the second half of the later rounds' files.
     if (round == 4 || round == 5 || round == 7)
       bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
-    int scrambled = round % 2;
-    Rows expected = RowsCharByChar(bytes, scrambled);
+    LineCoding coding = round % 2 == 1 ? LineCoding::kScrambled : LineCoding::kPlain;
+    Rows expected = RowsCharByChar(bytes, coding);
     EXPECT_GT(expected.size(), round >= 6 ? 100u : 1000u);
-    EXPECT_EQ(ReadRows(bytes, scrambled), expected);
+    EXPECT_EQ(ReadRows(bytes, coding), expected);
   }
 }
 
@@ -183,13 +183,13 @@ Rows RowsOf(const RowTable& table) {
 // The lines of the rows of bytes read from a file, which CreateTable reads
 // whole from kWholeFileMinBytes on and block by block below; the same file's
 // bytes taken by TableOfText must give the same rows on the same lines.
-std::vector<int> ReadLines(const std::string& bytes, int scrambled) {
+std::vector<int> ReadLines(const std::string& bytes, LineCoding coding) {
   TempDir dir("zelkrun-rows-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   RowTable table;
-  CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled);
-  const RowTable ofText = TableOfText(bytes, scrambled);
+  CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, coding);
+  const RowTable ofText = TableOfText(bytes, coding);
   EXPECT_EQ(RowsOf(ofText), RowsOf(table));
   EXPECT_EQ(LinesOf(ofText), LinesOf(table));
   return LinesOf(table);
@@ -197,7 +197,7 @@ std::vector<int> ReadLines(const std::string& bytes, int scrambled) {
 
 // The lines of the rows of bytes by a reader of one character at a time: a
 // piece of a line is on the line after as many pieces as ended at a line feed.
-std::vector<int> LinesCharByChar(const std::string& bytes, int scrambled) {
+std::vector<int> LinesCharByChar(const std::string& bytes, LineCoding coding) {
   TempDir dir("zelkrun-rows-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
@@ -209,7 +209,7 @@ std::vector<int> LinesCharByChar(const std::string& bytes, int scrambled) {
     const bool endsLine = piece.back() == '\n';
     if (endsLine) piece.pop_back();
     piece.resize(std::min(piece.size(), piece.find('\0')));
-    if (DataLineText(piece, scrambled)) lines.push_back(line);
+    if (DataLineText(piece, coding)) lines.push_back(line);
     if (endsLine) ++line;
   }
   return lines;
@@ -237,21 +237,28 @@ TEST(RowTable, EachRowKnowsTheLineItBeginsOn) {
   struct Case {
     const char* what;
     std::string bytes;
-    int scrambled;
+    LineCoding coding;
     std::vector<int> lines;
   };
   const Case cases[] = {
-      {"LF", lf, 0, all},
-      {"CR LF, the last line without a line end", crLf.substr(0, crLf.size() - 2), 0, all},
-      {"a scrambled configuration", JoinedLines(stored, "\r\n"), 1, all},
-      {"a Ctrl-Z ends the data", lf.substr(0, 40) + "\x1a" + "q\n", 0, {4, 5}},
+      {"LF", lf, LineCoding::kPlain, all},
+      {"CR LF, the last line without a line end", crLf.substr(0, crLf.size() - 2),
+       LineCoding::kPlain, all},
+      {"a scrambled configuration", JoinedLines(stored, "\r\n"), LineCoding::kScrambled, all},
+      {"a Ctrl-Z ends the data", lf.substr(0, 40) + "\x1a" + "q\n", LineCoding::kPlain, {4, 5}},
       {"a line of exactly 800 characters: its line feed is no row of its own",
        std::string(800, 'x') + "\n" + "a\n",
-       0,
+       LineCoding::kPlain,
        {1, 2}},
-      {"800 characters and CR LF", std::string(800, 'x') + "\r\n" + "a\r\n", 0, {1, 2}},
-      {"1000 characters: two rows on one line", std::string(1000, 'x') + "\na\n", 0, {1, 1, 2}},
-      {"a lone CR ends no line", "a\rb\n\rc\r\n", 0, {1, 2}},
+      {"800 characters and CR LF",
+       std::string(800, 'x') + "\r\n" + "a\r\n",
+       LineCoding::kPlain,
+       {1, 2}},
+      {"1000 characters: two rows on one line",
+       std::string(1000, 'x') + "\na\n",
+       LineCoding::kPlain,
+       {1, 1, 2}},
+      {"a lone CR ends no line", "a\rb\n\rc\r\n", LineCoding::kPlain, {1, 2}},
       {"a scrambled line feed is no line end once unscrambled",
        [] {
          std::string line = "Definition,\n,x";
@@ -260,13 +267,13 @@ TEST(RowTable, EachRowKnowsTheLineItBeginsOn) {
          ScrambleLine(&next);
          return "\n" + line + "\n" + next + "\n";
        }(),
-       1,
+       LineCoding::kScrambled,
        {2, 3}},
-      {"empty", "", 0, {}},
+      {"empty", "", LineCoding::kPlain, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadLines(c.bytes, c.scrambled), c.lines) << c.what;
-    EXPECT_EQ(LinesCharByChar(c.bytes, c.scrambled), c.lines) << c.what;
+    EXPECT_EQ(ReadLines(c.bytes, c.coding), c.lines) << c.what;
+    EXPECT_EQ(LinesCharByChar(c.bytes, c.coding), c.lines) << c.what;
   }
   // Both readers of a file count alike: the same lines read whole.
   const std::string large = JoinedLines(std::vector<std::string>(200, lf), "");
@@ -275,7 +282,7 @@ TEST(RowTable, EachRowKnowsTheLineItBeginsOn) {
   for (int copy = 0; copy < 200; ++copy) {
     for (int line : all) expected.push_back(copy * 9 + line);
   }
-  EXPECT_EQ(ReadLines(large, 0), expected);
+  EXPECT_EQ(ReadLines(large, LineCoding::kPlain), expected);
 }
 
 TEST(RowTable, RowLinesAreThoseOfReadingCharByChar) {
@@ -295,10 +302,10 @@ TEST(RowTable, RowLinesAreThoseOfReadingCharByChar) {
       bytes += random() % 3 == 0 ? "\r\n" : "\n";
     }
     if (round >= 4) bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
-    const int scrambled = round % 2;
-    std::vector<int> expected = LinesCharByChar(bytes, scrambled);
+    const LineCoding coding = round % 2 == 1 ? LineCoding::kScrambled : LineCoding::kPlain;
+    std::vector<int> expected = LinesCharByChar(bytes, coding);
     EXPECT_GT(expected.size(), 100u);
-    EXPECT_EQ(ReadLines(bytes, scrambled), expected);
+    EXPECT_EQ(ReadLines(bytes, coding), expected);
   }
 }
 
@@ -341,13 +348,15 @@ TEST(RowTable, AReadThatFailsIsToldAndNotTakenForTheEnd) {
   GTEST_SKIP() << "needs a file whose reading fails (/proc/self/mem)";
 #else
   RowTable table;
-  TableRead read = CreateTable(nullptr, OpenFile("/proc/self/mem", "r").value, &table, 0);
+  TableRead read =
+      CreateTable(nullptr, OpenFile("/proc/self/mem", "r").value, &table, LineCoding::kPlain);
   EXPECT_EQ(read.readError.code, EIO);
   EXPECT_FALSE(read.rewindFailed);
 
   TempDir dir("zelkrun-rows-");
   WriteBytes(dir.path / "rows.txt", "a,b\n");
-  read = CreateTable(nullptr, OpenFile((dir.path / "rows.txt").string(), "r").value, &table, 0);
+  read = CreateTable(nullptr, OpenFile((dir.path / "rows.txt").string(), "r").value, &table,
+                     LineCoding::kPlain);
   EXPECT_FALSE(read.readError.failed());
   EXPECT_EQ(read.count, 1);
 #endif
