@@ -39,20 +39,6 @@ struct TableFill {
   FieldSpan* spansEnd = nullptr;
 };
 
-// The next data line by the line rule, and in *line the line of the file it
-// stands on, counted from 1; nothing when the data ends first. Lines is the
-// reader that the scan took (line_scan.h), chosen once for a whole pass, so
-// that the pass's loop holds the reader's own.
-template <class Lines>
-std::optional<std::string_view> NextDataLine(Lines* lines, LineCoding coding, std::size_t* line) {
-  for (;;) {
-    *line = lines->lineEnds + 1;
-    std::optional<std::span<char>> piece = NextLine(lines);
-    if (!piece) return std::nullopt;
-    if (std::optional<std::string_view> text = DataLineTextInline(*piece, coding)) return text;
-  }
-}
-
 // The size of the data line that line gives, nothing for no data line; line
 // is left as it is, since the filling pass may read the same bytes again.
 std::optional<std::size_t> DataLineSize(std::span<char> line, LineCoding coding) {
@@ -157,16 +143,21 @@ inline bool AppendRow(TableFill* fill, std::string_view text, std::size_t line) 
   return true;
 }
 
-// The filling pass stops at the rows counted, and also where the data ends
+// The filling pass takes each data line by the line rule, in the reader
+// that the scan took (line_scan.h), chosen once for the whole pass so that
+// its loop holds the reader's own. It stops at the rows counted, and also where the data ends
 // early (after a failed rewind, or a file changed between the passes): the
 // count published is then the number of rows actually filled.
 template <bool textInPlace, class Lines>
 void FillRows(Lines* lines, LineCoding coding, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
   while (static_cast<std::int64_t>(table->rows.size()) < rows) {
-    std::size_t line = 0;
-    std::optional<std::string_view> text = NextDataLine(lines, coding, &line);
-    if (!text || !AppendRow<textInPlace>(&fill, *text, line)) break;
+    // The line of the file that the next line given begins on, from 1.
+    const std::size_t line = lines->lineEnds + 1;
+    std::optional<std::span<char>> piece = NextLine(lines);
+    if (!piece) break;
+    std::optional<std::string_view> text = DataLineTextInline(*piece, coding);
+    if (text && !AppendRow<textInPlace>(&fill, *text, line)) break;
   }
   table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
 }
@@ -247,7 +238,12 @@ RowTable TableOfText(std::string_view bytes, LineCoding coding) {
   LineScan scan = ScanOfBytes(bytes);
   TableSize size = CountRows(&scan, coding);
   RestartLineScan(&scan);
-  return FilledTable(nullptr, &scan, size, coding);
+  // The rows' text is copied out of the bytes, as the block reader copies
+  // it: the table read from a file keeps the only fill that holds it in place,
+  // and with it the speed of that one.
+  RowTable table = AllocTable(nullptr, size, false);
+  FillRows<false>(&scan.whole, coding, size.rows, &table);
+  return table;
 }
 
 TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding) {
