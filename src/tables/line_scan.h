@@ -2,13 +2,13 @@
 // whole-file reader (64 bytes at a time, with SSE2 masks where the compiler
 // offers them) for a regular file of some size or bytes already read, the
 // block reader (its portable twin) for every other file. Both give the same
-// lines, and count the same line ends.
+// lines by the same rule (NextLine), and count the same line ends (lineEnds).
+// A pass over the file takes the reader that the scan holds once (isWhole)
+// and asks it for every line, so that its loop holds that reader's own code.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
-#include <optional>
-#include <span>
 #include <string_view>
 
 #include "tables/file_lines.h"
@@ -51,16 +51,4 @@ inline void RestartLineScan(LineScan* scan) {
   } else {
     RestartLineReader(&scan->block);
   }
-}
-
-// The next line by the rule of NextLine (line_reader.h), from whichever
-// reader the scan took.
-inline std::optional<std::span<char>> NextLine(LineScan* scan) {
-  return scan->isWhole ? NextLine(&scan->whole) : NextLine(&scan->block);
-}
-
-// The line of the file, counted from 1, that the next line given begins on:
-// a line longer than LINE_MAX_CHARS characters gives pieces on one line.
-inline std::size_t LineOfNext(const LineScan& scan) {
-  return (scan.isWhole ? scan.whole.lineEnds : scan.block.lineEnds) + 1;
 }
