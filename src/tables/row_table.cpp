@@ -112,7 +112,7 @@ RowTable AllocTable(DebugLog* log, const TableSize& size, bool textInPlace) {
 // Adds the data line text as the table's next row, within the room already
 // allocated: false, and the table as it was, when it does not fit, which only
 // a file that grew between the passes can cause. The row's text is text
-// itself when textInPlace, else a copy in the table.
+// itself when textInPlace, else a copy in the table; it stands on line.
 template <bool textInPlace>
 inline bool AppendRow(TableFill* fill, std::string_view text, std::size_t line) {
   RowTable* table = fill->table;
@@ -143,11 +143,11 @@ inline bool AppendRow(TableFill* fill, std::string_view text, std::size_t line) 
   return true;
 }
 
-// The filling pass takes each data line by the line rule, in the reader
-// that the scan took (line_scan.h), chosen once for the whole pass so that
-// its loop holds the reader's own. It stops at the rows counted, and also where the data ends
-// early (after a failed rewind, or a file changed between the passes): the
-// count published is then the number of rows actually filled.
+// The filling pass takes each data line by the line rule, with the line it
+// begins on, from the reader that the scan took (line_scan.h). It stops at
+// the rows counted, and also where the data ends early (after a failed
+// rewind, or a file changed between the passes): the count published is then
+// the number of rows actually filled.
 template <bool textInPlace, class Lines>
 void FillRows(Lines* lines, LineCoding coding, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
