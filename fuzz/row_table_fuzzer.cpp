@@ -76,20 +76,14 @@ std::vector<ReferenceRow> RowsCharByChar(MemoryFile* input, LineCoding coding) {
   FileHandle file = OpenMemoryFile(input);
   FuzzCheck(file != nullptr, "the input file opens");
   std::vector<ReferenceRow> rows;
-  int line = 1;
-  std::string piece;
-  while (ReadTextLineByChar(file.get(), LINE_MAX_CHARS, piece)) {
-    const bool endsLine = piece.back() == '\n';
-    if (endsLine) piece.pop_back();
-    piece.resize(std::min(piece.size(), piece.find('\0')));
-    if (std::optional<std::string_view> text = DataLineText(piece, coding)) {
-      ReferenceRow row{{}, line};
-      std::size_t pos = 0;
-      while (std::optional<std::string_view> field = NextField(*text, &pos))
-        row.fields.emplace_back(*field);
-      rows.push_back(std::move(row));
-    }
-    if (endsLine) ++line;
+  for (PieceByChar& piece : PiecesByChar(file.get(), LINE_MAX_CHARS)) {
+    std::optional<std::string_view> text = DataLineText(piece.text, coding);
+    if (!text) continue;
+    ReferenceRow row{{}, piece.line};
+    std::size_t pos = 0;
+    while (std::optional<std::string_view> field = NextField(*text, &pos))
+      row.fields.emplace_back(*field);
+    rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -203,14 +203,8 @@ std::vector<int> LinesCharByChar(const std::string& bytes, LineCoding coding) {
   std::ofstream(path, std::ios::binary) << bytes;
   FileHandle file = OpenFile(path.string(), "r").value;
   std::vector<int> lines;
-  int line = 1;
-  std::string piece;
-  while (ReadTextLineByChar(file.get(), LINE_MAX_CHARS, piece)) {
-    const bool endsLine = piece.back() == '\n';
-    if (endsLine) piece.pop_back();
-    piece.resize(std::min(piece.size(), piece.find('\0')));
-    if (DataLineText(piece, coding)) lines.push_back(line);
-    if (endsLine) ++line;
+  for (PieceByChar& piece : PiecesByChar(file.get(), LINE_MAX_CHARS)) {
+    if (DataLineText(piece.text, coding)) lines.push_back(piece.line);
   }
   return lines;
 }

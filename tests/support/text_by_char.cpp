@@ -1,5 +1,7 @@
 #include "text_by_char.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
@@ -28,4 +30,18 @@ bool ReadTextLineByChar(std::FILE* file, std::size_t maxChars, std::string& text
     if (c == '\n') break;
   }
   return !text.empty();
+}
+
+std::vector<PieceByChar> PiecesByChar(std::FILE* file, std::size_t maxChars) {
+  std::vector<PieceByChar> pieces;
+  int line = 1;
+  std::string piece;
+  while (ReadTextLineByChar(file, maxChars, piece)) {
+    const bool endsLine = piece.back() == '\n';
+    if (endsLine) piece.pop_back();
+    piece.resize(std::min(piece.size(), piece.find('\0')));
+    pieces.push_back({piece, line});
+    if (endsLine) ++line;
+  }
+  return pieces;
 }
