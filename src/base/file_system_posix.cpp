@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "base/file_system.h"
 #include "base/stream_text.h"
@@ -130,6 +132,55 @@ mode_t CreationMode(const std::string& permissionsOf) {
   if (permissionsOf.empty() || stat(permissionsOf.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
     return 0666;
   return info.st_mode & S_IRWXU;
+}
+
+// The extended attribute that holds a file's access list.
+constexpr const char* kAccessListName = "system.posix_acl_access";
+
+// Where a file system keeps no such attribute, or none at all.
+bool NoSuchAttribute(int error) {
+  return error == ENODATA || error == ENOTSUP;
+}
+
+// The value of the extended attribute name of the file at path; nothing when
+// it has none, a failure when it cannot be read.
+FileResult<std::optional<std::string>> AttributeOf(const std::string& path, const char* name) {
+  for (;;) {
+    ssize_t size = getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) {
+      if (NoSuchAttribute(errno)) return {std::nullopt, {}};
+      return {std::nullopt, LastError()};
+    }
+    std::string value(static_cast<std::size_t>(size), '\0');
+    ssize_t read = getxattr(path.c_str(), name, value.data(), value.size());
+    if (read >= 0) {
+      value.resize(static_cast<std::size_t>(read));
+      return {std::move(value), {}};
+    }
+    // Grown since its size was asked: asked again.
+    if (errno != ERANGE) return {std::nullopt, LastError()};
+  }
+}
+
+// The names of the extended attributes of the file at path that the process
+// may see; none when they cannot be listed.
+std::vector<std::string> AttributeNames(const std::string& path) {
+  for (;;) {
+    ssize_t size = listxattr(path.c_str(), nullptr, 0);
+    if (size <= 0) return {};
+    std::string list(static_cast<std::size_t>(size), '\0');
+    ssize_t read = listxattr(path.c_str(), list.data(), list.size());
+    if (read < 0 && errno == ERANGE) continue;
+    if (read < 0) return {};
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(read);) {
+      std::size_t end = list.find('\0', at);
+      if (end == std::string::npos) end = static_cast<std::size_t>(read);
+      if (end > at) names.push_back(list.substr(at, end - at));
+      at = end + 1;
+    }
+    return names;
+  }
 }
 
 }  // namespace
@@ -323,6 +374,48 @@ FileError CopyPermissions(const std::string& from, std::FILE* file) {
   if (stat(from.c_str(), &info) != 0 || fchmod(fileno(file), info.st_mode & 07777) != 0)
     return LastError();
   return {};
+}
+
+FileError CopyRights(const std::string& from, std::FILE* file,
+                     const std::optional<std::string>& copyOf) {
+  const int fd = fileno(file);
+  struct stat source {};
+  if (stat(from.c_str(), &source) != 0) return LastError();
+  FileResult<std::optional<std::string>> accessList = AttributeOf(from, kAccessListName);
+  if (accessList.error.failed()) return accessList.error;
+  TakeOwner(from, file);
+  // A list the file took from its folder's default one goes first: the
+  // file's readers are from's, no more.
+  if (fremovexattr(fd, kAccessListName) != 0 && !NoSuchAttribute(errno)) return LastError();
+  mode_t mode = source.st_mode & 07777;
+  struct stat replaced {};
+  if (copyOf.has_value()) {
+    if (stat(copyOf->c_str(), &replaced) == 0) mode &= replaced.st_mode | S_IWUSR;
+    mode |= S_IWUSR;
+  }
+  // Where the platform cannot set the mode, the file keeps the narrower one
+  // it was created with.
+  (void)fchmod(fd, mode);
+  // Set after the mode, which it rewrites: the group bits of a file with an
+  // access list are the list's mask, not the group's own rights.
+  const std::optional<std::string>& list = accessList.value;
+  if (!list.has_value()) return {};
+  if (fsetxattr(fd, kAccessListName, list->data(), list->size(), 0) != 0) return LastError();
+  struct stat now {};
+  if (copyOf.has_value() && fstat(fd, &now) == 0 && (now.st_mode & S_IWUSR) == 0)
+    (void)fchmod(fd, (now.st_mode & 07777) | S_IWUSR);
+  return {};
+}
+
+void CopyAttributes(const std::string& from, std::FILE* file) {
+  for (const std::string& name : AttributeNames(from)) {
+    if (name == kAccessListName) continue;
+    FileResult<std::optional<std::string>> value = AttributeOf(from, name.c_str());
+    // One the process may not set (a trusted.* or security.* one without the
+    // privilege) stays behind; it gives nobody a right.
+    if (value.value.has_value())
+      (void)fsetxattr(fileno(file), name.c_str(), value.value->data(), value.value->size(), 0);
+  }
 }
 
 unsigned LinkCount(const std::string& path) {

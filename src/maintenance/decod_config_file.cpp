@@ -16,12 +16,15 @@
 
 namespace {
 
-// Replaces the copy at newFilePath by one holding text; false when it was
-// not written. An older copy is replaced only by a whole new one: half a copy
-// would pass for all of it.
-bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath,
-                      const FileRoles& roles) {
+// Replaces the copy at newFilePath by one holding text, made from the
+// configuration at configFilePath; false when it was not written. An older
+// copy is replaced only by a whole new one: half a copy would pass for all of
+// it. The copy is the configuration in the clear: it gets the
+// configuration's readers, never more.
+bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& configFilePath,
+                      const std::string& newFilePath, const FileRoles& roles) {
   PendingFile target;
+  target.rightsOf = configFilePath;
   if (FileError error = CheckCopyTarget(newFilePath, roles, &target); error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
@@ -86,7 +89,8 @@ bool DecodConfigFile(DebugLog* log, const FileRoles& roles) {
   std::vector<std::string> storedLines;
   bool written = false;
   if (FileError error = ReadStoredLines(configFilePath, &storedLines); !error.failed()) {
-    written = WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath, roles);
+    written =
+        WriteDecodedCopy(log, DecodedConfigText(storedLines), configFilePath, newFilePath, roles);
   } else {
     ReportUnreadableSource(log, configFilePath, error);
     ConsolePrint(stdout, "%s\n", " Cannot open configFile in DecodConfigFile.");
