@@ -11,6 +11,7 @@
 #include "base/raw_lines.h"
 #include "base/replace_file.h"
 #include "base/stream_text.h"
+#include "base/zelkrun_home.h"
 #include "maintenance/config_text.h"
 #include "tables/config_file.h"
 
@@ -24,6 +25,7 @@ bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
   PendingFile target;
   if (FileError error = CheckCopyTarget(newFilePath, roles, &target); error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
+    ReportHomeHint(newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot open newFile in DecodConfigFile.");
     return false;
@@ -40,6 +42,7 @@ bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
   }
   if (error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
+    ReportHomeHint(newFilePath, error);
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
   }
