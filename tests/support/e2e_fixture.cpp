@@ -220,7 +220,7 @@ ProcessResult ZelkrunTest::RunAs(const std::string& argv0, const std::vector<std
   std::vector<std::string> argv{argv0};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProcess(ZelkrunPath(), argv, directory, root, fileSizeLimit, pathFront, timeLimit,
-                    outputTo);
+                    outputTo, {{"ZELKRUN_HOME", zelkrunHome}});
 }
 
 std::string ZelkrunTest::WriteToDo(const std::string& text, const std::string& name) {
