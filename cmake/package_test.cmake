@@ -4,7 +4,10 @@
 # - MODE deb: makes the DEB, checks what `dpkg-deb -c` lists and, when
 #   LINTIAN names it, that lintian reports no error; then unpacks it with
 #   `dpkg-deb -x` (nothing is installed) and runs the shipped examples with
-#   ZELKRUN_HOME set.
+#   ZELKRUN_HOME set;
+# - MODE zip (the Windows build): makes the ZIP, unpacks it and runs the
+#   shipped examples with the shipped zelkrun.exe under WINE.
+include(${CMAKE_CURRENT_LIST_DIR}/wait_for_lines.cmake)
 
 set(work ${BINARY_DIR}/package-test-${MODE})
 file(REMOVE_RECURSE ${work})
@@ -105,7 +108,32 @@ elseif(MODE STREQUAL "deb")
   if(NOT written STREQUAL "${work}/root/usr/bin/zelkrun")
     message(FATAL_ERROR "the run wrote outside ZELKRUN_HOME: ${written}")
   endif()
+elseif(MODE STREQUAL "zip")
+  make_package(ZIP .zip)
+  file(ARCHIVE_EXTRACT INPUT ${package} DESTINATION ${work}/unpacked)
+  file(GLOB top ${work}/unpacked/zelkrun-*)
+  foreach(path zelkrun.exe zelk_demo_client.exe docs/README.md docs/formats.md docs/zelkrun.1
+      examples/setup.todo examples/meeting.todo)
+    expect_file(${top}/${path})
+  endforeach()
+  # As the README says: in the unpacked folder, zelkrun.exe by its bare name;
+  # the demo client, named bare by setup.todo, is found there and records there.
+  foreach(todo setup.todo meeting.todo)
+    run_checked(${CMAKE_COMMAND} -E env --unset=ZELKRUN_HOME ${WINE} zelkrun.exe
+      examples\\${todo} WORKING_DIRECTORY ${top})
+  endforeach()
+  set(record ${top}/demo-client.txt)
+  wait_for_lines(${record} 2)
+  file(STRINGS ${record} started)
+  list(TRANSFORM started REPLACE "^started in .* with arguments: " "")
+  list(SORT started)
+  if(NOT started STREQUAL "[--size=2] [30];[-s] [2] [-r] [30]")
+    message(FATAL_ERROR "the demo client recorded: ${started}")
+  endif()
+  foreach(name zelkconf.txt zelkconfDECOD.txt zelklog.txt)
+    expect_file(${top}/${name})
+  endforeach()
 else()
-  message(FATAL_ERROR "MODE is tgz or deb")
+  message(FATAL_ERROR "MODE is tgz, deb or zip")
 endif()
 file(REMOVE_RECURSE ${work})

@@ -98,3 +98,12 @@ if(ZELKRUN_TESTS AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(Package.${mode} PROPERTIES TIMEOUT 300 RESOURCE_LOCK zelkrun_cpack)
   endforeach()
 endif()
+# The ZIP as a user gets it, its examples run under the emulator (Wine).
+if(ZELKRUN_TESTS AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+  get_filename_component(zelkrun_cmake_dir ${CMAKE_COMMAND} DIRECTORY)
+  add_test(NAME Package.zip
+    COMMAND ${CMAKE_COMMAND} -DMODE=zip -DBINARY_DIR=${CMAKE_BINARY_DIR}
+      -DCPACK=${zelkrun_cmake_dir}/cpack -DWINE=${CMAKE_CROSSCOMPILING_EMULATOR}
+      -P ${PROJECT_SOURCE_DIR}/cmake/package_test.cmake)
+  set_tests_properties(Package.zip PROPERTIES TIMEOUT 300 RESOURCE_LOCK zelkrun_cpack)
+endif()
