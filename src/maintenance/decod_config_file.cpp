@@ -10,6 +10,7 @@
 #include "base/globals.h"
 #include "base/replace_file.h"
 #include "base/stream_text.h"
+#include "base/zelkrun_home.h"
 #include "maintenance/config_text.h"
 #include "tables/config_file.h"
 #include "tables/raw_lines.h"
@@ -27,6 +28,7 @@ bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
   target.rightsOf = configFilePath;
   if (FileError error = CheckCopyTarget(newFilePath, roles, &target); error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
+    ReportHomeHint(newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot open newFile in DecodConfigFile.");
     return false;
@@ -43,6 +45,7 @@ bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
   }
   if (error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
+    ReportHomeHint(newFilePath, error);
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
   }

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "locked_folder.h"
 #endif
 
 namespace {
@@ -335,34 +337,6 @@ TEST_F(Faults, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
                 EndLines());
   ExpectFiles(ScrambledConfig(kNewConfig), decoded, "a hard-linked target");
 }
-
-#ifndef _WIN32
-// Makes folder take no new file, for root too: immutable where the file
-// system has the flag, else without write permission. False when this
-// process could still create files there.
-bool LockFolder(const fs::path& folder) {
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  int flags = 0;
-  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-    flags |= FS_IMMUTABLE_FL;
-    ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  }
-  if (fd >= 0) close(fd);
-  return access(folder.c_str(), W_OK) != 0;
-}
-
-void UnlockFolder(const fs::path& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  int flags = 0;
-  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0) {
-    flags &= ~FS_IMMUTABLE_FL;
-    ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  }
-  if (fd >= 0) close(fd);
-  fs::permissions(folder, fs::perms::owner_all);
-}
-#endif
 
 // A writable target in a folder that takes no new file could only be written
 // in place: it counts as one that cannot be replaced, and stays as it was.
