@@ -16,6 +16,7 @@ enum class LaunchFault {
   kVariantNotDefined,  // nor an application row of its variant
   kProgram,            // the program cannot be started
   kDirectory,          // the working directory cannot be started in
+  kBatchParameter,     // a batch program would obey a character of the parameters
 };
 
 // What one application request comes to: the executable, its parameter string
@@ -30,6 +31,8 @@ struct LaunchPlan {
   std::string variant;  // its variant: the request row's, else the one asked; may be empty
   LaunchFault fault = LaunchFault::kNone;
   std::string faultReason;  // the system's or the program's reason, without a final period
+  std::size_t requestRow = 0;  // the request row's index in the to-do table, when there is one
+  char obeyedCharacter = 0;    // for kBatchParameter: the character refused
 };
 
 // Where the launches of one run find their rows: the request rows of the
@@ -54,9 +57,11 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
                       const RowTable& configTable, const LaunchIndex& index);
 
 // Checks the start of the startable plan as far as can be told without
-// starting anything: when the shell would not start it, the plan is made
-// unstartable, with whyNot worded as the log words a failed start ("Unable to
-// launch '<program>': <reason>.") and its fault.
+// starting anything: when the shell would not start it, or it would hand a
+// batch program a parameter string whose characters the command interpreter
+// obeys (kBatchParameter), the plan is made unstartable, with whyNot worded
+// as the log words a failed start ("Unable to launch '<program>': <reason>.")
+// and its fault.
 void CheckStart(LaunchPlan* plan);
 
 // Finds the request row of appSpec ("kind" or "kind variant") from row

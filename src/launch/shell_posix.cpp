@@ -182,3 +182,5 @@ std::string WhyShellOpenWouldFail(const std::string& file, const std::string& di
   }
   return error == 0 ? "" : std::strerror(error);
 }
+
+bool OpensBatchProgram(const std::string&, const std::string&) { return false; }

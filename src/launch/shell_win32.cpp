@@ -9,6 +9,7 @@
 
 #include "base/system_paths.h"
 #include "base/utf8.h"
+#include "launch/batch_parameters.h"
 #include "launch/failure_reason.h"
 #include "launch/program_names.h"
 #include "launch/shell.h"
@@ -190,6 +191,13 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   // report a start and leave hInstApp at anything.
   if (started) return {true, ""};
   return {false, SystemMessage(error, file)};
+}
+
+bool OpensBatchProgram(const std::string& file, const std::string& directory) {
+  if (!IsValidUtf8(file) || !IsValidUtf8(directory)) return false;
+  const std::wstring found =
+      FoundFile(WideFromUtf8(file), WideFromUtf8(directory), ProgramExtensions());
+  return !found.empty() && IsBatchProgram(Utf8FromWide(found));
 }
 
 std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
