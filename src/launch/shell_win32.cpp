@@ -60,14 +60,20 @@ std::string DirectoryProblem(const std::wstring& directory, const std::string& f
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "" : SystemMessage(ERROR_DIRECTORY, file);
 }
 
+// The value of the environment variable name; empty when it is not set.
+std::wstring EnvironmentValue(const wchar_t* name) {
+  DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return L"";
+  std::wstring value(size, L'\0');
+  DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return value;
+}
+
 // The extensions of programs: PATHEXT, or the system's default without it.
 std::string ProgramExtensions() {
-  DWORD size = GetEnvironmentVariableW(L"PATHEXT", nullptr, 0);
-  if (size == 0) return std::string(kDefaultPathExt);
-  std::wstring value(size, L'\0');
-  DWORD length = GetEnvironmentVariableW(L"PATHEXT", value.data(), size);
-  value.resize(length < size ? length : 0);
-  return Utf8FromWide(value);
+  const std::wstring value = EnvironmentValue(L"PATHEXT");
+  return value.empty() ? std::string(kDefaultPathExt) : Utf8FromWide(value);
 }
 
 // The file SearchPathW finds for name in path (the search path when null); a
@@ -121,11 +127,14 @@ std::wstring AppPathsFind(const std::wstring& file) {
   return L"";
 }
 
-// The file the shell would open for file: a name with a separator is taken
-// from directory when relative; a bare name is looked for in directory, then
-// in the search path, then in App Paths; a name without an extension under
-// each of PATHEXT's, all of them in one place before the next. Empty when
-// none is there.
+// The file the start opens for file, its full path: a name with a separator
+// is taken from directory when relative; a bare name is looked for in
+// directory (the install folder; the current one, which is then the install
+// folder, when empty), then in the folders of PATH, then in App Paths, and
+// nowhere else: the system's own search order would take the caller's
+// current folder first. A name without an extension is tried under each of
+// PATHEXT's, all of them in one place before the next. Empty when none is
+// there.
 std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
                        const std::string& pathExt) {
   bool hasSeparator = file.find_first_of(L"/\\:") != std::wstring::npos;
@@ -135,8 +144,9 @@ std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
     bool relative = !absolute && !directory.empty();
     return FirstFound(nullptr, relative ? directory + L"\\" : L"", names);
   }
-  std::wstring found = directory.empty() ? L"" : FirstFound(directory.c_str(), L"", names);
-  if (found.empty()) found = FirstFound(nullptr, L"", names);
+  std::wstring found = FirstFound(directory.empty() ? L"." : directory.c_str(), L"", names);
+  const std::wstring searchPath = EnvironmentValue(L"PATH");
+  if (found.empty() && !searchPath.empty()) found = FirstFound(searchPath.c_str(), L"", names);
   return found.empty() ? AppPathsFind(file) : found;
 }
 
@@ -161,11 +171,19 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   if (!IsValidUtf8(file) || !IsValidUtf8(parameters) || !IsValidUtf8(directory)) {
     return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
   }
-  const std::wstring wideFile = WideFromUtf8(file);
   const std::wstring wideParameters = WideFromUtf8(parameters);
   const std::wstring wideDirectory = WideFromUtf8(directory);
   if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
     return {false, problem};
+  }
+  // The shell is handed the file found, by its full path, so that it looks
+  // nowhere else (its own search takes the caller's current folder first).
+  const std::wstring wideFile = FoundFile(WideFromUtf8(file), wideDirectory, ProgramExtensions());
+  if (wideFile.empty()) return {false, SystemMessage(ERROR_FILE_NOT_FOUND, file)};
+  if (IsBatchProgram(Utf8FromWide(wideFile)) && CharacterBatchWouldObey(parameters)) {
+    return {false, "a batch program is not handed the character " +
+                       CharacterName(*CharacterBatchWouldObey(parameters)) +
+                       ", which its command interpreter would obey"};
   }
 
   // The shell's handlers need COM in a single-threaded apartment; no OLE1 DDE

@@ -476,6 +476,31 @@ TEST_F(Launching, BareProgramNameIsFoundInTheInstallFolderFirstThenOnThePath) {
                        EndLines());
 }
 
+// A bare name that stands only in the folder the caller runs zelkrun in is
+// found nowhere: that folder is neither the install folder nor on the search
+// path, and whoever may leave a file there does not choose the program. The
+// run, the dry run and --check-config say the same.
+TEST_F(Launching, BareNameInTheCallersFolderOnlyIsNotFound) {
+  InstallClient("planted", work);
+  WriteConfig({"Definition,p,variant,program,s", "p,default,planted,-s"});
+  const std::string todo = WriteToDo("start\np\np,default,s 1\n");
+  const std::string err = ConsoleText("zelkrun: starting 'p' (variant 'default'): 'planted': ");
+  for (bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    ProcessResult result = Run(dryRun ? Args{"-n", todo} : Args{todo});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  EXPECT_NE(Log().find(Crlf("\n Unable to launch 'planted': ")), std::string::npos) << Log();
+  ProcessResult check = Run({"--check-config"});
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_NE(check.out.find("'planted'"), std::string::npos) << check.out;
+  GiveAWrongStartTime();
+  EXPECT_TRUE(Records("planted", work).empty());
+  EXPECT_TRUE(Records("planted").empty());
+}
+
 // A file of the name in the install folder that fails to start (its "#!"
 // interpreter is missing, which reports a missing file) is the one that
 // fails: another program of that name on the path is never started instead.
