@@ -25,8 +25,13 @@ TEST_F(FailureMessages, ANameIsShownEscapedNeverObeyed) {
   ProcessResult config =
       Run({WriteToDo("configfile," + title + "\nstart\nvideo\nvideo,default\n")});
   EXPECT_EQ(config.exitStatus, 1);
+#ifdef _WIN32
+  const int reason = EINVAL;  // no Windows file name holds a control character
+#else
+  const int reason = ENOENT;
+#endif
   EXPECT_EQ(config.err, ConsoleText("zelkrun: reading the configuration file: '\\033]0;owned\\007': " +
-                                    std::string(std::strerror(ENOENT)) + "\n"));
+                                    std::string(std::strerror(reason)) + "\n"));
   EXPECT_NE(Log().find("'" + title + "'"), std::string::npos) << Log();
 
   const std::string toDo = (work / "to\ndo.txt").string();
