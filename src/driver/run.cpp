@@ -64,8 +64,10 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   const bool forReal = acting == Acting::kForReal;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
   const char* toDoPath = argc > toDoIndex ? argv[toDoIndex] : nullptr;
-  DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
+  // A command line without a to-do file opens no file and prints nothing
+  // but the usage: the last run's log stays as it was.
   RequireToDoArgument(argc, argv, toDoIndex);
+  DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
   // What follows finds the to-do path at [1], as in a run without options.
   argv += toDoIndex - 1;

@@ -80,12 +80,24 @@ TEST_F(StartUp, ToDoFileThatCannotBeOpenedEndsTheRun) {
   }
 }
 
-TEST_F(StartUp, MissingToDoArgumentShowsTheUsage) {
-  ProcessResult result = Run({});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, ConsoleText(UsageText(ZelkrunPath().string())));
-  EXPECT_EQ(Log(), LogHead(DebugPath()));
+// A command line without a to-do file opens no file: the last run's log
+// stays as it was, and nothing but the usage is printed, whatever options
+// come with it.
+TEST_F(StartUp, MissingToDoArgumentShowsTheUsageAndTouchesNoFile) {
+  const std::string lastLog = "the last run's log\r\n";
+  WriteBytes(DebugPath(), lastLog);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"-v"}, {"-n"}, {"-nv"}, {"--"}}) {
+    SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+    ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, ConsoleText(UsageText(ZelkrunPath().string())));
+    EXPECT_EQ(Log(), lastLog);
+  }
+  fs::remove(DebugPath());
+  EXPECT_EQ(Run({}).exitStatus, 1);
+  EXPECT_FALSE(fs::exists(DebugPath()));
 }
 
 TEST_F(StartUp, FailedWriteToTheLogGivesStatusMinusOne) {
