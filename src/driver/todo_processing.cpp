@@ -77,7 +77,7 @@ int ToDoLineOfRow(const char* toDoPath, std::size_t row) {
   if (!toDoFile.value) return 0;
   std::vector<std::string> lines;
   if (ReadRawLines(toDoFile.value.get(), &lines).failed()) return 0;
-  const NumberedRows numbered = NumberRows(lines, 0);
+  const NumberedRows numbered = NumberRows(lines, LineCoding::kPlain);
   return row < numbered.lines.size() ? numbered.lines[row] : 0;
 }
 
