@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -104,7 +105,10 @@ TEST_F(StartUp, FailedWriteToTheLogGivesStatusMinusOne) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs a device that refuses writes (/dev/full)";
 #else
-  fs::create_symlink("/dev/full", install / "zelklog.txt");
+  if (std::string why = MakeTestDevice(root / "full", TestDevice::kFull); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  fs::create_symlink(root / "full", install / "zelklog.txt");
   ProcessResult result = Run({WriteToDo("")});
   EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
   EXPECT_EQ(result.out, "");
