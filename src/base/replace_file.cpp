@@ -19,9 +19,6 @@ namespace {
 // A name of 64 random bits is taken only by chance; a few new draws get past that.
 constexpr int kTempNameAttempts = 8;
 
-// Where a path's folder part ends. Windows takes both slashes and a drive's colon.
-constexpr const char* kSeparators = fs::path::preferred_separator == '/' ? "/" : "/\\:";
-
 std::uint64_t RandomToken() {
   try {
     std::random_device source;
@@ -44,14 +41,9 @@ std::string FileBehind(const std::string& path) {
   return error ? path : Utf8FromPath(real);
 }
 
+// Whether path has a name after its folder part.
 bool NamesAFile(const std::string& path) {
-  return !path.empty() && std::string_view(kSeparators).find(path.back()) == std::string::npos;
-}
-
-// The folder part of path, its separator kept; empty for a bare name.
-std::string FolderOf(const std::string& path) {
-  std::size_t folderEnd = path.find_last_of(kSeparators);
-  return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
+  return FolderOf(path).size() < path.size();
 }
 
 // The refusal for a path that stands there but is no regular file: no system
@@ -60,18 +52,26 @@ FileError NotRegular(const std::string& path) {
   return Refused(IsDirectory(path) ? FileRefusal::kFolder : FileRefusal::kNotRegular);
 }
 
-// What stands at replaced, the file behind a target, in *kind; a failure when
-// a replacement of it is refused from the start.
-FileError CheckRefusals(const std::string& replaced, FileKind* kind) {
-  if (!NamesAFile(replaced)) return Refused(FileRefusal::kFolder);
-  FileResult<FileKind> looked = KindOfFile(replaced);
-  *kind = looked.value;
-  if (looked.error.failed()) return looked.error;
-  if (*kind == FileKind::kOther) return NotRegular(replaced);
+// The file a replacement of targetPath writes and what stands there.
+struct ReplacedFile {
+  std::string path;
+  FileKind kind = FileKind::kNothing;
+};
+
+// The first step of BeginReplace, and all of CanReplace but its look at the
+// folder: the file behind targetPath and what stands there, or the refusal
+// that a replacement of it gets from the start.
+FileResult<ReplacedFile> CheckReplacement(const std::string& targetPath) {
+  ReplacedFile replaced{FileBehind(targetPath), FileKind::kNothing};
+  if (!NamesAFile(replaced.path)) return {replaced, Refused(FileRefusal::kFolder)};
+  FileResult<FileKind> looked = KindOfFile(replaced.path);
+  replaced.kind = looked.value;
+  if (looked.error.failed()) return {replaced, looked.error};
+  if (looked.value == FileKind::kOther) return {replaced, NotRegular(replaced.path)};
+  if (looked.value == FileKind::kNothing) return {replaced, {}};
   // A read-only file is one the user keeps from being written: it is not
   // replaced either.
-  if (*kind == FileKind::kNothing) return {};
-  return CanOpenForWriting(replaced);
+  return {replaced, CanOpenForWriting(replaced.path)};
 }
 
 FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
@@ -134,20 +134,20 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
 }
 
 FileError BeginReplace(const std::string& targetPath, PendingFile* pending) {
-  std::string replaced = FileBehind(targetPath);
-  FileKind kind = FileKind::kNothing;
-  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
-  if (FileError error = BeginWithTemporary(replaced, pending); error.failed()) return error;
-  unsigned names = kind == FileKind::kRegular ? LinkCount(replaced) : 1;
+  FileResult<ReplacedFile> replaced = CheckReplacement(targetPath);
+  if (replaced.error.failed()) return replaced.error;
+  const std::string& path = replaced.value.path;
+  if (FileError error = BeginWithTemporary(path, pending); error.failed()) return error;
+  unsigned names = replaced.value.kind == FileKind::kRegular ? LinkCount(path) : 1;
   pending->otherNames = names > 1 ? names - 1 : 0;
   return {};
 }
 
 FileError CanReplace(const std::string& targetPath) {
-  std::string replaced = FileBehind(targetPath);
-  FileKind kind = FileKind::kNothing;
-  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
-  return FolderTakesNewFile(FolderOf(replaced));
+  FileResult<ReplacedFile> replaced = CheckReplacement(targetPath);
+  if (replaced.error.failed()) return replaced.error;
+  // What BeginWithTemporary would meet first: a folder that takes no new file.
+  return FolderTakesNewFile(FolderOf(replaced.value.path));
 }
 
 FileError WritePending(PendingFile* pending, const std::string& bytes) {

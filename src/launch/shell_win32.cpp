@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,29 +163,59 @@ bool HasAssociation(const std::wstring& extension) {
          result == E_POINTER;
 }
 
+// What the one lookup of a start found: the file the shell is to open, by
+// its full path, or why the start would fail.
+struct StartLookup {
+  std::wstring found;
+  std::string problem;
+};
+
+// The one lookup of what a start of file in directory would open, for the
+// start and its check alike: why it would fail (the directory cannot be
+// started in, nothing is found where the start looks, a document has no
+// program associated with it), or the file found.
+StartLookup LookUpStart(const std::string& file, const std::string& directory) {
+  if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
+    return {L"", SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  }
+  const std::wstring wideDirectory = WideFromUtf8(directory);
+  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
+    return {L"", problem};
+  }
+  const std::string pathExt = ProgramExtensions();
+  const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
+  if (found.empty()) return {L"", SystemMessage(ERROR_FILE_NOT_FOUND, file)};
+  // A program starts by itself or through the command interpreter; any other
+  // file only through the program its extension is associated with.
+  std::string extension(ExtensionOf(Utf8FromWide(found)));
+  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) {
+    return {found, ""};
+  }
+  return {L"", SystemMessage(ERROR_NO_ASSOCIATION, file)};
+}
+
 }  // namespace
 
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
   // Text that is not UTF-8 has no UTF-16 form; an empty one in its place
   // would start something else, or the program without its arguments.
-  if (!IsValidUtf8(file) || !IsValidUtf8(parameters) || !IsValidUtf8(directory)) {
-    return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
-  }
-  const std::wstring wideParameters = WideFromUtf8(parameters);
-  const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
-    return {false, problem};
+  if (!IsValidUtf8(parameters)) return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  // The check is the start's first step; what the shell itself meets then
+  // comes back in the system's words.
+  const StartLookup lookup = LookUpStart(file, directory);
+  if (!lookup.problem.empty()) return {false, lookup.problem};
+  // No value reaches a batch program's command interpreter as a command.
+  if (std::optional<char> obeyed = CharacterBatchWouldObey(parameters);
+      obeyed && IsBatchProgram(Utf8FromWide(lookup.found))) {
+    return {false, "a batch program is not handed the character " + CharacterName(*obeyed) +
+                       ", which its command interpreter would obey"};
   }
   // The shell is handed the file found, by its full path, so that it looks
   // nowhere else (its own search takes the caller's current folder first).
-  const std::wstring wideFile = FoundFile(WideFromUtf8(file), wideDirectory, ProgramExtensions());
-  if (wideFile.empty()) return {false, SystemMessage(ERROR_FILE_NOT_FOUND, file)};
-  if (IsBatchProgram(Utf8FromWide(wideFile)) && CharacterBatchWouldObey(parameters)) {
-    return {false, "a batch program is not handed the character " +
-                       CharacterName(*CharacterBatchWouldObey(parameters)) +
-                       ", which its command interpreter would obey"};
-  }
+  const std::wstring& wideFile = lookup.found;
+  const std::wstring wideParameters = WideFromUtf8(parameters);
+  const std::wstring wideDirectory = WideFromUtf8(directory);
 
   // The shell's handlers need COM in a single-threaded apartment; no OLE1 DDE
   // window is wanted.
@@ -212,26 +243,10 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
 }
 
 bool OpensBatchProgram(const std::string& file, const std::string& directory) {
-  if (!IsValidUtf8(file) || !IsValidUtf8(directory)) return false;
-  const std::wstring found =
-      FoundFile(WideFromUtf8(file), WideFromUtf8(directory), ProgramExtensions());
-  return !found.empty() && IsBatchProgram(Utf8FromWide(found));
+  const StartLookup lookup = LookUpStart(file, directory);
+  return lookup.problem.empty() && IsBatchProgram(Utf8FromWide(lookup.found));
 }
 
 std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
-  if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
-    return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
-  }
-  const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
-    return problem;
-  }
-  const std::string pathExt = ProgramExtensions();
-  const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
-  if (found.empty()) return SystemMessage(ERROR_FILE_NOT_FOUND, file);
-  // A program starts by itself or through the command interpreter; any other
-  // file only through the program its extension is associated with.
-  std::string extension(ExtensionOf(Utf8FromWide(found)));
-  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) return "";
-  return SystemMessage(ERROR_NO_ASSOCIATION, file);
+  return LookUpStart(file, directory).problem;
 }
