@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -241,19 +241,40 @@ bool NamesOpenFile(const std::string& path, std::FILE* file) {
          SameIdentity(named, opened);
 }
 
+namespace {
+
+// The byte that runs lock: far past any content, so that a lock that a
+// reader takes of what it reads never meets it.
+constexpr off_t kRunLockByte = std::numeric_limits<off_t>::max() - 1;
+
+// An open-file-description lock of kRunLockByte: of the open file, like
+// flock, so that no other descriptor of the file that the process closes can
+// let go of it; but unlike flock's, a write lock wants a descriptor open for
+// writing, so that a program that may only read the log can never hold up a
+// run.
+int RunLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kRunLockByte;
+  lock.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+}  // namespace
+
 FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait) {
   const int fd = fileno(file);
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  // flock, not fcntl: a lock of the open file, which no other descriptor of
-  // the same file that the process closes can let go of.
   const auto deadline = std::chrono::steady_clock::now() + wait;
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+    if (RunLock(fd, F_WRLCK) == 0) return {};
     if (errno == EINTR) continue;
-    // A file system that takes no lock: the run goes on as runs did before.
-    if (errno != EWOULDBLOCK) return {};
+    // A file system (or kernel) that takes no such lock: the run goes on as
+    // runs did before.
+    if (errno != EAGAIN && errno != EACCES) return {};
     if (std::chrono::steady_clock::now() >= deadline) {
       return Refused(FileRefusal::kHeldByAnotherRun);
     }
@@ -263,7 +284,7 @@ FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait) {
 }
 
 void UnlockForRun(std::FILE* file) {
-  (void)flock(fileno(file), LOCK_UN);
+  (void)RunLock(fileno(file), F_UNLCK);
 }
 
 FileError RemoveOpenFile(const std::string& path, std::FILE* file) {

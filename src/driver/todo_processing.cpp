@@ -6,6 +6,7 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/raw_lines.h"
 #include "base/stream_text.h"
 #include "check/dry_run_report.h"
 #include "driver/run_files.h"
@@ -13,6 +14,7 @@
 #include "maintenance/decod_config_file.h"
 #include "maintenance/reconfig.h"
 #include "tables/config_file.h"
+#include "tables/numbered_rows.h"
 #include "tables/todo_rows.h"
 
 namespace {
@@ -84,6 +86,26 @@ void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
 }
 
+// The line of the to-do file at toDoPath that holds row index row, read
+// again as the table was read; 0 when it cannot be told.
+int ToDoLineOfRow(const char* toDoPath, std::size_t row) {
+  FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
+  if (!toDoFile.value) return 0;
+  std::vector<std::string> lines;
+  if (ReadRawLines(toDoFile.value.get(), &lines).failed()) return 0;
+  const NumberedRows numbered = NumberRows(lines, LineCoding::kPlain);
+  return row < numbered.lines.size() ? numbered.lines[row] : 0;
+}
+
+// The reason for a request that was not started, with the to-do line of the
+// value that a batch program was not handed.
+std::string NotStartedReason(const LaunchPlan& plan, const char* toDoPath) {
+  if (plan.fault != LaunchFault::kBatchParameter) return plan.faultReason;
+  int line = ToDoLineOfRow(toDoPath, plan.requestRow);
+  if (line == 0) return plan.faultReason + " (its request row in the to-do file)";
+  return plan.faultReason + " (line " + std::to_string(line) + " of the to-do file)";
+}
+
 // The line on standard error for a request that was not started: what was
 // asked, the file at fault and why.
 void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const ScanResult& scan) {
@@ -102,11 +124,12 @@ void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const
       path = plan.directory;
       break;
     case LaunchFault::kProgram:
+    case LaunchFault::kBatchParameter:
     case LaunchFault::kNone:
       path = plan.applictn;
       break;
   }
-  ReportFailure(doing, path, plan.faultReason);
+  ReportFailure(doing, path, NotStartedReason(plan, toDoPath));
 }
 
 void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTable& toDoTable,

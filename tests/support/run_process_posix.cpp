@@ -92,7 +92,9 @@ pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // Standard input an empty file of the capture's own, never the machine's /dev/null.
+  std::filesystem::path inPath = captureDir / "stdin.bin";
+  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY | O_CREAT, 0644);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   if (extras.standardError >= 0) {
