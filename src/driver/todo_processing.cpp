@@ -6,7 +6,6 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/raw_lines.h"
 #include "base/stream_text.h"
 #include "check/dry_run_report.h"
 #include "driver/run_files.h"
@@ -14,7 +13,6 @@
 #include "maintenance/decod_config_file.h"
 #include "maintenance/reconfig.h"
 #include "tables/config_file.h"
-#include "tables/numbered_rows.h"
 #include "tables/todo_rows.h"
 
 namespace {
@@ -86,29 +84,21 @@ void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
 }
 
-// The line of the to-do file at toDoPath that holds row index row, read
-// again as the table was read; 0 when it cannot be told.
-int ToDoLineOfRow(const char* toDoPath, std::size_t row) {
-  FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
-  if (!toDoFile.value) return 0;
-  std::vector<std::string> lines;
-  if (ReadRawLines(toDoFile.value.get(), &lines).failed()) return 0;
-  const NumberedRows numbered = NumberRows(lines, LineCoding::kPlain);
-  return row < numbered.lines.size() ? numbered.lines[row] : 0;
-}
-
 // The reason for a request that was not started, with the to-do line of the
 // value that a batch program was not handed.
-std::string NotStartedReason(const LaunchPlan& plan, const char* toDoPath) {
+std::string NotStartedReason(const LaunchPlan& plan, const RowTable& toDoTable) {
   if (plan.fault != LaunchFault::kBatchParameter) return plan.faultReason;
-  int line = ToDoLineOfRow(toDoPath, plan.requestRow);
-  if (line == 0) return plan.faultReason + " (its request row in the to-do file)";
+  if (plan.requestRow >= toDoTable.size()) {
+    return plan.faultReason + " (its request row in the to-do file)";
+  }
+  const int line = toDoTable[plan.requestRow].line;
   return plan.faultReason + " (line " + std::to_string(line) + " of the to-do file)";
 }
 
 // The line on standard error for a request that was not started: what was
 // asked, the file at fault and why.
-void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const ScanResult& scan) {
+void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath,
+                      const RowTable& toDoTable, const ScanResult& scan) {
   std::string doing = "starting '" + plan.kind + "'";
   if (!plan.variant.empty()) doing += " (variant '" + plan.variant + "')";
   std::string path;
@@ -129,7 +119,7 @@ void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const
       path = plan.applictn;
       break;
   }
-  ReportFailure(doing, path, NotStartedReason(plan, toDoPath));
+  ReportFailure(doing, path, NotStartedReason(plan, toDoTable));
 }
 
 void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTable& toDoTable,
@@ -151,7 +141,7 @@ void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTab
           (acting == Acting::kForReal ? PlanStage::kStarted : PlanStage::kWouldStart)) {
         ++tally->started;
       } else {
-        ReportNotStarted(plan, toDoPath, scan);
+        ReportNotStarted(plan, toDoPath, toDoTable, scan);
       }
     }
   }
