@@ -14,15 +14,13 @@
 #include "tables/plain_config.h"
 #include "tables/row_table.h"
 
-namespace {
-
-// The findings on the configuration file of storedBytes, each at the line of
-// the table the run reads.
-std::vector<ConfigFinding> FindingsOf(std::string_view storedBytes) {
-  const RowTable config = TableOfText(storedBytes, LineCoding::kScrambled);
+std::vector<ConfigFinding> StoredConfigFindings(std::string_view storedBytes, int firstLine) {
+  RowTable config = TableOfText(storedBytes, LineCoding::kScrambled);
   if (std::optional<int> line = PlainTextDefinitionLine(storedBytes, config)) {
-    return {{*line, kPlainTextConfig}};
+    return {{*line + firstLine - 1, kPlainTextConfig}};
   }
+  // Every finding names the lines of the rows, its own and those it points to.
+  for (TableRow& row : config.rows) row.line += firstLine - 1;
   std::vector<ConfigFinding> findings = RowFindings(config);
   std::vector<ConfigFinding> programs = ProgramFindings(config, ZELKPATH);
   findings.insert(findings.end(), programs.begin(), programs.end());
@@ -31,10 +29,8 @@ std::vector<ConfigFinding> FindingsOf(std::string_view storedBytes) {
   return findings;
 }
 
-}  // namespace
-
 int CheckConfig(const std::string& path, std::string_view storedBytes) {
-  const std::vector<ConfigFinding> findings = FindingsOf(storedBytes);
+  const std::vector<ConfigFinding> findings = StoredConfigFindings(storedBytes);
   bool shown = true;
   for (const ConfigFinding& finding : findings) {
     shown = ConsolePrint(stdout, "%s:%d: %s\n", path.c_str(), finding.line, finding.what.c_str()) &&

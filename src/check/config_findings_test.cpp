@@ -19,7 +19,7 @@ TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
         "video,fast,v2,--size=", "", "Definition,audio,variant,program", "audio,default,a1"},
        {}},
       {"rows above the first Definition row",
-       {"video,default,v1", "Defintion,alpha,variant,program", "Definition,video",
+       {"video,default,v1", "Defining,alpha,variant,program", "Definition,video",
         "video,default,v1"},
        {{1, "no request reaches this row: no Definition row stands above it"},
         {2, "no request reaches this row: no Definition row stands above it"}}},
@@ -61,8 +61,9 @@ TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
        {{1, "Definition row without a kind: no request names it"},
         {2, "no request reaches this row: no Definition row stands above it"},
         {3, "Definition row without a kind: no request names it"}}},
-      {"a first field that misses Definition by letter case or a blank",
-       {"definition,video", "Definition ,audio", "Definition,video", "video,default,v1"},
+      {"a first field that misses Definition by letter case, a blank or a letter",
+       {"definition,video", "Definition ,audio", "Definition,video", "video,default,v1",
+        "Defintion,x"},
        {{1,
          "'definition' is not 'Definition' (letter case and blanks count): the row is read as "
          "an application row"},
@@ -70,7 +71,11 @@ TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
         {2,
          "'Definition ' is not 'Definition' (letter case and blanks count): the row is read as "
          "an application row"},
-        {2, "no request reaches this row: no Definition row stands above it"}}},
+        {2, "no request reaches this row: no Definition row stands above it"},
+        {5,
+         "'Defintion' is not 'Definition' (letter case and blanks count): the row is read as "
+         "an application row"},
+        {5, "variant 'x' of kind 'video' has no program: field 2 is empty"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RowFindings(TableOfLines(c.lines)), c.findings) << c.what;

@@ -1,5 +1,6 @@
 #include "check/dry_run_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -14,6 +15,8 @@
 #include "maintenance/decod_config_file.h"
 #include "maintenance/reconfig.h"
 #include "tables/config_file.h"
+#include "tables/keyword_miss.h"
+#include "tables/todo_rows.h"
 
 namespace {
 
@@ -32,20 +35,28 @@ std::string CheckRebuildTarget(DebugLog* console, const std::optional<std::strin
 
 }  // namespace
 
-DryRunBlock ReadDryRunBlock(const char* toDoPath) {
-  DryRunBlock block;
-  block.error = ReadConfigureBlock(toDoPath, &block.lines, &block.configureLine);
-  return block;
-}
-
-BlockLines LinesOfBlock(const DryRunBlock& block) {
+BlockLines LinesOfBlock(const ConfigureBlockRead& block) {
   // The lines read run from the opening line to the closing one, or to the
   // file's last line.
   if (block.error.failed() || block.lines.empty()) return {};
-  return {block.configureLine, block.configureLine + static_cast<int>(block.lines.size()) - 1};
+  BlockLines lines{block.configureLine,
+                   block.configureLine + static_cast<int>(block.lines.size()) - 1};
+  lines.unclosed = block.lines.back() != kEndConfigureKeyword || block.lines.size() == 1;
+  for (std::size_t i = 1; lines.unclosed && i < block.lines.size(); ++i) {
+    // As the table reader would take its first field: a closing line that
+    // leading blanks or a near miss keep from closing the block.
+    std::string_view line = block.lines[i];
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    line = line.substr(0, line.find(','));
+    if (line == kEndConfigureKeyword || MissesKeyword(line, kEndConfigureKeyword)) {
+      lines.nearClosingLine = block.configureLine + static_cast<int>(i);
+      break;
+    }
+  }
+  return lines;
 }
 
-void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBlock& read,
+void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const ConfigureBlockRead& read,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
                          int* unstorableLines) {
   std::string target = CheckRebuildTarget(console, configFilePath, roles);
@@ -60,12 +71,12 @@ void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBl
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;
     // Standard error as the rebuild tells it, which stops at the first.
-    if (*unstorableLines == 0) {
-      ReportUnstorableLine(toDoPath, configureLine + static_cast<int>(i) + 1, fault);
-    }
+    const int blockLine = static_cast<int>(i) + 1;
+    if (*unstorableLines == 0) ReportUnstorableLine(toDoPath, configureLine, blockLine, fault);
     ++*unstorableLines;
-    ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n",
-                 static_cast<int>(i) + 1, LineFaultText(fault).c_str());
+    ConsolePrint(stdout, " %s, cannot be stored: %s.\n",
+                 BlockLineName(configureLine, blockLine, true).c_str(),
+                 LineFaultText(fault).c_str());
   }
   if (*unstorableLines == 0) {
     ConsolePrint(stdout, " Would store the %d lines of the configure block in '%s'.\n",

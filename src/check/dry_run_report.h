@@ -12,6 +12,7 @@
 #include "base/file_roles.h"
 #include "check/todo_warnings.h"
 #include "launch/launch.h"
+#include "maintenance/reconfig.h"
 #include "tables/row_table.h"
 
 // The line for one application request: what would be started, or why not.
@@ -23,23 +24,15 @@ LaunchPlan ReportLaunch(std::string_view appSpec, const RowTable& toDoTable,
 // false when it would not, which standard error then tells as a run tells it.
 bool ReportDecodedCopy(const FileRoles& roles);
 
-// The configure block of the to-do file as the rebuild reads it: read once
-// by a dry run, for the warnings and for its check.
-struct DryRunBlock {
-  FileError error;  // the to-do file could not be read again
-  std::vector<std::string> lines;
-  int configureLine = 0;
-};
-DryRunBlock ReadDryRunBlock(const char* toDoPath);
-
 // The lines of the to-do file that block takes, its opening and closing
-// lines included; none when there is no block.
-BlockLines LinesOfBlock(const DryRunBlock& block);
+// lines included, and whether a closing line ends it; none when there is no
+// block.
+BlockLines LinesOfBlock(const ConfigureBlockRead& block);
 
 // block, of the to-do file at toDoPath, as the rebuild would take it, line
 // by line, and the target it would replace, with the trace on console; ends
 // as the rebuild ends where it would end. Counts the lines that cannot be
 // stored in *unstorableLines.
-void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBlock& block,
+void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const ConfigureBlockRead& block,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
                          int* unstorableLines);

@@ -15,8 +15,8 @@
 
 namespace {
 
-// The keyword that field misses only by letter case or trailing blanks (the
-// reader has taken the leading ones); nothing when it is one or is none.
+// The keyword that field comes close to (letter case, trailing blanks, a
+// letter or two); nothing when it is one or is none.
 std::optional<std::string_view> MissedKeyword(std::string_view field) {
   for (std::string_view keyword : kToDoKeywords) {
     if (MissesKeyword(field, keyword)) return keyword;
@@ -92,6 +92,21 @@ void WarnOfRequestRows(const RowTable& toDo, const Requests& requests, const Row
   }
 }
 
+// A block that runs to the end of the file takes the to-do rows below it
+// into the configuration: told at its opening line, with the line that may
+// have been meant to close it.
+RowWarning UnclosedBlockWarning(const BlockLines& block) {
+  std::string what =
+      "the configure block has no " + Quoted(kEndConfigureKeyword) +
+      " line: it runs to the end of the file, and every line below it, to-do rows included, is "
+      "stored in the configuration";
+  if (block.nearClosingLine != 0) {
+    what += "; did you mean " + Quoted(kEndConfigureKeyword) + " at line " +
+            std::to_string(block.nearClosingLine) + "?";
+  }
+  return {block.first, what};
+}
+
 }  // namespace
 
 std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
@@ -106,8 +121,10 @@ std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
     const bool belowList = requests.listRow && row > *requests.listRow;
     if (row == requests.listRow || (belowList && requests.AsksForKind(first))) continue;
     if (std::optional<std::string_view> keyword = MissedKeyword(first)) {
-      warnings.push_back({line, Quoted(first) + " is not the keyword " + Quoted(*keyword) +
-                                    " (letter case and blanks count): the row does nothing"});
+      warnings.push_back({line, Quoted(first) +
+                                    " is no keyword (letter case and blanks count): the row "
+                                    "does nothing; did you mean " +
+                                    Quoted(*keyword) + "?"});
     } else if (belowList && !IsToDoKeyword(first) && !first.empty()) {
       warnings.push_back({line, "no request of the application-list row (line " +
                                     std::to_string(rows[*requests.listRow].line) +
@@ -116,6 +133,7 @@ std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
     }
   }
   if (requests.listRow) WarnOfRequestRows(toDo, requests, configTable, &warnings);
+  if (block.unclosed) warnings.push_back(UnclosedBlockWarning(block));
   std::stable_sort(warnings.begin(), warnings.end(),
                    [](const RowWarning& a, const RowWarning& b) { return a.line < b.line; });
   return warnings;

@@ -18,19 +18,26 @@ using RowWarning = LineNote;
 struct BlockLines {
   int first = 1;
   int last = 0;
+  // No "ENDconfigure" line closes it: it runs to the end of the file.
+  bool unclosed = false;
+  // The first line of an unclosed block that comes close to "ENDconfigure";
+  // 0 when none does.
+  int nearClosingLine = 0;
 };
 
 // The warnings on the rows of toDo, the to-do table that the run read, each
 // at the line its row stands on, in line order, with configTable the
 // configuration that the launches use:
-// - a first field that differs from a keyword only in letter case or
-//   trailing blanks (not on the application-list row, nor on the rows of a
-//   requested kind below it);
+// - a first field that comes close to a keyword (letter case, trailing
+//   blanks, a letter or two off, missing, added or swapped), named with the
+//   keyword (not on the application-list row, nor on the rows of a requested
+//   kind below it);
 // - on each request row that a request of the application-list row uses, a
 //   value field whose name is no value name of the kind's Definition row,
 //   and a value field of more than one value word, with the words dropped;
 // - a row below the application-list row of a kind that no request of it
 //   asks for.
+// - a configure block without its closing line, at its opening line.
 // Rows of the configure block get none. Pure.
 std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
                                      const RowTable& configTable);

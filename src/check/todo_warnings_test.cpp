@@ -28,23 +28,23 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
         "greet", "greet,default", "LogFile,x"},
        {},
        {{1,
-         "'Start' is not the keyword 'start' (letter case and blanks count): the row does "
-         "nothing"},
+         "'Start' is no keyword (letter case and blanks count): the row does nothing; did you mean "
+         "'start'?"},
         {2,
-         "'configure ' is not the keyword 'configure' (letter case and blanks count): the row "
-         "does nothing"},
+         "'configure ' is no keyword (letter case and blanks count): the row does nothing; did you "
+         "mean 'configure'?"},
         {3,
-         "'Version  ' is not the keyword 'version' (letter case and blanks count): the row "
-         "does nothing"},
+         "'Version  ' is no keyword (letter case and blanks count): the row does nothing; did you "
+         "mean 'version'?"},
         {4,
-         "'decryptconfigurationfile' is not the keyword 'decryptConfigurationFile' (letter "
-         "case and blanks count): the row does nothing"},
+         "'decryptconfigurationfile' is no keyword (letter case and blanks count): the row does "
+         "nothing; did you mean 'decryptConfigurationFile'?"},
         {5,
-         "'ENDConfigure' is not the keyword 'ENDconfigure' (letter case and blanks count): the "
-         "row does nothing"},
+         "'ENDConfigure' is no keyword (letter case and blanks count): the row does nothing; did "
+         "you mean 'ENDconfigure'?"},
         {9,
-         "'LogFile' is not the keyword 'logfile' (letter case and blanks count): the row does "
-         "nothing"}}},
+         "'LogFile' is no keyword (letter case and blanks count): the row does nothing; did you "
+         "mean 'logfile'?"}}},
       {"the application-list row and the rows of its kinds are requests, not keywords",
        {"start", "Version, greet", "Version,default", "greet,default"},
        {},
@@ -74,6 +74,35 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
        {"start", "audio", "audio,default,volume 3"},
        {},
        {}},
+      {"first fields a letter or two off a keyword, and words too far off",
+       {"strat", "verison", "ENDconfigur", "confgiure", "logfiel,x", "stop", "versions",
+        "decryptConfiguration", "st", "start"},
+       {},
+       {{1,
+         "'strat' is no keyword (letter case and blanks count): the row does nothing; did you "
+         "mean 'start'?"},
+        {2,
+         "'verison' is no keyword (letter case and blanks count): the row does nothing; did "
+         "you mean 'version'?"},
+        {3,
+         "'ENDconfigur' is no keyword (letter case and blanks count): the row does nothing; "
+         "did you mean 'ENDconfigure'?"},
+        {4,
+         "'confgiure' is no keyword (letter case and blanks count): the row does nothing; did "
+         "you mean 'configure'?"},
+        {5,
+         "'logfiel' is no keyword (letter case and blanks count): the row does nothing; did "
+         "you mean 'logfile'?"},
+        {7,
+         "'versions' is no keyword (letter case and blanks count): the row does nothing; did "
+         "you mean 'version'?"}}},
+      {"a configure block without its closing line, and the line that may have been meant",
+       {"configure", "Definition,audio", " ENDconfigure"},
+       {1, 3, true, 3},
+       {{1,
+         "the configure block has no 'ENDconfigure' line: it runs to the end of the file, and "
+         "every line below it, to-do rows included, is stored in the configuration; did you "
+         "mean 'ENDconfigure' at line 3?"}}},
       {"rows of kinds that no request asks for",
        {"start", "greet", "greet,default", "audio,default,volume 3", "version", "Greet,default",
         "start ,x"},
@@ -85,8 +114,8 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
          "no request of the application-list row (line 2) asks for kind 'Greet': this row is "
          "never used"},
         {7,
-         "'start ' is not the keyword 'start' (letter case and blanks count): the row does "
-         "nothing"}}},
+         "'start ' is no keyword (letter case and blanks count): the row does nothing; did you "
+         "mean 'start'?"}}},
       {"the last start row counts; rows below the first are not requests",
        {"start", "greet", "audio,default", "start", "video", "video,default"},
        {},
@@ -96,8 +125,8 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
         "Start", "ENDconfigure", "Version"},
        {4, 8},
        {{9,
-         "'Version' is not the keyword 'version' (letter case and blanks count): the row does "
-         "nothing"}}},
+         "'Version' is no keyword (letter case and blanks count): the row does nothing; did you "
+         "mean 'version'?"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToDoWarnings(TableOfLines(c.lines), c.block, config), c.warnings) << c.what;

@@ -7,7 +7,9 @@
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
+#include "check/block_findings.h"
 #include "check/dry_run_report.h"
+#include "check/todo_warnings.h"
 #include "driver/run_files.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
@@ -233,16 +235,15 @@ void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& path
                 const RowTable& toDoTable, ScanResult* scan, Acting acting, RunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
-  // A dry run reads the block as the rebuild would, once: the warnings leave
-  // its lines alone, and its check takes them.
-  DryRunBlock block;
-  if (!forReal) {
-    if (scan->configureWanted) block = ReadDryRunBlock(toDoPath.c_str());
-    // Where the file cannot be read again, its check says so, and no warning
-    // could leave the block's lines alone.
-    if (!block.error.failed()) {
-      WarnOfToDoRows(toDoPath.c_str(), toDoTable, LinesOfBlock(block), scan->configTable);
-    }
+  // The block is read once, as the rebuild reads it, by the run and the dry
+  // run alike: the warnings leave its lines alone, its checks take them and
+  // the rebuild stores them.
+  ConfigureBlockRead block;
+  if (scan->configureWanted) block = ReadBlockOfToDo(toDoPath);
+  // Where the file cannot be read again, the rebuild says so, and no warning
+  // could leave the block's lines alone.
+  if (!block.error.failed()) {
+    WarnOfToDoRows(toDoPath.c_str(), toDoTable, LinesOfBlock(block), scan->configTable);
   }
   if (scan->startIndex) {
     LaunchApplications(log, toDoPath, toDoTable, *scan->startIndex, *scan, acting, tally);
@@ -259,8 +260,10 @@ void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& path
   }
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
+    WarnOfConfigureBlock(toDoPath.c_str(), block);
     if (forReal) {
-      if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, toDoPath); fatal.ends()) {
+      if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, toDoPath, &block);
+          fatal.ends()) {
         FatalExit(fatal.message);
       }
     } else {

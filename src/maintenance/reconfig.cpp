@@ -36,9 +36,9 @@ Fatal StoreBlock(DebugLog* log, const char* toDoPath, int configureLine,
   std::span<const std::string> block = *FindConfigureBlock(*lines);
   int unstorable = FirstUnstorableLine(block);
   if (unstorable != 0) {
-    ReportUnstorableLine(toDoPath, configureLine + unstorable,
+    ReportUnstorableLine(toDoPath, configureLine, unstorable,
                          ConfigLineFault(block[static_cast<std::size_t>(unstorable) - 1]));
-    Trace(log, "\n Line %d of the configure block cannot be stored.\n", unstorable);
+    Trace(log, "\n %s, cannot be stored.\n", BlockLineName(configureLine, unstorable, true).c_str());
     AbandonReplace(target);
     return {" Cannot rebuild configFile in Reconfig."};
   }
@@ -62,16 +62,16 @@ Fatal StoreBlock(DebugLog* log, const char* toDoPath, int configureLine,
   return {};
 }
 
-// The rebuild once its target is begun: the block read again from the to-do
-// file and stored, or the target abandoned.
-Fatal Rebuild(DebugLog* log, const char* toDoPath, PendingFile* target) {
-  std::vector<std::string> lines;
-  int configureLine = 0;
-  if (FileError error = ReadConfigureBlock(toDoPath, &lines, &configureLine); error.failed()) {
+// The rebuild once its target is begun: the block read from the to-do file
+// stored, or the target abandoned.
+Fatal Rebuild(DebugLog* log, const char* toDoPath, ConfigureBlockRead* block, PendingFile* target) {
+  if (block->error.failed()) {
     AbandonReplace(target);
-    return ReportUnreadableToDo(log, toDoPath, error);
+    return ReportUnreadableToDo(log, toDoPath, block->error);
   }
-  if (!lines.empty()) return StoreBlock(log, toDoPath, configureLine, &lines, target);
+  if (!block->lines.empty()) {
+    return StoreBlock(log, toDoPath, block->configureLine, &block->lines, target);
+  }
   AbandonReplace(target);
   Trace(log, "\n No configure block found; configuration file left unchanged.\n");
   return {};
@@ -137,9 +137,27 @@ FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lin
   return {};
 }
 
-void ReportUnstorableLine(const char* toDoPath, int fileLine, LineFault fault) {
-  ReportFailure("storing the configure block", toDoPath,
-                "Line " + std::to_string(fileLine) + " cannot be stored: " + LineFaultText(fault));
+ConfigureBlockRead ReadBlockOfToDo(const std::string& toDoPath) {
+  ConfigureBlockRead block;
+  try {
+    block.error = ReadConfigureBlock(toDoPath.c_str(), &block.lines, &block.configureLine);
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{"Insufficient memory available for read_line in Reconfig."};
+  } catch (const std::length_error&) {
+    throw OutOfMemory{"Insufficient memory available for read_line in Reconfig."};
+  }
+  return block;
+}
+
+std::string BlockLineName(int configureLine, int blockLine, bool atSentenceStart) {
+  return (atSentenceStart ? "Line " : "line ") + std::to_string(configureLine + blockLine) +
+         " of the to-do file, line " + std::to_string(blockLine) + " of the configure block";
+}
+
+void ReportUnstorableLine(const char* toDoPath, int configureLine, int blockLine, LineFault fault) {
+  ReportFailure(
+      "storing the configure block", toDoPath,
+      BlockLineName(configureLine, blockLine) + ", cannot be stored: " + LineFaultText(fault));
 }
 
 Fatal ReportUnreadableToDo(DebugLog* log, const char* toDoPath, const FileError& error) {
@@ -149,7 +167,7 @@ Fatal ReportUnreadableToDo(DebugLog* log, const char* toDoPath, const FileError&
 }
 
 Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
-               const FileRoles& roles, const std::string& toDoPath) {
+               const FileRoles& roles, const std::string& toDoPath, ConfigureBlockRead* block) {
   Trace(log, " Inside Reconfig.\n");
   PendingFile target;
   if (Fatal fatal = ReportRebuildTarget(log, ChooseRebuildTarget(configFilePath, roles, &target));
@@ -160,7 +178,7 @@ Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
   // temporary file goes before the run ends.
   Fatal fatal;
   try {
-    fatal = Rebuild(log, toDoPath.c_str(), &target);
+    fatal = Rebuild(log, toDoPath.c_str(), block, &target);
   } catch (const std::bad_alloc&) {
     AbandonReplace(&target);
     throw OutOfMemory{"Insufficient memory available for read_line in Reconfig."};

@@ -12,15 +12,29 @@
 #include "base/replace_file.h"
 #include "maintenance/configure_block.h"
 
+// The configure block of a to-do file as the rebuild reads it: read once by
+// a run, before its launches, for the warnings, the checks and the rebuild.
+struct ConfigureBlockRead {
+  FileError error;  // the to-do file could not be read again
+  // From the line that reads "configure" up to the first "ENDconfigure" after
+  // it, or to the file's end; empty when there is no block.
+  std::vector<std::string> lines;
+  int configureLine = 0;  // the "configure" line's number in the file, from 1
+};
+
+// Reads the configure block of the to-do file at toDoPath (ReadConfigureBlock).
+ConfigureBlockRead ReadBlockOfToDo(const std::string& toDoPath);
+
 // Replaces the configuration file (configFilePath, or the default location
 // when it is absent or cannot be written) by the scrambled lines of the first
-// configure block of the to-do file at toDoPath. A target that is one of roles,
+// configure block of the to-do file at toDoPath, as block holds it read, and
+// lets go of them. A target that is one of roles,
 // the run's files, in a role other than a configuration's counts as one that
 // cannot be written. The old file stays as it was unless the new one was
 // written whole. Gives the run's end when the rebuild cannot be done, once
 // the reason is on standard error and in the log.
 Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
-               const FileRoles& roles, const std::string& toDoPath);
+               const FileRoles& roles, const std::string& toDoPath, ConfigureBlockRead* block);
 
 // The configuration file a rebuild replaces: configFilePath when it is given
 // and can be replaced, the default location otherwise.
@@ -52,9 +66,16 @@ Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target);
 FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines,
                              int* configureLine);
 
-// Tells on standard error that line fileLine of the to-do file at toDoPath,
-// a line of its configure block, cannot be stored, and why.
-void ReportUnstorableLine(const char* toDoPath, int fileLine, LineFault fault);
+// Line blockLine of a configure block that opens at line configureLine of
+// its to-do file, named by both numbers, as every message names it:
+// "line 5 of the to-do file, line 2 of the configure block", with a capital
+// first letter atSentenceStart.
+std::string BlockLineName(int configureLine, int blockLine, bool atSentenceStart = false);
+
+// Tells on standard error that line blockLine of the configure block that
+// opens at line configureLine of the to-do file at toDoPath cannot be
+// stored, and why.
+void ReportUnstorableLine(const char* toDoPath, int configureLine, int blockLine, LineFault fault);
 
 // Tells, as the rebuild does, that the to-do file cannot be read again, and
 // gives the run's end.

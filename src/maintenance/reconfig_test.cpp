@@ -30,7 +30,8 @@ void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
   const std::string logPath = (install / "zelklog.txt").string();
   DebugLog log = FileLog(OpenFile(logPath, "w").value, 1, logPath);
   // As the driver ends the run with what the rebuild gives back.
-  Fatal fatal = Reconfig(&log, std::nullopt, FileRoles{}, toDoPath);
+  ConfigureBlockRead block = ReadBlockOfToDo(toDoPath);
+  Fatal fatal = Reconfig(&log, std::nullopt, FileRoles{}, toDoPath, &block);
   if (fatal.ends()) FatalExit(fatal.message);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
-// Whether field differs from keyword only in the letter case of ASCII
-// letters or in trailing blanks (the reader has taken the leading ones).
+// Whether field, not keyword itself, is close to it: the same but for the
+// letter case of ASCII letters and trailing blanks (the reader has taken the
+// leading ones), and then at most two letters off, missing, added or swapped
+// with the next one.
 bool MissesKeyword(std::string_view field, std::string_view keyword);

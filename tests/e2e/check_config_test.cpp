@@ -1,5 +1,6 @@
 // --check-config and the dry run's warnings, seen from outside: each finding
 // and warning with its line, the exit status, and that neither writes a file.
+#include <algorithm>
 #include <utility>
 
 #include "e2e_fixture.h"
@@ -148,12 +149,36 @@ TEST_F(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedOnStandardError) 
   WriteConfig({"Definition,greet,variant,program,name", "greet,default,client,--name="});
   const std::string todo = WriteToDo(
       "Version\n"                                      // 1
-      "start\n"                                        // 2
-      "greet\n"                                        // 3
-      "greet,default,name \"Ann Smith\",colour red\n"  // 4
-      "audio,default,volume 3\n"                       // 5
-      "configure \n");                                 // 6
+      "strat\n"                                        // 2
+      "verison\n"                                      // 3
+      "decryptconfigurationfile\n"                     // 4
+      "ENDconfigur\n"                                  // 5
+      "start\n"                                        // 6
+      "greet\n"                                        // 7
+      "greet,default,name \"Ann Smith\",colour red\n"  // 8
+      "audio,default,volume 3\n"                       // 9
+      "configure \n"                                   // 10
+      "Start\n");                                      // 11
   const std::string head = todo + ":";
+  const auto missed = [&](int line, const std::string& field, const std::string& keyword) {
+    return head + std::to_string(line) + ": warning: '" + field +
+           "' is no keyword (letter case and blanks count): the row does nothing; did you mean '" +
+           keyword + "'?\n";
+  };
+  const std::string warnings =
+      ConsoleText(missed(1, "Version", "version") + missed(2, "strat", "start") +
+                  missed(3, "verison", "version") +
+                  missed(4, "decryptconfigurationfile", "decryptConfigurationFile") +
+                  missed(5, "ENDconfigur", "ENDconfigure") + head +
+                  "8: warning: the value of 'name' is more than one word: '\"Ann' is passed, "
+                  "'Smith\"' is dropped\n" +
+                  head +
+                  "8: warning: 'colour' is no value name of kind 'greet': the field 'colour red' "
+                  "is dropped\n" +
+                  head +
+                  "9: warning: no request of the application-list row (line 7) asks for kind "
+                  "'audio': this row is never used\n" +
+                  missed(10, "configure ", "configure") + missed(11, "Start", "start"));
   ProcessResult result = Run({"--dry-run", todo});
   // A warning changes neither the report nor the status.
   EXPECT_EQ(result.exitStatus, 0) << result.out;
@@ -162,30 +187,100 @@ TEST_F(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedOnStandardError) 
             std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find(ConsoleText("1 of 1 applications would start\n")), std::string::npos);
-  EXPECT_EQ(
-      result.err,
-      ConsoleText(head +
-                  "1: warning: 'Version' is not the keyword 'version' (letter case and blanks "
-                  "count): the row does nothing\n" +
-                  head +
-                  "4: warning: the value of 'name' is more than one word: '\"Ann' is passed, "
-                  "'Smith\"' is dropped\n" +
-                  head +
-                  "4: warning: 'colour' is no value name of kind 'greet': the field 'colour red' "
-                  "is dropped\n" +
-                  head +
-                  "5: warning: no request of the application-list row (line 3) asks for kind "
-                  "'audio': this row is never used\n" +
-                  head +
-                  "6: warning: 'configure ' is not the keyword 'configure' (letter case and "
-                  "blanks count): the row does nothing\n"));
+  EXPECT_EQ(result.err, warnings);
   EXPECT_FALSE(fs::exists(DebugPath()));
   EXPECT_TRUE(Records("client").empty());
-  // A real run says nothing of them: it does what the rows say.
+  // The real run gives the same warnings, and does what the rows say.
   ProcessResult run = Run({todo});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, warnings);
   EXPECT_EQ(WaitForRecords("client", 1).size(), 1u);
+}
+
+// The rows of a configure block are checked as --check-config checks a
+// configuration, each at its line in the to-do file, by the dry run and by
+// the run, which stores them all the same.
+TEST_F(DryRunWarnings, ConfigureBlockRowsAreCheckedAsAConfiguration) {
+  const std::vector<std::string> block = {
+      "Defintion,audio,variant,program",        // 3
+      "# the video client",                     // 4
+      "Definition,video,variant,program,size",  // 5
+      "video,default,",                         // 6
+      "video,fast,nosuch-client",               // 7
+  };
+  std::string text = "version\nconfigure\n";
+  for (const std::string& line : block) text += line + "\n";
+  const std::string todo = WriteToDo(text + "ENDconfigure\n");
+  const std::string head = todo + ":";
+  const std::string expected = ConsoleText(
+      head +
+      "3: warning: configure block: 'Defintion' is not 'Definition' (letter case and blanks "
+      "count): the row is read as an application row\n" +
+      head +
+      "3: warning: configure block: no request reaches this row: no Definition row stands "
+      "above it\n" +
+      head +
+      "6: warning: configure block: variant 'default' of kind 'video' has no program: field 2 "
+      "is empty\n" +
+      head + "7: warning: configure block: variant 'fast' of kind 'video' would not start: ");
+  ProcessResult dry = Run({"--dry-run", todo});
+  EXPECT_EQ(dry.exitStatus, 0) << dry.out;
+  EXPECT_EQ(dry.err.substr(0, expected.size()), expected) << dry.err;
+  EXPECT_EQ(std::count(dry.err.begin(), dry.err.end(), '\n'), 4) << dry.err;
+  EXPECT_NE(dry.out.find(ConsoleText(" Would store the 5 lines of the configure block in '" +
+                                     InstallPrefix() + "zelkconf.txt'.\n")),
+            std::string::npos)
+      << dry.out;
+  EXPECT_FALSE(fs::exists(install / "zelkconf.txt"));
+  ProcessResult run = Run({todo});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(run.err, dry.err);
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(block));
+}
+
+// A block without its closing line takes the rows below it into the
+// configuration, as it always has; both runs say so at its opening line.
+TEST_F(DryRunWarnings, ConfigureBlockWithoutItsEndIsWarnedOfAtItsFirstLine) {
+  InstallClient("client");
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  const std::vector<std::string> block = {
+      "Definition,video,variant,program",  // 3
+      "video,default,client",              // 4
+      "ENDconfigur",                       // 5
+      "start",                             // 6
+      "video",                             // 7
+      "video,default",                     // 8
+  };
+  std::string text = "version\nconfigure\n";
+  for (const std::string& line : block) text += line + "\n";
+  const std::string todo = WriteToDo(text);
+  const std::string head = todo + ":";
+  const std::string expected = ConsoleText(
+      head +
+      "2: warning: the configure block has no 'ENDconfigure' line: it runs to the end of the "
+      "file, and every line below it, to-do rows included, is stored in the configuration; "
+      "did you mean 'ENDconfigure' at line 5?\n" +
+      head +
+      "5: warning: configure block: no request reaches this row: it names no variant and is "
+      "not the row below a Definition row\n" +
+      head +
+      "6: warning: configure block: no request reaches this row: it names no variant and is "
+      "not the row below a Definition row\n" +
+      head +
+      "7: warning: configure block: no request reaches this row: it names no variant and is "
+      "not the row below a Definition row\n" +
+      head +
+      "8: warning: configure block: variant 'default' of kind 'video' is answered by line 4 "
+      "already: this row is never used\n");
+  ProcessResult dry = Run({"--dry-run", todo});
+  EXPECT_EQ(dry.exitStatus, 0) << dry.out;
+  EXPECT_EQ(dry.err, expected);
+  ProcessResult run = Run({todo});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(run.err, expected);
+  EXPECT_EQ(WaitForRecords("client", 1).size(), 1u);
+  // What is stored stays as it was: every line to the end of the file.
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(block));
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ TEST_F(FailureMessages, ANameIsShownEscapedNeverObeyed) {
 #else
   const int reason = ENOENT;
 #endif
-  EXPECT_EQ(config.err, ConsoleText("zelkrun: reading the configuration file: '\\033]0;owned\\007': " +
-                                    std::string(std::strerror(reason)) + "\n"));
+  EXPECT_EQ(config.err,
+            ConsoleText("zelkrun: reading the configuration file: '\\033]0;owned\\007': " +
+                        std::string(std::strerror(reason)) + "\n"));
   EXPECT_NE(Log().find("'" + title + "'"), std::string::npos) << Log();
 
   const std::string toDo = (work / "to\ndo.txt").string();
@@ -101,14 +102,14 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
        "decryptConfigurationFile\n", 3, " Cannot open newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + decodedCopy + "': " + isFolder},
       {"rebuild of a configfile in a missing folder", [] {},
-       "configfile,nofolder/zelk.cfg\nconfigure\nDefinition,video\nENDconfigure\n", 0, "",
+       "configfile,nofolder/zelk.cfg\nconfigure\n# video\nENDconfigure\n", 0, "",
        "zelkrun: replacing the configuration file: 'nofolder/zelk.cfg': " + noSuch},
       {"rebuild of a configfile through a file",
        [&] { WriteBytes(work / "plain", "not a folder"); },
-       "configfile,plain/zelk.cfg\nconfigure\nDefinition,video\nENDconfigure\n", 0, "",
+       "configfile,plain/zelk.cfg\nconfigure\n# video\nENDconfigure\n", 0, "",
        "zelkrun: replacing the configuration file: 'plain/zelk.cfg': " + throughAFile},
       {"rebuild onto a folder", [&] { fs::create_directory(defaultConfig); },
-       "configure\nDefinition,video\nENDconfigure\n", 1, " Cannot open configFile in Reconfig.\n",
+       "configure\n# video\nENDconfigure\n", 1, " Cannot open configFile in Reconfig.\n",
        "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + isFolder},
   };
   for (const Case& c : cases) {
@@ -148,15 +149,15 @@ TEST_F(FailureMessages, AFileAnotherProgramHoldsOpenIsSaidToBeInUse) {
       {"configuration read", "start\nvideo\nvideo,default\n", 1,
        " Cannot open configFile in OpenConfigFile.\n",
        "zelkrun: reading the configuration file: '" + defaultConfig + "': " + inUse},
-      {"configuration rebuilt", "configure\nDefinition,video\nENDconfigure\n", 1,
+      {"configuration rebuilt", "configure\n# video\nENDconfigure\n", 1,
        " Cannot open configFile in Reconfig.\n",
        "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + inUse},
   };
   for (const Case& c : cases) {
     WriteConfig({"Definition,video,variant,program", "video,default,video"});
-    HANDLE held = CreateFileW((install / "zelkconf.txt").wstring().c_str(),
-                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held =
+        CreateFileW((install / "zelkconf.txt").wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << c.what;
     ProcessResult result = Run({WriteToDo(c.todo)});
     CloseHandle(held);
@@ -177,13 +178,14 @@ TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
   std::vector<std::string> bigConfig;
   std::string block = "configure\n";
   for (int i = 0; i < 100; ++i) {
-    bigConfig.push_back(std::string(790, static_cast<char>('a' + i % 26)));
+    // Comment lines: no rows for the checks of the block to warn of.
+    bigConfig.push_back("#" + std::string(789, static_cast<char>('a' + i % 26)));
     block += bigConfig.back() + "\n";
   }
   // Three lines fit the stream's buffer, so their write fails only when the
   // file is handed to the device, after the temporary file was made.
-  const std::string smallBlock = "configure\n" + std::string(790, 'x') + "\n" +
-                                 std::string(790, 'y') + "\n" + std::string(790, 'z') + "\n";
+  const std::string smallBlock = "configure\n#" + std::string(789, 'x') + "\n#" +
+                                 std::string(789, 'y') + "\n#" + std::string(789, 'z') + "\n";
   const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
   const std::string tooLarge = std::strerror(EFBIG);
   struct Case {

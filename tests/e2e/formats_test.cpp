@@ -12,7 +12,8 @@
 //   NAME.params, with the arguments the program receives, each in brackets
 //   (without it, the parameter string split at its blanks);
 // - NAME.warnings: what a dry run of NAME.todo, named so in the working
-//   folder, writes on standard error;
+//   folder, writes on standard error, and the run too;
+// - NAME.err: what the run writes on standard error, its warnings included;
 // - NAME.check: what --check-config writes of the configuration that
 //   NAME.todo uses (its configfile row's, else the default one); without it,
 //   nothing.
@@ -178,7 +179,8 @@ TEST_P(FormatsExample, DoesWhatTheDocumentSays) {
       err.erase(at, prefix.size());
     }
   }
-  const fs::path errFile = kExampleDir / (stem + ".err");
+  fs::path errFile = kExampleDir / (stem + ".err");
+  if (!fs::exists(errFile)) errFile = kExampleDir / (stem + ".warnings");
   EXPECT_EQ(err, fs::exists(errFile) ? ConsoleText(ReadBytes(errFile)) : "");
 
   std::string todoText = ReadBytes(kExampleDir / example.todo);

@@ -281,7 +281,8 @@ TEST_F(Reconfig, BlockLineThatCannotBeReadBackIsRefused) {
     EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.what;
     EXPECT_EQ(LogFrom(Log(), " Inside Reconfig.\n"),
               Crlf(" Inside Reconfig.\n" + UsingLine(DefaultConfig()) + "\n Line " +
-                   std::to_string(c.badLine) + " of the configure block cannot be stored.\n"))
+                   std::to_string(c.badLine + 1) + " of the to-do file, line " +
+                   std::to_string(c.badLine) + " of the configure block, cannot be stored.\n"))
         << c.what;
     EXPECT_EQ(FileNames(install), InstallFiles()) << c.what;
   }

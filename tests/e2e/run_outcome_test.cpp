@@ -155,7 +155,8 @@ TEST_F(RunOutcome, AStatusOneEndNamesTheFileAndTheReason) {
   const std::string todo = WriteToDo("version\n# the block\nconfigure\nDefinition,audio\n" +
                                      std::string(801, 'x') + "\nENDconfigure\n");
   const std::string err = ConsoleText("zelkrun: storing the configure block: '" + todo +
-                                      "': Line 5 cannot be stored: it is longer than 800 "
+                                      "': line 5 of the to-do file, line 2 of the configure "
+                                      "block, cannot be stored: it is longer than 800 "
                                       "characters\n");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{todo}, std::vector<std::string>{"-n", todo}}) {
@@ -164,8 +165,9 @@ TEST_F(RunOutcome, AStatusOneEndNamesTheFileAndTheReason) {
     EXPECT_EQ(result.err, err) << args[0];
     EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), before) << args[0];
   }
-  // The log keeps the line's number in the block.
-  EXPECT_NE(Log().find(Crlf("\n Line 2 of the configure block cannot be stored.\n")),
+  // The log names the line as standard error does.
+  EXPECT_NE(Log().find(Crlf("\n Line 5 of the to-do file, line 2 of the configure block, "
+                            "cannot be stored.\n")),
             std::string::npos)
       << Log();
 

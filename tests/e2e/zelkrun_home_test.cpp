@@ -179,6 +179,13 @@ TEST_F(ZelkrunHome, AFolderThatTakesNoFileHintsHowToChooseAnother) {
   const std::string todo = WriteToDo(ConfigureBlock());
   ProcessResult result = RunAs(argv0, {todo}, work);
   std::vector<std::string> lines = Lines(result.err);
+  // The client is nowhere here: the check of the block warns of it.
+  const auto dropWarnings = [](std::vector<std::string>* all) {
+    std::erase_if(*all, [](const std::string& line) {
+      return line.find(": warning: configure block: ") != std::string::npos;
+    });
+  };
+  dropWarnings(&lines);
   zelkrunHome = refused.string();
   ProcessResult chosen = RunAs(argv0, {todo}, work);
 #ifndef _WIN32
@@ -204,6 +211,7 @@ TEST_F(ZelkrunHome, AFolderThatTakesNoFileHintsHowToChooseAnother) {
   // The same refusals where ZELKRUN_HOME named the folder: no hint.
   EXPECT_EQ(chosen.exitStatus, 1) << chosen.out;
   std::vector<std::string> chosenLines = Lines(chosen.err);
+  dropWarnings(&chosenLines);
   ASSERT_EQ(chosenLines.size(), 2u) << chosen.err;
   EXPECT_EQ(chosenLines[0], lines[0]);
   EXPECT_EQ(chosenLines[1], lines[2]);
