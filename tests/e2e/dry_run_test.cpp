@@ -216,7 +216,8 @@ TEST_F(DryRun, BareNameRegisteredInAppPathsWouldStart) {
   const fs::path elsewhere = root / "registered";
   fs::create_directory(elsewhere);
   const std::string registered = InstallClient("zelkdry-registered", elsewhere);
-  const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zelkdry-";
+  const std::wstring key =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zelkdry-";
   struct Entry {
     std::wstring name;
     std::wstring value;
@@ -228,10 +229,9 @@ TEST_F(DryRun, BareNameRegisteredInAppPathsWouldStart) {
   };
   for (const Entry& e : entries) {
     const std::wstring& value = e.value;
-    ASSERT_EQ(
-        RegSetKeyValueW(HKEY_CURRENT_USER, (key + e.name).c_str(), nullptr, REG_SZ, value.c_str(),
-                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
-        ERROR_SUCCESS);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (key + e.name).c_str(), nullptr, REG_SZ,
+                              value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
   }
   WriteConfig({"Definition,a,variant,program", "a,bare,zelkdry-registered",
                "a,exe,zelkdry-registered.exe", "a,quoted,zelkdry-quoted", "a,gone,zelkdry-gone",
@@ -269,17 +269,15 @@ TEST_F(DryRun, ConfigureBlockLinesAreCheckedAsTheRebuildWould) {
        " Would store the 2 lines of the configure block in '" + InstallPrefix() +
            "zelkconf.txt'.\n"},
       {"configure\nDefinition,video\n" + std::string(801, 'x') + "\nENDconfigure\n", 1,
-       " Line 3 of the to-do file, line 2 of the configure block, cannot be stored: it is longer "
-       "than 800 characters.\n"},
+       " Line 3 of the to-do file, line 2 of the configure block, cannot be stored: it is "
+       "longer than 800 characters.\n"},
       // \x03 is a byte that the scrambling turns into a line feed.
       {"configure\nok\nx\x03\nENDconfigure\n", 1,
-       " Line 3 of the to-do file, line 2 of the configure block, cannot be stored: a character of "
-       "it cannot be stored "
-       "scrambled.\n"},
+       " Line 3 of the to-do file, line 2 of the configure block, cannot be stored: a "
+       "character of it cannot be stored scrambled.\n"},
       {"configure\nok\n" + std::string("x\0y", 3) + "\nENDconfigure\n", 1,
-       " Line 3 of the to-do file, line 2 of the configure block, cannot be stored: it holds a NUL "
-       "byte, at which the "
-       "reading of a stored line ends.\n"},
+       " Line 3 of the to-do file, line 2 of the configure block, cannot be stored: it holds "
+       "a NUL byte, at which the reading of a stored line ends.\n"},
       {" configure\n# video\nENDconfigure\n", 0,
        " No configure block: the configuration file would stay as it is.\n"},
   };

@@ -57,7 +57,8 @@ std::string Quoted(const std::string& path) {
 TEST_F(Durability, TheNewFileIsMadePrivateAndSyncedBeforeTheRenameAndTheFolderAfterIt) {
   if (!fs::exists(kStrace) || RunProcess(kStrace, {"strace", "-qq", "true"}, root, root).exitStatus)
     GTEST_SKIP() << "strace cannot trace here";
-  const std::string todo = WriteToDo("decryptConfigurationFile\nconfigure\n# new\nENDconfigure\n");
+  const std::string todo =
+      WriteToDo("decryptConfigurationFile\nconfigure\n# new\nENDconfigure\n");
   using fs::perms;
   for (const char* name : {"zelkconfDECOD.txt", "zelkconf.txt"}) {
     for (perms mode : {perms::owner_read | perms::owner_write | perms::group_read,
@@ -77,9 +78,8 @@ TEST_F(Durability, TheNewFileIsMadePrivateAndSyncedBeforeTheRenameAndTheFolderAf
       ASSERT_LT(rename, lines.size());
       const std::string temp = Quoted(renamed[2].str());
       std::smatch created;
-      const std::size_t open =
-          Find(lines, 0, "open(at)?\\(.*\"" + temp + "\".*O_EXCL[^,]*, (0[0-7]+)\\) = ([0-9]+)$",
-               &created);
+      const std::size_t open = Find(
+          lines, 0, "open(at)?\\(.*\"" + temp + "\".*O_EXCL[^,]*, (0[0-7]+)\\) = ([0-9]+)$", &created);
       ASSERT_LT(open, rename);
       // Created with no permission the old file lacks: at no moment can
       // anyone read the new one whom the old one kept out.
@@ -102,7 +102,8 @@ TEST_F(Durability, TheNewFileIsMadePrivateAndSyncedBeforeTheRenameAndTheFolderAf
       const std::size_t openFolder = Find(
           lines, rename, "open(at)?\\(.*\"" + folder + "\".*O_DIRECTORY.*= ([0-9]+)$", &opened);
       ASSERT_LT(openFolder, lines.size());
-      EXPECT_LT(Find(lines, openFolder, "fsync\\(" + opened[2].str() + "\\)\\s*= 0"), lines.size());
+      EXPECT_LT(Find(lines, openFolder, "fsync\\(" + opened[2].str() + "\\)\\s*= 0"),
+                lines.size());
       EXPECT_EQ(fs::status(install / name).permissions() & perms::all, mode);
     }
   }

@@ -30,9 +30,8 @@ TEST_F(FailureMessages, ANameIsShownEscapedNeverObeyed) {
 #else
   const int reason = ENOENT;
 #endif
-  EXPECT_EQ(config.err,
-            ConsoleText("zelkrun: reading the configuration file: '\\033]0;owned\\007': " +
-                        std::string(std::strerror(reason)) + "\n"));
+  EXPECT_EQ(config.err, ConsoleText("zelkrun: reading the configuration file: '\\033]0;owned\\007': " +
+                                    std::string(std::strerror(reason)) + "\n"));
   EXPECT_NE(Log().find("'" + title + "'"), std::string::npos) << Log();
 
   const std::string toDo = (work / "to\ndo.txt").string();
@@ -155,9 +154,9 @@ TEST_F(FailureMessages, AFileAnotherProgramHoldsOpenIsSaidToBeInUse) {
   };
   for (const Case& c : cases) {
     WriteConfig({"Definition,video,variant,program", "video,default,video"});
-    HANDLE held =
-        CreateFileW((install / "zelkconf.txt").wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = CreateFileW((install / "zelkconf.txt").wstring().c_str(),
+                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << c.what;
     ProcessResult result = Run({WriteToDo(c.todo)});
     CloseHandle(held);

@@ -29,8 +29,8 @@ const std::string kOldCopy = "an older decoded copy\r\n";
 
 // Lines enough that writing them takes a while: about 1 MB.
 std::vector<std::string> ManyLines(const char* head) {
-  std::vector<std::string> lines{"# new"};
   // Comment lines: stored all the same, and no rows for the checks to warn of.
+  std::vector<std::string> lines{"# new"};
   for (int i = 0; i < 15000; ++i)
     lines.push_back("# " + (head + std::to_string(i)) + std::string(60, 'x'));
   return lines;
@@ -183,8 +183,8 @@ TEST_F(Interruptions, ASignalWhileTheTemporaryFileStandsRemovesIt) {
 // A run that replaces two files, the decoded copy and then the configuration:
 // a signal during the second replacement removes its temporary file too.
 TEST_F(Interruptions, ASignalDuringTheSecondReplacementOfARunRemovesItsFile) {
-  const std::string todo =
-      WriteToDo("decryptConfigurationFile\n" + BlockOf(ManyLines("rebuilt ")), "both.txt");
+  const std::string todo = WriteToDo("decryptConfigurationFile\n" + BlockOf(ManyLines("rebuilt ")),
+                                     "both.txt");
   int landedDuring = 0;
   for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signal));
@@ -214,8 +214,8 @@ TEST_F(Interruptions, AFileSizeLimitFailsTheWriteAndTheRunRemovesItsFile) {
   for (const std::string& todo : {rebuildToDo, copyToDo}) {
     const Replacement replaced = Prepare(todo);
     SCOPED_TRACE(replaced.what);
-    const int status =
-        WaitForProcess(Start(todo, 64 * 1024, {.fileSizeSignal = true}), ZelkrunPath());
+    const int status = WaitForProcess(Start(todo, 64 * 1024, {.fileSizeSignal = true}),
+                                      ZelkrunPath());
     // The rebuild's failure ends the run, the decoded copy's is a task not done.
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (todo == rebuildToDo ? 1 : 3))
         << Describe(status);
@@ -231,9 +231,10 @@ TEST_F(Interruptions, AFileSizeLimitFailsTheWriteAndTheRunRemovesItsFile) {
 // location already begun): the line is lost, the rebuild goes on, and no
 // temporary file is left.
 TEST_F(Interruptions, StandardErrorToAClosedPipeLeavesNoTemporaryFile) {
-  const std::string todo = WriteToDo("configfile," + (root / "missing" / "zelkconf.txt").string() +
-                                         "\n" + BlockOf(ManyLines("rebuilt ")),
-                                     "refused.txt");
+  const std::string todo =
+      WriteToDo("configfile," + (root / "missing" / "zelkconf.txt").string() + "\n" +
+                    BlockOf(ManyLines("rebuilt ")),
+                "refused.txt");
   const Replacement replaced = Prepare(rebuildToDo);
   int closedPipe[2];
   ASSERT_EQ(pipe(closedPipe), 0);

@@ -305,10 +305,10 @@ TEST_F(Launching, BatchProgramIsNeverHandedAValueItsInterpreterWouldObey) {
   const std::string injected = "x&echo\tINJECTED>pwned.txt";
   const std::string todo = WriteToDo("start\napp\napp,default,name " + injected + "\n");
 #ifdef _WIN32
-  const std::string err = ConsoleText(
-      "zelkrun: starting 'app' (variant 'default'): 'app.bat': a batch program is "
-      "not handed the character '&', which its command interpreter would obey "
-      "(line 3 of the to-do file)\n");
+  const std::string err =
+      ConsoleText("zelkrun: starting 'app' (variant 'default'): 'app.bat': a batch program is "
+                  "not handed the character '&', which its command interpreter would obey "
+                  "(line 3 of the to-do file)\n");
   for (bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
     ProcessResult result = Run(dryRun ? Args{"-n", todo} : Args{todo});

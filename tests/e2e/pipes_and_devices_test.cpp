@@ -195,14 +195,11 @@ TEST_F(PipesAndDevices, AnAnswerThatCannotBeWrittenFailsAndSaysWhy) {
   outputTo = root / "full";
   const std::string todo = WriteToDo("version\nconfigure\n# new\nENDconfigure\n");
   // Each answer that did not reach its reader fails, and standard error says why.
-  const std::string err =
-      "zelkrun: writing the output: 'standard output': " + std::string(std::strerror(ENOSPC)) +
-      "\n";
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dry-run", todo},
-                                               {"--help"},
-                                               {"--version"},
-                                               {"--show-config"},
-                                               {"--check-config"}}) {
+  const std::string err = "zelkrun: writing the output: 'standard output': " +
+                          std::string(std::strerror(ENOSPC)) + "\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--dry-run", todo}, {"--help"}, {"--version"}, {"--show-config"},
+        {"--check-config"}}) {
     ProcessResult result = Run(args);
     EXPECT_EQ(result.exitStatus, 1) << args[0];
     EXPECT_EQ(result.err, err) << args[0];
@@ -236,8 +233,7 @@ TEST_F(PipesAndDevices, ADeviceToReadIsRefusedAsNotARegularFile) {
 #else
   const std::string zero = (root / "zero").string();
   const std::string null = (root / "null").string();
-  for (const auto& [path, device] :
-       {std::pair{zero, TestDevice::kZero}, {null, TestDevice::kNull}}) {
+  for (const auto& [path, device] : {std::pair{zero, TestDevice::kZero}, {null, TestDevice::kNull}}) {
     if (std::string why = MakeTestDevice(path, device); !why.empty()) GTEST_SKIP() << why;
   }
   const std::vector<Case> cases = {refusedToDo(zero),

@@ -3,9 +3,9 @@
 // run's, and no default log is lost; a run that holds the log past the wait
 // leaves the next one to go on without a log.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cerrno>
 #include <future>
 #include <stdexcept>
 #include <string_view>
@@ -206,8 +206,8 @@ TEST_F(RunsAtOnce, TheLogOfTheRunThatHoldsItKeepsItsRoleInTheNext) {
   const fs::path fifo = work / "todo.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   WriteBytes(install / "zelkconf.txt", ScrambledConfig({"Definition,old"}));
-  const std::string todo =
-      WriteToDo("configfile," + DebugPath() + "\nconfigure\n# new\nENDconfigure\n", "next.txt");
+  const std::string todo = WriteToDo(
+      "configfile," + DebugPath() + "\nconfigure\n# new\nENDconfigure\n", "next.txt");
   std::future<ProcessResult> holder = Start(fifo.string(), "holder");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (Log().find("Inside Open2DoFile") == std::string::npos &&
