@@ -101,6 +101,9 @@ void ReportNotStarted(const LaunchPlan& plan, const char* toDoPath, const ScanRe
     case LaunchFault::kDirectory:
       path = plan.directory;
       break;
+    case LaunchFault::kInterpreter:
+      path = plan.interpreter;
+      break;
     case LaunchFault::kProgram:
     case LaunchFault::kNone:
       path = plan.applictn;

@@ -110,18 +110,29 @@ void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTabl
 // The line that says why the start of applictn failed, for the log and the
 // dry run alike.
 std::string UnableToLaunch(const std::string& applictn, std::string_view reason) {
-  return "Unable to launch '" + applictn + "': " + std::string(TrimmedReason(reason)) + ".";
+  return "Unable to launch '" + applictn + "': " + std::string(reason) + ".";
 }
 
-// Marks plan as not started for reason, the shell's: a working directory
-// that is no folder is the one at fault, whatever words the shell found.
-void NotStarted(LaunchPlan* plan, std::string_view reason) {
+// Marks plan as not started for the shell's result. A working directory that
+// is no folder is the one at fault, whatever words the shell found; the
+// reason names the interpreter when that is the file at fault.
+void NotStarted(LaunchPlan* plan, const ShellResult& result) {
+  const std::string reason(TrimmedReason(result.reason));
   plan->startable = false;
-  plan->whyNot = UnableToLaunch(plan->applictn, reason);
-  plan->faultReason = TrimmedReason(reason);
+  plan->faultReason = reason;
   plan->fault = LaunchFault::kProgram;
-  if (!plan->directory.empty() && !IsDirectory(plan->directory)) {
+  if (result.fault == StartFault::kDirectory ||
+      (!plan->directory.empty() && !IsDirectory(plan->directory))) {
     plan->fault = LaunchFault::kDirectory;
+    plan->whyNot = UnableToLaunch(plan->applictn, reason);
+  } else if (result.fault == StartFault::kInterpreter) {
+    plan->fault = LaunchFault::kInterpreter;
+    plan->interpreter = result.faultPath;
+    plan->whyNot =
+        UnableToLaunch(plan->applictn, "its interpreter '" + result.faultPath + "': " + reason);
+    plan->faultReason += " (the interpreter that '" + plan->applictn + "' names)";
+  } else {
+    plan->whyNot = UnableToLaunch(plan->applictn, reason);
   }
 }
 
@@ -130,7 +141,7 @@ void StartApplication(DebugLog* log, LaunchPlan* plan) {
         plan->applictn.c_str(), plan->directory.c_str(), plan->parameters.c_str());
   ShellResult result = ShellOpen(plan->applictn, plan->parameters, plan->directory);
   if (!result.started) {
-    NotStarted(plan, result.reason);
+    NotStarted(plan, result);
     Trace(log, "\n %s\n\n", plan->whyNot.c_str());
   }
 }
@@ -158,8 +169,8 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
 
 void CheckStart(LaunchPlan* plan) {
   if (!plan->startable) return;
-  std::string reason = WhyShellOpenWouldFail(plan->applictn, plan->directory);
-  if (!reason.empty()) NotStarted(plan, reason);
+  ShellResult result = CheckShellOpen(plan->applictn, plan->directory);
+  if (!result.started) NotStarted(plan, result);
 }
 
 LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,

@@ -15,6 +15,7 @@ enum class LaunchFault {
   kKindNotDefined,     // the configuration has no Definition row of its kind
   kVariantNotDefined,  // nor an application row of its variant
   kProgram,            // the program cannot be started
+  kInterpreter,        // nor the interpreter its "#!" line names
   kDirectory,          // the working directory cannot be started in
 };
 
@@ -30,6 +31,7 @@ struct LaunchPlan {
   std::string variant;  // its variant: the request row's, else the one asked; may be empty
   LaunchFault fault = LaunchFault::kNone;
   std::string faultReason;  // the system's or the program's reason, without a final period
+  std::string interpreter;  // the interpreter at fault, for kInterpreter
 };
 
 // Where the launches of one run find their rows: the request rows of the
@@ -56,7 +58,8 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
 // Checks the start of the startable plan as far as can be told without
 // starting anything: when the shell would not start it, the plan is made
 // unstartable, with whyNot worded as the log words a failed start ("Unable to
-// launch '<program>': <reason>.") and its fault.
+// launch '<program>': <reason>.", the reason naming the working folder or
+// the interpreter when one of them is at fault) and its fault.
 void CheckStart(LaunchPlan* plan);
 
 // Finds the request row of appSpec ("kind" or "kind variant") from row

@@ -5,6 +5,7 @@
 
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/system_paths.h"
@@ -151,26 +152,33 @@ bool HasAssociation(const std::wstring& extension) {
          result == E_POINTER;
 }
 
+// A start refused for reason, about fault.
+ShellResult Refused(std::string reason, StartFault fault) {
+  return {false, std::move(reason), fault, ""};
+}
+
 // The one lookup of what a start of file in directory would open, for the
 // start and its check alike: why it would fail (the directory cannot be
 // started in, nothing is found where the shell looks, a document has no
-// program associated with it), or empty when the start would be made.
-std::string StartProblem(const std::string& file, const std::string& directory) {
+// program associated with it), or started when the start would be made.
+ShellResult StartProblem(const std::string& file, const std::string& directory) {
   if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
-    return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
+    return Refused(SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file), StartFault::kProgram);
   }
   const std::wstring wideDirectory = WideFromUtf8(directory);
   if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
-    return problem;
+    return Refused(problem, StartFault::kDirectory);
   }
   const std::string pathExt = ProgramExtensions();
   const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
-  if (found.empty()) return SystemMessage(ERROR_FILE_NOT_FOUND, file);
+  if (found.empty()) return Refused(SystemMessage(ERROR_FILE_NOT_FOUND, file), StartFault::kProgram);
   // A program starts by itself or through the command interpreter; any other
   // file only through the program its extension is associated with.
   std::string extension(ExtensionOf(Utf8FromWide(found)));
-  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) return "";
-  return SystemMessage(ERROR_NO_ASSOCIATION, file);
+  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) {
+    return {true, "", StartFault::kNone, ""};
+  }
+  return Refused(SystemMessage(ERROR_NO_ASSOCIATION, file), StartFault::kProgram);
 }
 
 }  // namespace
@@ -179,12 +187,12 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
   // Text that is not UTF-8 has no UTF-16 form; an empty one in its place
   // would start something else, or the program without its arguments.
-  if (!IsValidUtf8(parameters)) return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  if (!IsValidUtf8(parameters)) {
+    return Refused(SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file), StartFault::kProgram);
+  }
   // The check is the start's first step; what the shell itself meets then
   // comes back in the system's words.
-  if (std::string problem = StartProblem(file, directory); !problem.empty()) {
-    return {false, problem};
-  }
+  if (ShellResult problem = StartProblem(file, directory); !problem.started) return problem;
   const std::wstring wideFile = WideFromUtf8(file);
   const std::wstring wideParameters = WideFromUtf8(parameters);
   const std::wstring wideDirectory = WideFromUtf8(directory);
@@ -210,10 +218,10 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
 
   // The call's result, not hInstApp: a handler the shell delegates to may
   // report a start and leave hInstApp at anything.
-  if (started) return {true, ""};
-  return {false, SystemMessage(error, file)};
+  if (started) return {true, "", StartFault::kNone, ""};
+  return Refused(SystemMessage(error, file), StartFault::kProgram);
 }
 
-std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
+ShellResult CheckShellOpen(const std::string& file, const std::string& directory) {
   return StartProblem(file, directory);
 }

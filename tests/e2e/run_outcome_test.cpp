@@ -82,6 +82,77 @@ TEST_F(RunOutcome, EveryRequestNotDoneGivesStatusThreeInTheRunAndItsDryRun) {
   EXPECT_EQ(done.err, "");
 }
 
+// What execve refuses, the dry run and --check-config foresee from the
+// file's first bytes: an executable script without "#!", one whose "#!"
+// interpreter is missing, a damaged ELF file. The run and its dry run end
+// with status 3 and the same line, which names the interpreter when that is
+// the file missing; the checker finds each program.
+TEST_F(RunOutcome, ProgramsThatTheSystemRefusesAreForeseenByTheDryRunAndTheChecker) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the program files of a POSIX system";
+#else
+  struct Case {
+    std::string variant;
+    std::string bytes;
+    std::string err;     // standard error's line
+    std::string logged;  // the reason that the log's line and the dry run give
+  };
+  const std::string notAProgram =
+      std::string(std::strerror(ENOEXEC)) +
+      " (neither a program of this machine nor a script whose first line names its "
+      "interpreter with '#!')";
+  const std::string damaged = std::string(std::strerror(ENOEXEC)) + " (a damaged program file)";
+  const std::string interpreter = "/no/such/interpreter";
+  auto program = [this](const std::string& variant) {
+    return (install / ("zelk-" + variant)).string();
+  };
+  const Case cases[] = {
+      {"noshebang", "echo started\n",
+       "'" + program("noshebang") + "': " + notAProgram, notAProgram},
+      {"badinterp", "#!" + interpreter + "\necho started\n",
+       "'" + interpreter + "': " + std::strerror(ENOENT) + " (the interpreter that '" +
+           program("badinterp") + "' names)",
+       "its interpreter '" + interpreter + "': " + std::strerror(ENOENT)},
+      {"corrupt", std::string("\x7f" "ELF\x02\x01\x01garbage", 15),
+       "'" + program("corrupt") + "': " + damaged, damaged},
+  };
+  std::vector<std::string> config = {"Definition,a,variant,program"};
+  for (const Case& c : cases) {
+    WriteBytes(program(c.variant), c.bytes);
+    fs::permissions(program(c.variant), fs::perms::owner_exec, fs::perm_options::add);
+    config.push_back("a," + c.variant + "," + program(c.variant));
+  }
+  WriteConfig(config);
+  for (const Case& c : cases) {
+    const std::string todo = WriteToDo("start\na " + c.variant + "\na," + c.variant + "\n");
+    const std::string err = "zelkrun: starting 'a' (variant '" + c.variant + "'): " + c.err + "\n";
+    const std::string unable = "Unable to launch '" + program(c.variant) + "': " + c.logged + ".";
+    ProcessResult dry = Run({"--dry-run", todo});
+    EXPECT_EQ(dry.exitStatus, 3) << c.variant << "\n" << dry.out;
+    EXPECT_EQ(dry.err, err) << c.variant;
+    EXPECT_NE(dry.out.find(" Would not start 'a " + c.variant + "': " + unable + "\n"),
+              std::string::npos)
+        << dry.out;
+    EXPECT_NE(dry.out.find("0 of 1 applications would start\n"), std::string::npos) << dry.out;
+    ProcessResult real = Run({todo});
+    EXPECT_EQ(real.exitStatus, 3) << c.variant;
+    EXPECT_EQ(real.err, err) << c.variant;
+    EXPECT_NE(Log().find(Crlf("\n " + unable + "\n")), std::string::npos) << Log();
+  }
+  ProcessResult checked = Run({"--check-config"});
+  EXPECT_EQ(checked.exitStatus, 1);
+  std::string expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    // The row below the Definition row answers for 'default'.
+    expected += InstallPrefix() + "zelkconf.txt:" + std::to_string(i + 2) + ": variant '" +
+                (i == 0 ? "default" : c.variant) + "' of kind 'a' would not start: Unable to launch '" +
+                program(c.variant) + "': " + c.logged + ".\n";
+  }
+  EXPECT_EQ(checked.out, expected);
+#endif
+}
+
 // The dry run answers from the run's own check of the log switch: a file the
 // run would refuse is refused here too, and nothing is created or emptied.
 TEST_F(RunOutcome, TheDryRunRefusesTheLogSwitchTheRunWouldRefuse) {
