@@ -115,7 +115,7 @@ std::string UnableToLaunch(const std::string& applictn, std::string_view reason)
 
 // Marks plan as not started for the shell's result. A working directory that
 // is no folder is the one at fault, whatever words the shell found; the
-// reason names the interpreter when that is the file at fault.
+// reason says which file it is about when that is not the program.
 void NotStarted(LaunchPlan* plan, const ShellResult& result) {
   const std::string reason(TrimmedReason(result.reason));
   plan->startable = false;
@@ -124,7 +124,9 @@ void NotStarted(LaunchPlan* plan, const ShellResult& result) {
   if (result.fault == StartFault::kDirectory ||
       (!plan->directory.empty() && !IsDirectory(plan->directory))) {
     plan->fault = LaunchFault::kDirectory;
-    plan->whyNot = UnableToLaunch(plan->applictn, reason);
+    plan->whyNot =
+        UnableToLaunch(plan->applictn, "the working folder '" + plan->directory + "': " + reason);
+    plan->faultReason += " (the working folder)";
   } else if (result.fault == StartFault::kInterpreter) {
     plan->fault = LaunchFault::kInterpreter;
     plan->interpreter = result.faultPath;

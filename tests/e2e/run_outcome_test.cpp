@@ -153,6 +153,73 @@ TEST_F(RunOutcome, ProgramsThatTheSystemRefusesAreForeseenByTheDryRunAndTheCheck
 #endif
 }
 
+// A working folder that is gone (the install folder of an argv[0] that
+// names no folder) is named as the working folder, in the run's line on
+// standard error, in its log line and in the dry run; the checker gives
+// the same reason. One missing path has one reason in all three: a program
+// whose folder is missing as well.
+TEST_F(RunOutcome, AMissingWorkingFolderIsNamedAsSuchAndAMissingPathHasOneReason) {
+  const std::string client = InstallClient("client");
+  const std::string nowhere = (root / "nosuch" / ("nosuch" + ExeSuffix())).string();
+  const std::string config = (work / "video.cfg").string();
+  WriteConfig({"Definition,video,variant,program", "video,default," + client,
+               "video,nowhere," + nowhere},
+              config);
+  const std::string goneArgv0 = (root / "gone" / ("zelkrun" + ExeSuffix())).string();
+  const std::string gone = (root / "gone" / "").string();
+  struct Case {
+    std::string argv0;
+    std::string variant;
+    std::string program;
+    std::string faultPath;  // the file the line is about
+    std::string role;       // what standard error says the file is, after the reason
+    std::string named;      // what the log, the dry run and the checker put before the reason
+  };
+  const Case cases[] = {
+      {goneArgv0, "default", client, gone, " (the working folder)",
+       "the working folder '" + gone + "': "},
+      {ZelkrunPath().string(), "nowhere", nowhere, nowhere, "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string todo = WriteToDo("configfile," + config + "\nstart\nvideo " + c.variant +
+                                       "\nvideo," + c.variant + "\n");
+    ProcessResult real = RunAs(c.argv0, {todo}, work);
+    EXPECT_EQ(real.exitStatus, 3) << c.variant;
+    // The run's last line is the start's: the reason stands between the
+    // file at fault and what it is.
+    const std::string head = ConsoleText("zelkrun: starting 'video' (variant '" + c.variant +
+                                         "'): '" + c.faultPath + "': ");
+    const std::size_t at = real.err.find(head);
+    ASSERT_NE(at, std::string::npos) << real.err;
+    std::string reason = real.err.substr(at + head.size());
+    const std::string tail = ConsoleText(c.role + "\n");
+    ASSERT_TRUE(reason.ends_with(tail)) << real.err;
+    reason.resize(reason.size() - tail.size());
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(reason.find('('), std::string::npos) << reason;
+    const std::string unable = "Unable to launch '" + c.program + "': " + c.named;
+    // The run in the gone folder has no log.
+    if (c.argv0 != goneArgv0) {
+      EXPECT_NE(Log().find(Crlf("\n " + unable + reason + ".\n")), std::string::npos) << Log();
+    }
+
+    ProcessResult dry = RunAs(c.argv0, {"--dry-run", todo}, work);
+    EXPECT_EQ(dry.exitStatus, 3) << c.variant;
+    EXPECT_NE(dry.out.find(ConsoleText(" Would not start 'video " + c.variant + "': " + unable +
+                                       reason + ".\n")),
+              std::string::npos)
+        << dry.out;
+    EXPECT_EQ(dry.err.substr(dry.err.find(head)), real.err.substr(at)) << dry.err;
+
+    ProcessResult checked = RunAs(c.argv0, {"--check-config", config}, work);
+    EXPECT_EQ(checked.exitStatus, 1);
+    const std::string finding = ": variant '" + c.variant + "' of kind 'video' would not start: " +
+                                unable + reason + ".\n";
+    EXPECT_NE(checked.out.find(ConsoleText(finding)), std::string::npos) << checked.out;
+  }
+  EXPECT_TRUE(Records("client").empty());
+}
+
 // The dry run answers from the run's own check of the log switch: a file the
 // run would refuse is refused here too, and nothing is created or emptied.
 TEST_F(RunOutcome, TheDryRunRefusesTheLogSwitchTheRunWouldRefuse) {
