@@ -78,12 +78,14 @@ FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending
   FileError error;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(targetPath, RandomToken());
-    // Created and handed to the interruption handler as one step.
+    // Listed and created as one step, listed first so that a list that
+    // cannot grow leaves no file.
     HeldInterruptions held;
+    RegisterTempFile(tempPath);
     // Never readable by more than the target: no moment shows a private
     // file to others.
     FileResult<FileHandle> created = CreateExclusive(tempPath, targetPath);
-    if (created.value) RemoveOnInterruption(tempPath);
+    if (!created.value) UnregisterTempFile(tempPath);
     error = created.error;
     // Only a name that is taken is worth another draw; a folder that takes
     // no new file refuses every name alike.
@@ -104,7 +106,7 @@ void RemoveTemporary(const std::string& tempPath) {
   fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
   HeldInterruptions held;
   RemoveFile(tempPath);
-  KeepOnInterruption(tempPath);
+  UnregisterTempFile(tempPath);
 }
 
 // The temporary file handed to the device and closed: the first failure of the two.
@@ -114,12 +116,12 @@ FileError SyncAndClose(PendingFile* pending) {
   return synced.failed() ? synced : closed;
 }
 
-// Renames the temporary file over the target and takes it from the
-// interruption handler in one step: a name that is gone is never removed.
+// Renames the temporary file over the target and takes it off the list in
+// one step: a name that is gone is never removed.
 FileError MoveIntoPlace(const std::string& tempPath, const std::string& targetPath) {
   HeldInterruptions held;
   FileError error = RenameOver(tempPath, targetPath);
-  if (!error.failed()) KeepOnInterruption(tempPath);
+  if (!error.failed()) UnregisterTempFile(tempPath);
   return error;
 }
 
