@@ -183,7 +183,9 @@ struct FileHead {
 };
 
 std::optional<FileHead> ReadHead(const std::string& path) {
-  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Non-blocking: a FIFO put in the file's place since it was looked at
+  // must not hold the check up.
+  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) return std::nullopt;
   FileHead head;
   head.bytes.resize(kProgramHeadBytes);
