@@ -104,7 +104,7 @@ void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTabl
   plan->applictn.assign(Field(*rows.application, 2));
   AssembleParameters(*rows.request, *rows.definition, *rows.application, &plan->parameters);
   plan->directory = ZELKPATH;
-  plan->startable = true;
+  plan->stage = PlanStage::kRowsFound;
 }
 
 // The line that says why the start of applictn failed, for the log and the
@@ -118,7 +118,7 @@ std::string UnableToLaunch(const std::string& applictn, std::string_view reason)
 // reason says which file it is about when that is not the program.
 void NotStarted(LaunchPlan* plan, const ShellResult& result) {
   const std::string reason(TrimmedReason(result.reason));
-  plan->startable = false;
+  plan->stage = PlanStage::kNotStartable;
   plan->faultReason = reason;
   plan->fault = LaunchFault::kProgram;
   if (result.fault == StartFault::kDirectory ||
@@ -142,7 +142,9 @@ void StartApplication(DebugLog* log, LaunchPlan* plan) {
   Trace(log, "\n I am going to launch: '%s' from directory '%s' with these parameters: '%s'.\n\n",
         plan->applictn.c_str(), plan->directory.c_str(), plan->parameters.c_str());
   ShellResult result = ShellOpen(plan->applictn, plan->parameters, plan->directory);
-  if (!result.started) {
+  if (result.started) {
+    plan->stage = PlanStage::kStarted;
+  } else {
     NotStarted(plan, result);
     Trace(log, "\n %s\n\n", plan->whyNot.c_str());
   }
@@ -170,9 +172,13 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
 }
 
 void CheckStart(LaunchPlan* plan) {
-  if (!plan->startable) return;
+  if (plan->stage != PlanStage::kRowsFound) return;
   ShellResult result = CheckShellOpen(plan->applictn, plan->directory);
-  if (!result.started) NotStarted(plan, result);
+  if (!result.started) {
+    NotStarted(plan, result);
+  } else {
+    plan->stage = PlanStage::kWouldStart;
+  }
 }
 
 LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
@@ -181,7 +187,7 @@ LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoT
   Trace(log, " Inside Launch.\n");
   std::string named;
   FillPlan(appSpec, toDoTable, configTable, index, &plan, &named);
-  if (plan.startable) {
+  if (plan.stage == PlanStage::kRowsFound) {
     StartApplication(log, &plan);
   } else {
     Trace(log, "\n I couldn't start application '%s'. %s\n\n", named.c_str(), plan.whyNot.c_str());
