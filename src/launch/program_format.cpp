@@ -141,6 +141,36 @@ ProgramKind ProgramKindOf(std::string_view head, std::uint64_t fileSize,
   return {ProgramForm::kNotAProgram, ""};
 }
 
+std::optional<std::string> ElfInterpreterOf(std::string_view bytes) {
+  constexpr std::uint64_t kInterpreterType = 3;  // PT_INTERP
+  if (bytes.size() <= 5 || !bytes.starts_with(kElfMagic)) return std::nullopt;
+  const bool wide = bytes[4] == static_cast<char>(kClass64);
+  const unsigned char data = static_cast<unsigned char>(bytes[5]);
+  const ElfLayout& layout = wide ? kLayout64 : kLayout32;
+  if (bytes.size() < layout.headerSize) return std::nullopt;
+  const std::size_t fieldSize = wide ? 8 : 4;
+  // Where p_offset and p_filesz stand in a program header of the class.
+  const std::size_t offsetAt = wide ? 8 : 4;
+  const std::size_t sizeAt = wide ? 32 : 16;
+  const std::uint64_t first = Number(bytes, layout.phoff, layout.phoffSize, data);
+  const std::uint64_t count = Number(bytes, layout.phnum, 2, data);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t at = first + i * layout.programHeaderSize;
+    if (at > bytes.size() || bytes.size() - at < layout.programHeaderSize) return std::nullopt;
+    const std::size_t header = static_cast<std::size_t>(at);
+    if (Number(bytes, header, 4, data) != kInterpreterType) continue;
+    const std::uint64_t offset = Number(bytes, header + offsetAt, fieldSize, data);
+    const std::uint64_t size = Number(bytes, header + sizeAt, fieldSize, data);
+    // The kernel takes a name that ends in its terminating null only.
+    if (size < 2 || offset > bytes.size() || size > bytes.size() - offset) return std::nullopt;
+    std::string_view name =
+        bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+    if (name.back() != '\0') return std::nullopt;
+    return std::string(name.substr(0, name.find('\0')));
+  }
+  return std::nullopt;
+}
+
 std::string_view ProgramFormProblem(ProgramForm form) {
   switch (form) {
     case ProgramForm::kProgram:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,16 @@ struct ProgramKind {
 // and number of its program headers and that they lie inside the file. On
 // x86-64 a 32-bit x86 program runs too, and on AArch64 a 32-bit ARM one.
 ProgramKind ProgramKindOf(std::string_view head, std::uint64_t fileSize, const ElfMachine& machine);
+
+// The bytes of an ELF program that the check reads to find the interpreter
+// it names: its program headers and that name stand near its start.
+inline constexpr std::size_t kProgramStartBytes = 65536;
+
+// The interpreter (the dynamic loader) that an ELF program, one that
+// ProgramKindOf takes as kProgram, names in its program headers, when bytes,
+// the file's first bytes, hold them and the name whole; nothing when it names
+// none or they lie past bytes. The kernel opens it before the program runs.
+std::optional<std::string> ElfInterpreterOf(std::string_view bytes);
 
 // Why a file of that form is refused, in words for the reason of a failed
 // start; empty for kProgram and kScript.

@@ -106,6 +106,38 @@ TEST(ProgramKindOf, ScriptsByTheirFirstLineAsTheScriptLoaderReadsIt) {
   }
 }
 
+// A 64-bit program whose one program header is a PT_INTERP of size bytes at
+// offset, followed by name.
+std::string WithInterpreter(const std::string& name, std::uint64_t offset, std::uint64_t size) {
+  std::string program = ElfHeader(2, 62, 3, 1);
+  std::string header(56, '\0');
+  auto put = [&header](std::size_t at, std::uint64_t value) {
+    for (std::size_t i = 0; i < 8; ++i) header[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  header[0] = 3;  // PT_INTERP
+  put(8, offset);
+  put(32, size);
+  return program + header + name;
+}
+
+TEST(ElfInterpreterOf, TheLoaderThatTheProgramHeadersName) {
+  const std::string loader = "/lib64/ld-linux-x86-64.so.2";
+  const std::uint64_t at = 64 + 56;
+  const std::string named(loader + '\0');
+  EXPECT_EQ(ElfInterpreterOf(WithInterpreter(named, at, named.size())), loader);
+  // A name without its terminating null, one past the bytes read, or a
+  // program header past them: nothing that can be told.
+  EXPECT_EQ(ElfInterpreterOf(WithInterpreter(loader, at, loader.size())), std::nullopt);
+  EXPECT_EQ(ElfInterpreterOf(WithInterpreter(named, at, named.size() + 1)), std::nullopt);
+  EXPECT_EQ(ElfInterpreterOf(WithInterpreter(named, at, named.size()).substr(0, 100)),
+            std::nullopt);
+  // A program header of another type: no loader, a static program.
+  std::string staticProgram = WithInterpreter(named, at, named.size());
+  staticProgram[64] = 1;  // PT_LOAD
+  EXPECT_EQ(ElfInterpreterOf(staticProgram), std::nullopt);
+  EXPECT_EQ(ElfInterpreterOf("#!/bin/sh\n"), std::nullopt);
+}
+
 TEST(ElfMachineOf, ReadsTheClassByteOrderAndMachineOfAHeader) {
   ElfMachine machine = ElfMachineOf(ElfHeader(2, 62));
   EXPECT_EQ(machine.elfClass, 2);

@@ -174,21 +174,21 @@ Program FindProgram(const std::string& file, const std::string& directory) {
   return program;
 }
 
-// The first kProgramHeadBytes of the file at path and its size; nothing when
-// it cannot be read (a program may be executable and not readable), which
-// leaves the decision to the start.
+// The first bytes of the file at path, at most count, and its size; nothing
+// when it cannot be read (a program may be executable and not readable),
+// which leaves the decision to the start.
 struct FileHead {
   std::string bytes;
   std::uint64_t size = 0;
 };
 
-std::optional<FileHead> ReadHead(const std::string& path) {
+std::optional<FileHead> ReadHead(const std::string& path, std::size_t count) {
   // Non-blocking: a FIFO put in the file's place since it was looked at
   // must not hold the check up.
   int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) return std::nullopt;
   FileHead head;
-  head.bytes.resize(kProgramHeadBytes);
+  head.bytes.resize(count);
   std::size_t filled = 0;
   bool read = true;
   while (filled < head.bytes.size()) {
@@ -210,7 +210,7 @@ std::optional<FileHead> ReadHead(const std::string& path) {
 // The ELF format of the programs this machine runs: the launcher's own.
 const ElfMachine& OwnMachine() {
   static const ElfMachine machine = [] {
-    std::optional<FileHead> own = ReadHead("/proc/self/exe");
+    std::optional<FileHead> own = ReadHead("/proc/self/exe", kProgramHeadBytes);
     return own ? ElfMachineOf(own->bytes) : ElfMachine{};
   }();
   return machine;
@@ -231,6 +231,23 @@ bool OtherFormatsRegistered() {
   return registered;
 }
 
+// The refusal of an ELF program whose start bytes name a dynamic loader that
+// is not there: the kernel opens it first, and its ENOENT would otherwise
+// seem to say that the program is missing. Whatever else may be wrong with
+// a loader is left to the start.
+std::optional<Program> LoaderMissing(const std::string& bytes, const std::string& directory) {
+  std::optional<std::string> loader = ElfInterpreterOf(bytes);
+  if (!loader) return std::nullopt;
+  const std::string reached =
+      !loader->empty() && loader->front() == '/' ? *loader : InDirectory(directory, *loader);
+  struct stat info {};
+  const int error = stat(reached.c_str(), &info) == 0 ? 0 : errno;
+  if (error != ENOENT && error != ENOTDIR) return std::nullopt;
+  Program refused = Refused(error, StartFault::kInterpreter);
+  refused.faultPath = *loader;
+  return refused;
+}
+
 // The kernel follows at most this many interpreters from a script.
 constexpr int kMostInterpreters = 5;
 
@@ -241,10 +258,13 @@ Program CheckFormat(Program program, const std::string& directory) {
   std::string path = program.path;
   for (int interpreters = 0;; ++interpreters) {
     const std::string reached = !path.empty() && path.front() == '/' ? path : InDirectory(directory, path);
-    std::optional<FileHead> head = ReadHead(reached);
+    std::optional<FileHead> head = ReadHead(reached, kProgramStartBytes);
     if (!head) return program;
     ProgramKind kind = ProgramKindOf(head->bytes, head->size, OwnMachine());
-    if (kind.form == ProgramForm::kProgram) return program;
+    if (kind.form == ProgramForm::kProgram) {
+      std::optional<Program> noLoader = LoaderMissing(head->bytes, directory);
+      return noLoader ? *noLoader : program;
+    }
     Program refused = Refused(ENOEXEC, interpreters == 0 ? StartFault::kProgram
                                                          : StartFault::kInterpreter);
     if (interpreters > 0) refused.faultPath = path;

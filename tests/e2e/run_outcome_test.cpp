@@ -153,6 +153,48 @@ TEST_F(RunOutcome, ProgramsThatTheSystemRefusesAreForeseenByTheDryRunAndTheCheck
 #endif
 }
 
+// An ELF program whose dynamic loader is missing: the kernel's "No such file
+// or directory" is about the loader, which the line names, in the run, its
+// dry run and the checker alike.
+TEST_F(RunOutcome, AProgramWhoseLoaderIsMissingNamesTheLoader) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the dynamic loader of an ELF program";
+#else
+  const std::string program = (install / "zelk-noloader").string();
+  std::string bytes = ReadBytes(InstallClient("client"));
+  // The loader's path, in the program's first page: "/lib..." naming "ld-".
+  const std::size_t at = bytes.find("/lib");
+  const std::size_t end = at == std::string::npos ? at : bytes.find('\0', at);
+  if (end == std::string::npos || end > 4096 ||
+      bytes.substr(at, end - at).find("ld-") == std::string::npos) {
+    GTEST_SKIP() << "the test client names no dynamic loader";
+  }
+  bytes.replace(at, 4, "/zlk");
+  const std::string loader = bytes.substr(at, end - at);
+  WriteBytes(program, bytes);
+  fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
+  WriteConfig({"Definition,a,variant,program", "a,default," + program});
+  const std::string todo = WriteToDo("start\na\na,default\n");
+  const std::string noSuch = std::strerror(ENOENT);
+  const std::string err = "zelkrun: starting 'a' (variant 'default'): '" + loader + "': " +
+                          noSuch + " (the interpreter that '" + program + "' names)\n";
+  const std::string unable =
+      "Unable to launch '" + program + "': its interpreter '" + loader + "': " + noSuch + ".";
+  ProcessResult dry = Run({"--dry-run", todo});
+  EXPECT_EQ(dry.exitStatus, 3);
+  EXPECT_EQ(dry.err, err);
+  EXPECT_NE(dry.out.find(" Would not start 'a': " + unable + "\n"), std::string::npos) << dry.out;
+  ProcessResult real = Run({todo});
+  EXPECT_EQ(real.exitStatus, 3);
+  EXPECT_EQ(real.err, err);
+  ProcessResult checked = Run({"--check-config"});
+  EXPECT_EQ(checked.exitStatus, 1);
+  EXPECT_EQ(checked.out, InstallPrefix() +
+                             "zelkconf.txt:2: variant 'default' of kind 'a' would not start: " +
+                             unable + "\n");
+#endif
+}
+
 // A working folder that is gone (the install folder of an argv[0] that
 // names no folder) is named as the working folder, in the run's line on
 // standard error, in its log line and in the dry run; the checker gives
