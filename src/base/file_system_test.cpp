@@ -263,8 +263,13 @@ TEST_F(FilesTest, AFifoSwappedInBeforeTheOpenIsNeverWaitedOn) {
     while (!done) (void)renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
   });
   int opened = 0, refused = 0;
+  // Until both were seen, under a bound: on a loaded machine the swapper may
+  // not run for many opens in a row.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::future<void> opens = std::async(std::launch::async, [&] {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 3000 || ((opened == 0 || refused == 0) &&
+                                 std::chrono::steady_clock::now() < until);
+         ++i) {
       FileResult<OpenedFile> file = OpenInPlace(name);
       if (file.value.file) {
         struct stat info {};

@@ -12,16 +12,18 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/log_file.h"
-#include "driver/check_config.h"
+#include "base/standard_output.h"
+#include "check/check_config.h"
+#include "driver/config_in_use.h"
 #include "driver/dry_run.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
-#include "driver/standard_output.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
+#include "logswitch/log_file.h"
 #include "logswitch/log_request.h"
+#include "logswitch/log_switch_report.h"
 #include "logswitch/new_log_file.h"
 #include "maintenance/decod_config_file.h"
 #include "tables/config_file.h"
@@ -110,7 +112,8 @@ int Run(int argc, char* argv[]) {
   }
   if (options.action == OptionAction::kCheckConfig) {
     const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
-    return CheckConfig(argc > 0 ? argv[0] : nullptr, configPath);
+    const ConfigInUse config = ReadConfigInUse(argc > 0 ? argv[0] : nullptr, configPath);
+    return config.read ? CheckConfig(config.path, config.bytes) : 1;
   }
   if (options.action != OptionAction::kRun) return AnswerOption(options);
   return RunToDoFile(argc, argv, options.toDoIndex, options.verbose ? 2 : 1,

@@ -7,8 +7,8 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/log_file.h"
 #include "base/stream_text.h"
+#include "logswitch/log_file.h"
 #include "maintenance/decod_config_file.h"
 #include "tables/config_file.h"
 

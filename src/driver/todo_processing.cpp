@@ -7,7 +7,7 @@
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
-#include "driver/dry_run_report.h"
+#include "check/dry_run_report.h"
 #include "driver/run_files.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
@@ -50,8 +50,7 @@ void TakeLogToComeAsConfig(DebugLog* log, ScanResult* scan, const std::string& p
 
 // False when the configuration could not be read whole.
 bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTable,
-                       const std::string& toDoPath,
-                       const std::optional<std::string>& logToCome) {
+                       const std::string& toDoPath, const std::optional<std::string>& logToCome) {
   const std::string path = scan->configFilePath.value_or(DefaultConfigPath());
   if (logToCome.has_value() && LeadsToFileToCome(path, *logToCome)) {
     TakeLogToComeAsConfig(log, scan, path);
@@ -255,7 +254,8 @@ void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& path
         FatalExit(fatal.message);
       }
     } else {
-      CheckConfigureBlock(log, toDoPath.c_str(), block, scan->configFilePath, roles, tally);
+      CheckConfigureBlock(log, toDoPath.c_str(), block, scan->configFilePath, roles,
+                          &tally->unstorableLines);
     }
   }
   if (scan->versionWanted) {

@@ -1,20 +1,10 @@
-#include "driver/dry_run_warnings.h"
+#include "check/todo_warnings.h"
 
 #include <gtest/gtest.h>
 
-// Found by the printer of the test failures, beside the type.
-void PrintTo(const LineNote& warning, std::ostream* out) {
-  *out << warning.line << ": " << warning.what;
-}
+#include "check/line_note_testing.h"
 
 namespace {
-
-// The table of a to-do file of lines, as a run reads it.
-RowTable TableOfLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return TableOfText(text, LineCoding::kPlain);
-}
 
 TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
   const RowTable config = TableOfFields({{"Definition", "greet", "variant", "program", "name"},
