@@ -18,6 +18,11 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   return {true, "", StartFault::kNone, ""};
 }
 
+// No recorded program is a batch program.
+bool OpensBatchProgram(const std::string&, const std::string&) {
+  return false;
+}
+
 // A dry run takes every recorded program as found.
 ShellResult CheckShellOpen(const std::string&, const std::string&) {
   return {true, "", StartFault::kNone, ""};

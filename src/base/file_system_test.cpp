@@ -14,6 +14,7 @@
 #include "base/file_system_fixture.h"
 #include "base/stream_text.h"
 #include "base/system_paths.h"
+#include "test_devices.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -226,6 +227,26 @@ TEST_F(FilesTest, LockForRunWaitsForTheHolderWithABound) {
   EXPECT_FALSE(LockForRun(second.get(), std::chrono::milliseconds(0)).failed());
   ASSERT_FALSE(CloseChecked(std::move(second)).failed());
   ASSERT_FALSE(CloseChecked(std::move(first)).failed());
+}
+
+// A device is opened without waiting (O_NONBLOCK), and left blocking once
+// open: a write that would have to wait is then waited for, never lost as
+// EAGAIN.
+TEST_F(FilesTest, ADeviceOpenedInPlaceIsLeftBlocking) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device nodes to make";
+#else
+  const std::string device = Path(u8"null device");
+  if (std::string why = MakeTestDevice(device, TestDevice::kNull); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  FileResult<OpenedFile> opened = OpenInPlace(device);
+  ASSERT_NE(opened.value.file, nullptr) << ErrorText(opened.error);
+  EXPECT_FALSE(opened.value.created);
+  const int status = fcntl(fileno(opened.value.file.get()), F_GETFL);
+  ASSERT_GE(status, 0);
+  EXPECT_EQ(status & O_NONBLOCK, 0);
+#endif
 }
 
 // OpenInPlace tells whether it made the file, and a file it did not make

@@ -8,6 +8,7 @@
 #include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/globals.h"
+#include "base/zelkrun_home.h"
 #include "launch/launch.h"
 #include "maintenance/configure_block.h"
 #include "maintenance/decod_config_file.h"
@@ -102,6 +103,7 @@ bool ReportDecodedCopy(const FileRoles& roles) {
   }
   if (FileError error = CheckCopyTarget(copy, roles, nullptr); error.failed()) {
     ReportFileFailure("writing the decoded copy", copy, error);
+    ReportHomeHint(copy, error);
     ConsolePrint(stdout, " Would not write the decoded copy '%s': %s.\n", copy.c_str(),
                  ErrorText(error).c_str());
     return false;

@@ -57,6 +57,13 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
          "dropped"},
         {4, "'colour' is no value name of kind 'greet': the field 'colour red' is dropped"},
         {4, "'size' is no value name of kind 'greet': the field 'size 2' is dropped"}}},
+      {"value names are fields 2 and on of the Definition row, the last one included",
+       {"start", "greet", "greet,default,variant v,program p,name n,greet g,Definition d"},
+       {},
+       {{3, "'greet' is no value name of kind 'greet': the field 'greet g' is dropped"},
+        {3,
+         "'Definition' is no value name of kind 'greet': the field 'Definition d' is "
+         "dropped"}}},
       {"only the request rows that a request uses, each once",
        {"start", "greet, greet default, video", "greet,default,name A B", "greet,default,x",
         "video,default,size 1 2"},

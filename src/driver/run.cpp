@@ -65,10 +65,10 @@ int AnswerOption(const Options& options) {
 int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acting) {
   const bool forReal = acting == Acting::kForReal;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
-  std::optional<std::string> givenToDo;
-  if (argc > toDoIndex) givenToDo = argv[toDoIndex];
-  DebugLog log = forReal ? StartUp(argv0, logLevel, givenToDo) : StartDryRun(argv0, logLevel);
+  // A command line without a to-do file opens no file and prints nothing
+  // but the usage: the last run's log stays as it was.
   const std::string toDoPath = RequireToDoArgument(argc, argv, toDoIndex);
+  DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
   // The arguments are shown as given; the rest of the run takes the path.
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
 

@@ -84,9 +84,21 @@ void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
 }
 
+// The reason for a request that was not started, with the to-do line of the
+// value that a batch program was not handed.
+std::string NotStartedReason(const LaunchPlan& plan, const RowTable& toDoTable) {
+  if (plan.fault != LaunchFault::kBatchParameter) return plan.faultReason;
+  if (plan.requestRow >= toDoTable.size()) {
+    return plan.faultReason + " (its request row in the to-do file)";
+  }
+  const int line = toDoTable[plan.requestRow].line;
+  return plan.faultReason + " (line " + std::to_string(line) + " of the to-do file)";
+}
+
 // The line on standard error for a request that was not started: what was
 // asked, the file at fault and why.
-void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const ScanResult& scan) {
+void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath,
+                      const RowTable& toDoTable, const ScanResult& scan) {
   std::string doing = "starting '" + plan.kind + "'";
   if (!plan.variant.empty()) doing += " (variant '" + plan.variant + "')";
   std::string path;
@@ -105,11 +117,12 @@ void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const
       path = plan.interpreter;
       break;
     case LaunchFault::kProgram:
+    case LaunchFault::kBatchParameter:
     case LaunchFault::kNone:
       path = plan.applictn;
       break;
   }
-  ReportFailure(doing, path, plan.faultReason);
+  ReportFailure(doing, path, NotStartedReason(plan, toDoTable));
 }
 
 void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTable& toDoTable,
@@ -131,7 +144,7 @@ void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTab
           (acting == Acting::kForReal ? PlanStage::kStarted : PlanStage::kWouldStart)) {
         ++tally->started;
       } else {
-        ReportNotStarted(plan, toDoPath, scan);
+        ReportNotStarted(plan, toDoPath, toDoTable, scan);
       }
     }
   }

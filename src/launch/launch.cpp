@@ -9,6 +9,7 @@
 #include "base/fatal.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "launch/batch_parameters.h"
 #include "launch/failure_reason.h"
 #include "launch/parameters.h"
 #include "launch/row_selection.h"
@@ -90,6 +91,7 @@ void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTabl
     return;
   }
   plan->variant = Field(*rows.request, 1);
+  plan->requestRow = static_cast<std::size_t>(rows.request - toDoTable.rows.data());
   FindConfigRows(request->kind_app, configTable, index.config, &rows);
   if (rows.application == nullptr) {
     named->assign(Field(*rows.request, 1));
@@ -138,6 +140,21 @@ void NotStarted(LaunchPlan* plan, const ShellResult& result) {
   }
 }
 
+// Makes plan unstartable when its program is a batch program and its
+// parameters hold a character that the command interpreter would obey: a
+// to-do value is never run as a command.
+void RefuseBatchParameters(LaunchPlan* plan) {
+  std::optional<char> obeyed = CharacterBatchWouldObey(plan->parameters);
+  if (!obeyed || !OpensBatchProgram(plan->applictn, plan->directory)) return;
+  plan->stage = PlanStage::kNotStartable;
+  plan->fault = LaunchFault::kBatchParameter;
+  plan->obeyedCharacter = *obeyed;
+  plan->faultReason = "a batch program is not handed the character " +
+                      CharacterName(*obeyed) +
+                      ", which its command interpreter would obey";
+  plan->whyNot = UnableToLaunch(plan->applictn, plan->faultReason);
+}
+
 void StartApplication(DebugLog* log, LaunchPlan* plan) {
   Trace(log, "\n I am going to launch: '%s' from directory '%s' with these parameters: '%s'.\n\n",
         plan->applictn.c_str(), plan->directory.c_str(), plan->parameters.c_str());
@@ -176,9 +193,10 @@ void CheckStart(LaunchPlan* plan) {
   ShellResult result = CheckShellOpen(plan->applictn, plan->directory);
   if (!result.started) {
     NotStarted(plan, result);
-  } else {
-    plan->stage = PlanStage::kWouldStart;
+    return;
   }
+  plan->stage = PlanStage::kWouldStart;
+  RefuseBatchParameters(plan);
 }
 
 LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
@@ -187,8 +205,11 @@ LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoT
   Trace(log, " Inside Launch.\n");
   std::string named;
   FillPlan(appSpec, toDoTable, configTable, index, &plan, &named);
+  if (plan.stage == PlanStage::kRowsFound) RefuseBatchParameters(&plan);
   if (plan.stage == PlanStage::kRowsFound) {
     StartApplication(log, &plan);
+  } else if (plan.fault == LaunchFault::kBatchParameter) {
+    Trace(log, "\n %s\n\n", plan.whyNot.c_str());
   } else {
     Trace(log, "\n I couldn't start application '%s'. %s\n\n", named.c_str(), plan.whyNot.c_str());
   }

@@ -35,3 +35,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
 // started true when the start would be attempted. A file that passes can
 // still fail to start.
 ShellResult CheckShellOpen(const std::string& file, const std::string& directory);
+
+// Whether the file that ShellOpen(file, ..., directory) opens is a batch
+// program, which the command interpreter runs with the parameter string as
+// part of its command line (Windows; never on POSIX, where no shell is used).
+bool OpensBatchProgram(const std::string& file, const std::string& directory);

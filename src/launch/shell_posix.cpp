@@ -330,3 +330,5 @@ ShellResult CheckShellOpen(const std::string& file, const std::string& directory
   if (program.error != 0) return RefusedStart(program);
   return {true, "", StartFault::kNone, ""};
 }
+
+bool OpensBatchProgram(const std::string&, const std::string&) { return false; }

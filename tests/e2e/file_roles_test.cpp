@@ -3,6 +3,7 @@
 // another role, whatever name or link a to-do file reaches them by. A write
 // that would take one of them is refused as one that cannot be opened is.
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -250,7 +251,9 @@ TEST_F(FileRoles, TheDefaultLogKeptByAFailedSwitchIsNoConfiguration) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device there that accepts an open and fails every write";
 #else
-  WriteToDo("logfile,/dev/full\nconfigfile," + DebugPath() + "\n" + kBlock);
+  const fs::path full = root / "full";
+  if (std::string why = MakeTestDevice(full, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
+  WriteToDo("logfile," + full.string() + "\nconfigfile," + DebugPath() + "\n" + kBlock);
   ProcessResult result = Run({(work / "todo.txt").string()});
   EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
   EXPECT_EQ(result.out, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -101,7 +102,9 @@ TEST_F(LogSwitch, CopyThatFailsKeepsTheDefaultLog) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device there that accepts an open and fails every write";
 #endif
-  std::string todo = WriteToDo("logfile,/dev/full\n");
+  const fs::path full = root / "full";
+  if (std::string why = MakeTestDevice(full, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
+  std::string todo = WriteToDo("logfile," + full.string() + "\n");
   ProcessResult result = Run({todo});
   // The new log's failed writes make the end of the run fail.
   EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
