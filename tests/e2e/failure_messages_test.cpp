@@ -101,14 +101,14 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
        "decryptConfigurationFile\n", 3, " Cannot open newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + decodedCopy + "': " + isFolder},
       {"rebuild of a configfile in a missing folder", [] {},
-       "configfile,nofolder/zelk.cfg\nconfigure\n# video\nENDconfigure\n", 0, "",
+       "configfile,nofolder/zelk.cfg\nconfigure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 0, "",
        "zelkrun: replacing the configuration file: 'nofolder/zelk.cfg': " + noSuch},
       {"rebuild of a configfile through a file",
        [&] { WriteBytes(work / "plain", "not a folder"); },
-       "configfile,plain/zelk.cfg\nconfigure\n# video\nENDconfigure\n", 0, "",
+       "configfile,plain/zelk.cfg\nconfigure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 0, "",
        "zelkrun: replacing the configuration file: 'plain/zelk.cfg': " + throughAFile},
       {"rebuild onto a folder", [&] { fs::create_directory(defaultConfig); },
-       "configure\n# video\nENDconfigure\n", 1, " Cannot open configFile in Reconfig.\n",
+       "configure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 1, " Cannot open configFile in Reconfig.\n",
        "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + isFolder},
   };
   for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(FailureMessages, AFileAnotherProgramHoldsOpenIsSaidToBeInUse) {
       {"configuration read", "start\nvideo\nvideo,default\n", 1,
        " Cannot open configFile in OpenConfigFile.\n",
        "zelkrun: reading the configuration file: '" + defaultConfig + "': " + inUse},
-      {"configuration rebuilt", "configure\n# video\nENDconfigure\n", 1,
+      {"configuration rebuilt", "configure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 1,
        " Cannot open configFile in Reconfig.\n",
        "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + inUse},
   };
@@ -173,18 +173,19 @@ TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
   GTEST_SKIP() << "the runner can cap the size of written files on POSIX only";
 #else
   // About 80 KB of configuration against a cap of 64 KiB; the log stays far
-  // below it.
-  std::vector<std::string> bigConfig;
-  std::string block = "configure\n";
+  // below it. A configuration that checks clean, then comment lines, which
+  // the checks of the block do not warn of.
+  std::vector<std::string> bigConfig{"Definition,big,variant,program", "big,default,zelkrun"};
+  std::string block = "configure\nDefinition,big,variant,program\nbig,default,zelkrun\n";
   for (int i = 0; i < 100; ++i) {
-    // Comment lines: no rows for the checks of the block to warn of.
     bigConfig.push_back("#" + std::string(789, static_cast<char>('a' + i % 26)));
     block += bigConfig.back() + "\n";
   }
   // Three lines fit the stream's buffer, so their write fails only when the
   // file is handed to the device, after the temporary file was made.
-  const std::string smallBlock = "configure\n#" + std::string(789, 'x') + "\n#" +
-                                 std::string(789, 'y') + "\n#" + std::string(789, 'z') + "\n";
+  const std::string smallBlock = "configure\nDefinition,big,variant,program\nbig,default,zelkrun\n#" +
+                                 std::string(789, 'x') + "\n#" + std::string(789, 'y') + "\n#" +
+                                 std::string(789, 'z') + "\n";
   const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
   const std::string tooLarge = std::strerror(EFBIG);
   struct Case {

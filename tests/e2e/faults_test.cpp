@@ -28,8 +28,8 @@ using Lines = std::vector<std::string>;
 
 const Lines kOldConfig{"Definition,old,variant,program,size", "old,default,old.exe,-s"};
 const std::string kOldCopy = "an older decoded copy\r\n";
-const Lines kNewConfig{"# new"};
-const std::string kBlock = "configure\n# new\nENDconfigure\n";
+const Lines kNewConfig{"Definition,new,variant,program", "new,default,zelkrun"};
+const std::string kBlock = "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n";
 
 #ifndef _WIN32
 // The highest peak of resident memory among the runs waited for so far, in bytes.
@@ -85,7 +85,7 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
   std::vector<Case> cases = {
       {"a UTF-8 BOM makes the first keyword another word", "\xEF\xBB\xBF" + kBlock, false},
       {"a UTF-8 BOM before a later block", "\xEF\xBB\xBFversion\n" + kBlock, true},
-      {"lone CRs end no line", "configure\r# new\rENDconfigure\r", false},
+      {"lone CRs end no line", "configure\rDefinition,new\rENDconfigure\r", false},
       {"an empty file", "", false},
       {"NUL bytes in the rows", std::string("ver\0sion\nconfigure\0\n\0\0\n", 24), false},
       {"random bytes", RandomBytes(1 << 20), false},
@@ -94,7 +94,7 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
        "configure\n" + longLine + "\nENDconfigure\n", false},
       {"Ctrl-Z ends the data before the block", "version\n\x1A" + kBlock, false},
       {"Ctrl-Z inside the block",
-       "configure\n# new\n\x1A"
+       "configure\nDefinition,new,variant,program\nnew,default,zelkrun\n\x1A"
        "ENDconfigure\n",
        true},
   };

@@ -29,8 +29,9 @@ const std::string kOldCopy = "an older decoded copy\r\n";
 
 // Lines enough that writing them takes a while: about 1 MB.
 std::vector<std::string> ManyLines(const char* head) {
-  // Comment lines: stored all the same, and no rows for the checks to warn of.
-  std::vector<std::string> lines{"# new"};
+  // A configuration that checks clean, then comment lines: stored all the
+  // same, and no rows for the checks of the block to warn of.
+  std::vector<std::string> lines{"Definition,new,variant,program", "new,default,zelkrun"};
   for (int i = 0; i < 15000; ++i)
     lines.push_back("# " + (head + std::to_string(i)) + std::string(60, 'x'));
   return lines;
