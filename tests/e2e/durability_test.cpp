@@ -57,8 +57,9 @@ std::string Quoted(const std::string& path) {
 TEST_F(Durability, TheNewFileIsMadePrivateAndSyncedBeforeTheRenameAndTheFolderAfterIt) {
   if (!fs::exists(kStrace) || RunProcess(kStrace, {"strace", "-qq", "true"}, root, root).exitStatus)
     GTEST_SKIP() << "strace cannot trace here";
-  const std::string todo =
-      WriteToDo("decryptConfigurationFile\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
+  const std::string todo = WriteToDo(
+      "decryptConfigurationFile\nconfigure\nDefinition,new,variant,program\nnew,default,"
+      "zelkrun\nENDconfigure\n");
   using fs::perms;
   for (const char* name : {"zelkconfDECOD.txt", "zelkconf.txt"}) {
     for (perms mode : {perms::owner_read | perms::owner_write | perms::group_read,

@@ -101,14 +101,19 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
        "decryptConfigurationFile\n", 3, " Cannot open newFile in DecodConfigFile.\n",
        "zelkrun: writing the decoded copy: '" + decodedCopy + "': " + isFolder},
       {"rebuild of a configfile in a missing folder", [] {},
-       "configfile,nofolder/zelk.cfg\nconfigure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 0, "",
-       "zelkrun: replacing the configuration file: 'nofolder/zelk.cfg': " + noSuch},
+       "configfile,nofolder/"
+       "zelk.cfg\nconfigure\nDefinition,video,variant,program\nvideo,default,"
+       "zelkrun\nENDconfigure\n",
+       0, "", "zelkrun: replacing the configuration file: 'nofolder/zelk.cfg': " + noSuch},
       {"rebuild of a configfile through a file",
        [&] { WriteBytes(work / "plain", "not a folder"); },
-       "configfile,plain/zelk.cfg\nconfigure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 0, "",
-       "zelkrun: replacing the configuration file: 'plain/zelk.cfg': " + throughAFile},
+       "configfile,plain/"
+       "zelk.cfg\nconfigure\nDefinition,video,variant,program\nvideo,default,"
+       "zelkrun\nENDconfigure\n",
+       0, "", "zelkrun: replacing the configuration file: 'plain/zelk.cfg': " + throughAFile},
       {"rebuild onto a folder", [&] { fs::create_directory(defaultConfig); },
-       "configure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 1, " Cannot open configFile in Reconfig.\n",
+       "configure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 1,
+       " Cannot open configFile in Reconfig.\n",
        "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + isFolder},
   };
   for (const Case& c : cases) {
@@ -148,7 +153,8 @@ TEST_F(FailureMessages, AFileAnotherProgramHoldsOpenIsSaidToBeInUse) {
       {"configuration read", "start\nvideo\nvideo,default\n", 1,
        " Cannot open configFile in OpenConfigFile.\n",
        "zelkrun: reading the configuration file: '" + defaultConfig + "': " + inUse},
-      {"configuration rebuilt", "configure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 1,
+      {"configuration rebuilt",
+       "configure\nDefinition,video,variant,program\nvideo,default,zelkrun\nENDconfigure\n", 1,
        " Cannot open configFile in Reconfig.\n",
        "zelkrun: replacing the configuration file: '" + defaultConfig + "': " + inUse},
   };
@@ -183,9 +189,9 @@ TEST_F(FailureMessages, WritesThatFailNameTheFileAndTheReason) {
   }
   // Three lines fit the stream's buffer, so their write fails only when the
   // file is handed to the device, after the temporary file was made.
-  const std::string smallBlock = "configure\nDefinition,big,variant,program\nbig,default,zelkrun\n#" +
-                                 std::string(789, 'x') + "\n#" + std::string(789, 'y') + "\n#" +
-                                 std::string(789, 'z') + "\n";
+  const std::string smallBlock =
+      "configure\nDefinition,big,variant,program\nbig,default,zelkrun\n#" + std::string(789, 'x') +
+      "\n#" + std::string(789, 'y') + "\n#" + std::string(789, 'z') + "\n";
   const std::string defaultConfig = InstallPrefix() + "zelkconf.txt";
   const std::string tooLarge = std::strerror(EFBIG);
   struct Case {

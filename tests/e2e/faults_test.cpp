@@ -29,7 +29,8 @@ using Lines = std::vector<std::string>;
 const Lines kOldConfig{"Definition,old,variant,program,size", "old,default,old.exe,-s"};
 const std::string kOldCopy = "an older decoded copy\r\n";
 const Lines kNewConfig{"Definition,new,variant,program", "new,default,zelkrun"};
-const std::string kBlock = "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n";
+const std::string kBlock =
+    "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n";
 
 #ifndef _WIN32
 // The highest peak of resident memory among the runs waited for so far, in bytes.

@@ -86,7 +86,9 @@ class FileRights : public ZelkrunTest {
 
   // A to-do file that asks for a decoded copy, and then a rebuild.
   std::string CopyAndRebuild() {
-    return WriteToDo("decryptConfigurationFile\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
+    return WriteToDo(
+        "decryptConfigurationFile\nconfigure\nDefinition,new,variant,program\nnew,default,"
+        "zelkrun\nENDconfigure\n");
   }
 };
 
@@ -128,7 +130,8 @@ TEST_F(FileRights, TheAccessListOfTheConfigurationStaysThroughARebuildAndGoesToI
   ASSERT_EQ(ModeOf(Config()), 0660u);
   ProcessResult result = Run({CopyAndRebuild()});
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(ReadBytes(Config()), ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
+  EXPECT_EQ(ReadBytes(Config()),
+            ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
   EXPECT_EQ(ReadBytes(Copy()), "Definition,old\r\n");
   for (const fs::path& file : {Config(), Copy()}) {
     SCOPED_TRACE(file.filename().string());
@@ -152,7 +155,8 @@ TEST_F(FileRights, NoAccessListComesFromTheFolderWhereTheConfigurationHasNone) {
   ProcessResult result = Run({CopyAndRebuild()});
   ASSERT_TRUE(removexattr(install.c_str(), kDefaultList) == 0);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(ReadBytes(Config()), ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
+  EXPECT_EQ(ReadBytes(Config()),
+            ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
   for (const fs::path& file : {Config(), Copy()}) {
     SCOPED_TRACE(file.filename().string());
     EXPECT_EQ(Attribute(file, kAccessList), std::nullopt);
@@ -171,7 +175,8 @@ TEST_F(FileRights, ExtendedAttributesOfTheReplacedFileAreKept) {
   ASSERT_TRUE(SetAttribute(Copy(), "user.zelk.note", "the copy's"));
   ProcessResult result = Run({CopyAndRebuild()});
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(ReadBytes(Config()), ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
+  EXPECT_EQ(ReadBytes(Config()),
+            ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
   EXPECT_EQ(Attribute(Config(), "user.zelk.note"), "the team's");
   EXPECT_EQ(Attribute(Config(), "user.xdg.origin.url"), "https://example.org/conf");
   EXPECT_EQ(Attribute(Copy(), "user.zelk.note"), "the copy's");

@@ -9,7 +9,8 @@ namespace {
 
 const std::vector<std::string> kOldConfig{"Definition,old"};
 const std::vector<std::string> kNewConfig{"Definition,new,variant,program", "new,default,zelkrun"};
-const std::string kBlock = "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n";
+const std::string kBlock =
+    "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n";
 const std::string kOldCopy = "an older decoded copy\r\n";
 const std::string kCannotOpenLog = " Cannot open log file in NewLogFile for debugging.\n";
 

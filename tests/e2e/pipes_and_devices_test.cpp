@@ -75,7 +75,8 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
   fs::remove(install / "zelklog.txt");
   ASSERT_EQ(mkfifo(DebugPath().c_str(), 0666), 0);
   WriteConfig({"Definition,old"});
-  result = Run({WriteToDo("configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n")});
+  result = Run({WriteToDo(
+      "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
                             "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
@@ -83,7 +84,8 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
                             "'.\n DEBUGFILE = 'zelklog.txt'.\n");
   EXPECT_EQ(result.err,
             "zelkrun: opening the debug log: '" + DebugPath() + "': Not a regular file\n");
-  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"),
+            ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
   EXPECT_EQ(fs::symlink_status(DebugPath()).type(), fs::file_type::fifo);
 #endif
 }
@@ -114,9 +116,10 @@ TEST_F(PipesAndDevices, AFileThatCannotBeReadTwiceEndsTheRunAsAFailure) {
                                            "video,default,client"};
   WriteConfig(oldConfig);
   InstallClient("client");
-  const std::string todo = WriteToDo("configfile," + fifo.string() +
-                                     "\nstart\nvideo\nvideo,default\ndecryptConfigurationFile\n"
-                                     "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
+  const std::string todo =
+      WriteToDo("configfile," + fifo.string() +
+                "\nstart\nvideo\nvideo,default\ndecryptConfigurationFile\n"
+                "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
   std::thread feeder = FeedFifo(fifo, ScrambledConfig(oldConfig));
   ProcessResult result = Run({todo});
   feeder.join();
@@ -139,7 +142,8 @@ TEST_F(PipesAndDevices, AFileThatCannotBeReadTwiceEndsTheRunAsAFailure) {
   ASSERT_EQ(mkfifo(todoFifo.c_str(), 0666), 0);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{todoFifo.string()}, {"--dry-run", todoFifo.string()}}) {
-    std::thread todoFeeder = FeedFifo(todoFifo, "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
+    std::thread todoFeeder = FeedFifo(
+        todoFifo, "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
     result = Run(args);
     todoFeeder.join();
     EXPECT_EQ(result.exitStatus, 1) << args[0];
@@ -193,7 +197,8 @@ TEST_F(PipesAndDevices, AnAnswerThatCannotBeWrittenFailsAndSaysWhy) {
   }
   WriteConfig({"Definition,old"});
   outputTo = root / "full";
-  const std::string todo = WriteToDo("version\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
+  const std::string todo = WriteToDo(
+      "version\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
   // Each answer that did not reach its reader fails, and standard error says why.
   const std::string err = "zelkrun: writing the output: 'standard output': " +
                           std::string(std::strerror(ENOSPC)) + "\n";
@@ -337,7 +342,8 @@ TEST_F(PipesAndDevices, AFileUnderALeaseIsWaitedForAndWritten) {
   };
   const std::string logTo = "logfile," + target.string() + "\nversion\n";
   const std::string rebuild =
-      "configfile," + target.string() + "\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n";
+      "configfile," + target.string() +
+      "\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n";
   const Case cases[] = {
       {"the log a logfile row names", logTo, false},
       {"the configuration a configfile row names", rebuild, false},
@@ -373,7 +379,8 @@ TEST_F(PipesAndDevices, AFileUnderALeaseIsWaitedForAndWritten) {
       EXPECT_TRUE(written.starts_with(LogHead(DebugPath()))) << c.what;
       EXPECT_TRUE(written.ends_with(EndLines())) << c.what;
     } else {
-      EXPECT_EQ(written, ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"})) << c.what;
+      EXPECT_EQ(written, ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}))
+          << c.what;
       EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,old"}));
     }
   }

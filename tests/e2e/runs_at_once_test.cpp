@@ -207,7 +207,9 @@ TEST_F(RunsAtOnce, TheLogOfTheRunThatHoldsItKeepsItsRoleInTheNext) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   WriteBytes(install / "zelkconf.txt", ScrambledConfig({"Definition,old"}));
   const std::string todo = WriteToDo(
-      "configfile," + DebugPath() + "\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n", "next.txt");
+      "configfile," + DebugPath() +
+          "\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n",
+      "next.txt");
   std::future<ProcessResult> holder = Start(fifo.string(), "holder");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (Log().find("Inside Open2DoFile") == std::string::npos &&
@@ -233,7 +235,8 @@ TEST_F(RunsAtOnce, TheLogOfTheRunThatHoldsItKeepsItsRoleInTheNext) {
                             DebugPath() + "': Already in use as the debug log\n");
   EXPECT_EQ(logAfter, heldLog);
   EXPECT_TRUE(Log().starts_with(heldLog));
-  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"),
+            ScrambledConfig({"Definition,new,variant,program", "new,default,zelkrun"}));
 #endif
 }
 
