@@ -41,7 +41,7 @@ BlockLines LinesOfBlock(const ConfigureBlockRead& block) {
   if (block.error.failed() || block.lines.empty()) return {};
   BlockLines lines{block.configureLine,
                    block.configureLine + static_cast<int>(block.lines.size()) - 1};
-  lines.unclosed = block.lines.back() != kEndConfigureKeyword || block.lines.size() == 1;
+  lines.unclosed = block.lines.back() != kEndConfigureKeyword;
   for (std::size_t i = 1; lines.unclosed && i < block.lines.size(); ++i) {
     // As the table reader would take its first field: a closing line that
     // leading blanks or a near miss keep from closing the block.

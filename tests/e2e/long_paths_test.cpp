@@ -30,13 +30,16 @@ TEST_F(LongPaths, InstallFolderOfAnyLengthHoldsEveryFileOfTheRun) {
   ProcessResult result = RunAs((deep / ("zelkrun" + ExeSuffix())).string(), {todo}, work);
 #ifdef _WIN32
   // The start is refused (below): a request not done, the working folder
-  // at fault.
+  // at fault; the check of the block foresees the same for its row.
+  const std::string tooLong = "The folder's path is too long to start a program in (" +
+                              std::to_string(deep.string().size()) + " characters, at most 258)";
   EXPECT_EQ(result.exitStatus, 3) << result.out << result.err;
   EXPECT_EQ(result.err,
-            ConsoleText("zelkrun: starting 'video' (variant 'default'): '" + prefix +
-                        "': The folder's path is too long to start a program in (" +
-                        std::to_string(deep.string().size()) +
-                        " characters, at most 258) (the working folder)\n"));
+            ConsoleText("zelkrun: starting 'video' (variant 'default'): '" + prefix + "': " +
+                        tooLong + " (the working folder)\n" + todo +
+                        ":3: warning: configure block: variant 'default' of kind 'video' would "
+                        "not start: Unable to launch 'client': the working folder '" +
+                        prefix + "': " + tooLong + ".\n"));
 #else
   EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
   EXPECT_EQ(result.err, "");
