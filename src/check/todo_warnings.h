@@ -1,6 +1,6 @@
-// The dry run's warnings: to-do rows that a run takes otherwise than they
-// seem to ask, each told with its line on standard error. A warning changes
-// nothing of what the dry run reports or returns.
+// The warnings of a run and of a dry run: to-do rows that a run takes
+// otherwise than they seem to ask, each told with its line on standard error.
+// A warning changes nothing of what either does, reports or returns.
 #pragma once
 
 #include <string>
