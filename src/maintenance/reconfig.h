@@ -12,9 +12,10 @@
 #include "base/replace_file.h"
 #include "maintenance/configure_block.h"
 
-// Replaces configFilePath (the default location when absent or not writable
-// in a configuration's role) by the scrambled first configure block of the
-// to-do file; the run's end when the rebuild cannot be done.
+// Replaces configFilePath, or the default location when it is absent, cannot
+// be written or is a run's file of another role, by the scrambled first
+// configure block of the to-do file; gives the run's end, its reason told,
+// when the rebuild cannot be done.
 Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
                const FileRoles& roles, const std::string& toDoPath);
 
