@@ -46,11 +46,11 @@ int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole,
   return -1;
 }
 
-// --help, --version and an unknown option: answered before anything of a run,
+// --help, --version and a usage error: answered before anything of a run,
 // so that no log is opened.
 int AnswerOption(const Options& options) {
-  if (options.action == OptionAction::kUnknown) {
-    ConsoleWrite(stderr, UnknownOptionText(options.unknownOption));
+  if (options.action == OptionAction::kUsageError) {
+    ConsoleWrite(stderr, options.usageError);
     return 2;
   }
   std::string text = options.action == OptionAction::kHelp ? HelpText() : VersionText();
