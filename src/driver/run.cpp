@@ -15,6 +15,7 @@
 #include "driver/check_config.h"
 #include "driver/dry_run.h"
 #include "driver/dry_run_warnings.h"
+#include "driver/nothing_asked.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
@@ -92,6 +93,11 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
     scan = ScanToDoTable(&log, toDoTable, argv[1]);
     if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
     RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
+  }
+  // After the warnings, which say why.
+  if (readWhole && AsksForNothing(toDoTable)) {
+    tally.nothingAsked = true;
+    ReportNothingAsked(argv[1]);
   }
   if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);
   return EndRun(std::move(log), &toDoTable, &scan, readWhole, tally);

@@ -169,7 +169,8 @@ void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
 }
 
 bool AllDone(const RunTally& tally) {
-  return tally.started == tally.applications && !tally.copyNotWritten && !tally.logNotMoved;
+  return tally.started == tally.applications && !tally.copyNotWritten && !tally.logNotMoved &&
+         !tally.nothingAsked;
 }
 
 ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath) {

@@ -47,6 +47,7 @@ struct RunTally {
   bool copyNotWritten = false;
   bool logNotMoved = false;
   int unstorableLines = 0;  // a dry run's count; a run ends at the first
+  bool nothingAsked = false;  // no row of the to-do file asks for anything
 };
 
 // Whether every request of tally was done.

@@ -30,7 +30,8 @@ TEST_F(LogSwitch, WithoutLogFileRowTheDefaultLogStays) {
   std::string todo = WriteToDo(
       "# logfile,commented.txt\nLogfile,upper.txt\nlogfiles,plural.txt\n video,logfile,x.txt\n");
   ProcessResult result = Run({todo});
-  EXPECT_EQ(result.exitStatus, 0);
+  // None of these rows asks for anything.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(Log(), LogHead(DebugPath()) + LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n") +
                        EndLines());

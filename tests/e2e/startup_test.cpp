@@ -16,11 +16,13 @@ namespace {
 
 using StartUp = ZelkrunTest;
 
-TEST_F(StartUp, EmptyToDoFileGivesTheWholeLogAndStatusZero) {
-  ProcessResult result = Run({WriteToDo("")});
-  EXPECT_EQ(result.exitStatus, 0);
+TEST_F(StartUp, EmptyToDoFileGivesTheWholeLogAndAsksForNothing) {
+  const std::string todo = WriteToDo("");
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the to-do file: '" + todo +
+                                    "': It asks for nothing: no row begins with a keyword\n"));
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + EndLines());
 }
 
@@ -50,7 +52,8 @@ TEST_F(StartUp, InvocationNameDecidesWhereTheLogGoes) {
   for (const Case& c : cases) {
     fs::remove(install / "zelklog.txt");
     ProcessResult result = RunAs(c.argv0, {todo}, c.directory);
-    EXPECT_EQ(result.exitStatus, 0) << c.argv0;
+    // An empty to-do file asks for nothing.
+    EXPECT_EQ(result.exitStatus, 3) << c.argv0;
     EXPECT_EQ(result.out, "") << c.argv0;
     EXPECT_EQ(ReadBytes(install / "zelklog.txt"),
               LogHead(c.debugPath) + ToDoReadLines() + EndLines())
