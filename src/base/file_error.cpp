@@ -46,7 +46,7 @@ std::string ErrorText(const FileError& error) {
     case FileRefusal::kIncompleteCopy:
       return "The trace from before the move could not be copied into it";
     case FileRefusal::kHeldByAnotherRun:
-      return "Held by another run of zelkrun for longer than a run waits";
+      return "Locked by another program for longer than a run waits";
     case FileRefusal::kBeingRemoved:
       return "Being deleted by another program";
     case FileRefusal::kDanglingLink:

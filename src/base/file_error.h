@@ -24,7 +24,9 @@ enum class FileRefusal {
   kInUseAsExecutable,
   kNotRewindable,     // a pipe or a FIFO, of which the two passes of a read see only one
   kIncompleteCopy,    // a moved log that lacks the trace from before the move
-  kHeldByAnotherRun,  // a log that another run kept locked past the wait (LockForRun)
+  // A log that another program (another run, or any other) kept locked past
+  // the wait (LockForRun).
+  kHeldByAnotherRun,
   kBeingRemoved,      // a name whose file is being deleted (Windows), for a moment
   // A file that another program holds open without sharing it, or has
   // locked (Windows: a sharing or lock violation).

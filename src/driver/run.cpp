@@ -66,6 +66,8 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
   const char* toDoPath = argc > toDoIndex ? argv[toDoIndex] : nullptr;
   DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
+  // A run without its log is a request not done: no one can trace it.
+  const bool logNotOpened = forReal && !Tracing(&log);
   RequireToDoArgument(argc, argv, toDoIndex);
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
   // What follows finds the to-do path at [1], as in a run without options.
@@ -80,6 +82,7 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
   const LogSwitchRequest logSwitch = CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
   RunTally tally;
+  tally.logNotOpened = logNotOpened;
   if (forReal) {
     SwitchedLog switched = NewLogFile(std::move(log), logSwitch, roles);
     log = std::move(switched.log);

@@ -170,7 +170,7 @@ void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
 
 bool AllDone(const RunTally& tally) {
   return tally.started == tally.applications && !tally.copyNotWritten && !tally.logNotMoved &&
-         !tally.nothingAsked;
+         !tally.nothingAsked && !tally.logNotOpened;
 }
 
 ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath) {

@@ -48,6 +48,7 @@ struct RunTally {
   bool logNotMoved = false;
   int unstorableLines = 0;  // a dry run's count; a run ends at the first
   bool nothingAsked = false;  // no row of the to-do file asks for anything
+  bool logNotOpened = false;  // the default debug log: the run went on untraced
 };
 
 // Whether every request of tally was done.

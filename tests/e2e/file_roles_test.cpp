@@ -203,7 +203,8 @@ TEST_F(FileRoles, AToDoFileThatIsTheDefaultLogIsReadNotEmptied) {
   const std::string todo = kBlock;
   WriteBytes(DebugPath(), todo);
   ProcessResult result = Run({DebugPath()});
-  EXPECT_EQ(result.exitStatus, 0);
+  // Without a log: a request not done.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(" Cannot open default debug file '" + DebugPath() +
                                     "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
                                     "'.\n ZELKPATH = '" + InstallPrefix() +

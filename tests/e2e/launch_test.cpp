@@ -367,7 +367,8 @@ TEST_F(Launching, ProgramIsStartedWithTheLogOff) {
   WriteConfig(
       {"Definition,video,variant,program,size", "video,default," + InstallClient("video") + ",-s"});
   ProcessResult result = Run({WriteToDo("start\nvideo\nvideo,default,size 6\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  // Started, in a run without its log: a request not done.
+  EXPECT_EQ(result.exitStatus, 3);
   ExpectStarted("video", {"-s", "6"});
 }
 

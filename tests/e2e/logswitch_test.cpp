@@ -191,7 +191,7 @@ TEST_F(LogSwitch, WithoutDefaultLogTheRequestedFileIsOnlyCreated) {
   WriteBytes(work / "moved.txt", "an earlier log\r\n");
   std::string todo = WriteToDo("logfile,moved.txt\nlogfile,second.txt\n");
   ProcessResult result = RunAs(argv0, {todo}, work);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);  // no default log
   EXPECT_EQ(result.out.find("NewLogFile"), std::string::npos) << result.out;
   EXPECT_TRUE(fs::exists(work / "moved.txt"));
   EXPECT_EQ(ReadBytes(work / "moved.txt"), "");
@@ -199,7 +199,7 @@ TEST_F(LogSwitch, WithoutDefaultLogTheRequestedFileIsOnlyCreated) {
 
   todo = WriteToDo("logfile,zelklog.txt\n");
   result = RunAs(argv0, {todo}, work);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);  // no default log
   EXPECT_FALSE(fs::exists(work / "zelklog.txt"));
   EXPECT_FALSE(fs::exists(root / "absent"));
 }

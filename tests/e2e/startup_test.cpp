@@ -5,8 +5,11 @@
 
 #include "e2e_fixture.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -61,16 +64,51 @@ TEST_F(StartUp, InvocationNameDecidesWhereTheLogGoes) {
   }
 }
 
+// The run goes on untraced, and ends as a request not done: whoever reads
+// the log finds nothing of it.
 TEST_F(StartUp, LogThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
   fs::create_directory(install / "zelklog.txt");
   ProcessResult result = Run({WriteToDo("version\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out,
             ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
                         " argv[0] = '" + ZelkrunPath().string() + "'.\n" + " ZELKPATH = '" +
                         InstallPrefix() + "'.\n" + " DEBUGFILE = 'zelklog.txt'.\n"));
   EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + DebugPath() +
                                     "': " + std::strerror(EISDIR) + "\n"));
+}
+
+// A lock on the log that outlasts the wait: whoever holds it, the run cannot
+// know it is another run of zelkrun, and goes on untraced.
+TEST_F(StartUp, LogLockedByAnotherProgramIsToldSoAndTheRunGoesOnUntraced) {
+  const std::string held = "another program's log\r\n";
+  WriteBytes(DebugPath(), held);
+#ifdef _WIN32
+  HANDLE file = CreateFileA(DebugPath().c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  OVERLAPPED whole{};
+  ASSERT_TRUE(LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+#else
+  const int file = open(DebugPath().c_str(), O_RDWR);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(flock(file, LOCK_EX), 0);
+#endif
+  ProcessResult result = Run({WriteToDo("version\n")});
+#ifdef _WIN32
+  CloseHandle(file);
+#else
+  close(file);
+#endif
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.out,
+            ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
+                        " argv[0] = '" + ZelkrunPath().string() + "'.\n" + " ZELKPATH = '" +
+                        InstallPrefix() + "'.\n" + " DEBUGFILE = 'zelklog.txt'.\n"));
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + DebugPath() +
+                                    "': Locked by another program for longer than a run waits\n"));
+  EXPECT_EQ(ReadBytes(DebugPath()), held);
 }
 
 TEST_F(StartUp, ToDoFileThatCannotBeOpenedEndsTheRun) {

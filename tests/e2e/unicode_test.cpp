@@ -155,7 +155,7 @@ TEST_F(Unicode, ConsoleMessagesCarryTheNamesInUtf8AsTheLogDoes) {
   const std::string todo = WorkPath(u8"todo-éЖ€.txt");
   WriteBytes(U8Path(todo), "version\n");
   result = RunHome({todo});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);  // without its log
   EXPECT_EQ(result.out,
             ConsoleText(" Cannot open default debug file '" + homePrefix +
                         "zelklog.txt' for writting.\n argv[0] = '" + zelkrun + "'.\n ZELKPATH = '" +
