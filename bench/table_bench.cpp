@@ -32,7 +32,7 @@ void ReadTable(benchmark::State& state, bool scrambled) {
   for (auto _ : state) {
     RowTable table;
     std::int64_t count =
-        CreateTable(nullptr, OpenFile(path, "r").value, &table, scrambled ? 1 : 0).count;
+        CreateTable(nullptr, OpenFile(path, "r").value, &table, scrambled ? LineCoding::kScrambled : LineCoding::kPlain).count;
     benchmark::DoNotOptimize(table.rows.data());
     FreeTableMemory(nullptr, &table, count);
   }

@@ -21,10 +21,10 @@
 
 namespace {
 
-RowTable ReadTable(MemoryFile* file, std::string_view bytes, int scrambled) {
+RowTable ReadTable(MemoryFile* file, std::string_view bytes, LineCoding coding) {
   SetMemoryFile(file, bytes);
   RowTable table;
-  CreateTable(nullptr, OpenMemoryFile(file), &table, scrambled);
+  CreateTable(nullptr, OpenMemoryFile(file), &table, coding);
   return table;
 }
 
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ToDoAndConfig parts = SplitInput(InputText(data, size));
   static MemoryFile toDoFile;
   static MemoryFile configFile;
-  RowTable toDoTable = ReadTable(&toDoFile, parts.toDo, 0);
-  RowTable configTable = ReadTable(&configFile, StoredConfig(parts.config), 1);
+  RowTable toDoTable = ReadTable(&toDoFile, parts.toDo, LineCoding::kPlain);
+  RowTable configTable = ReadTable(&configFile, StoredConfig(parts.config), LineCoding::kScrambled);
   std::size_t listRow = ApplicationListRow(toDoTable);
   if (listRow >= toDoTable.size()) return 0;
 

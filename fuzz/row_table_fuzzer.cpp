@@ -22,9 +22,9 @@
 namespace {
 
 // Checks what every consumer of a table relies on.
-void CheckTable(const RowTable& table, long long count, int scrambled) {
+void CheckTable(const RowTable& table, long long count, LineCoding coding) {
   FuzzCheck(count == static_cast<long long>(table.size()), "the count is the rows held");
-  FuzzCheck(count == (scrambled == 1 ? configRowCount : toDoRowCount),
+  FuzzCheck(count == (coding == LineCoding::kScrambled ? configRowCount : toDoRowCount),
             "the count published is the count returned");
   for (const TableRow& row : table) {
     FuzzCheck(row.paramCount == static_cast<long long>(row.params.size()),
@@ -40,17 +40,17 @@ void CheckTable(const RowTable& table, long long count, int scrambled) {
 }
 
 // A checked table; FreeTableMemory releases it when the caller is done.
-RowTable ReadTable(FileHandle source, int scrambled) {
+RowTable ReadTable(FileHandle source, LineCoding coding) {
   RowTable table;
-  auto count = CreateTable(nullptr, std::move(source), &table, scrambled).count;
-  CheckTable(table, count, scrambled);
+  auto count = CreateTable(nullptr, std::move(source), &table, coding).count;
+  CheckTable(table, count, coding);
   return table;
 }
 
-RowTable ReadMemoryTable(MemoryFile* file, int scrambled) {
+RowTable ReadMemoryTable(MemoryFile* file, LineCoding coding) {
   FileHandle source = OpenMemoryFile(file);
   FuzzCheck(source != nullptr, "the input file opens");
-  return ReadTable(std::move(source), scrambled);
+  return ReadTable(std::move(source), coding);
 }
 
 bool SameRow(const TableRow& a, const TableRow& b) {
@@ -91,10 +91,10 @@ std::string StoredLines(std::string_view input) {
 void PlainAndScrambled(std::string_view input) {
   static MemoryFile plainFile;
   SetMemoryFile(&plainFile, input);
-  RowTable plain = ReadMemoryTable(&plainFile, 0);
+  RowTable plain = ReadMemoryTable(&plainFile, LineCoding::kPlain);
   static MemoryFile storedFile;
   SetMemoryFile(&storedFile, StoredLines(input));
-  RowTable unscrambled = ReadMemoryTable(&storedFile, 1);
+  RowTable unscrambled = ReadMemoryTable(&storedFile, LineCoding::kScrambled);
   if (StoresScrambledAsItReads(input)) {
     FuzzCheck(unscrambled.size() == plain.size() && FirstRowsOf(unscrambled, plain),
               "a scrambled file reads as its plain form");
@@ -109,7 +109,7 @@ void RewindFails(std::string_view input) {
   std::size_t kept = 0;
   FileHandle source = UnseekableStream(input, &kept);
   FuzzCheck(source != nullptr, "a pipe can be made");
-  RowTable rows = ReadTable(std::move(source), 0);
+  RowTable rows = ReadTable(std::move(source), LineCoding::kPlain);
   FuzzCheck(rows.empty(), "after a failed rewind no row is filled");
 }
 
@@ -119,7 +119,7 @@ void RewindFails(std::string_view input) {
 void ChangesBetweenPasses(std::string_view first, std::string_view second) {
   static MemoryFile secondFile;
   SetMemoryFile(&secondFile, second);
-  RowTable secondRows = ReadMemoryTable(&secondFile, 0);
+  RowTable secondRows = ReadMemoryTable(&secondFile, LineCoding::kPlain);
 
   static MemoryFile changing;
   SetMemoryFile(&changing, first);
@@ -131,7 +131,7 @@ void ChangesBetweenPasses(std::string_view first, std::string_view second) {
   if (c != EOF) std::ungetc(c, source.get());
   SetMemoryFile(&changing, second);
 
-  RowTable rows = ReadTable(std::move(source), 0);
+  RowTable rows = ReadTable(std::move(source), LineCoding::kPlain);
   // A file of kWholeFileMinBytes or more is read once, by the counting pass:
   // what changes after that never reaches its table.
   if (second.size() >= kWholeFileMinBytes) return;

@@ -20,7 +20,7 @@ std::vector<ConfigFinding> FindingsOf(const std::vector<std::string>& storedLine
   if (std::optional<int> line = PlainTextDefinitionLine(storedLines)) {
     return {{*line, kPlainTextConfig}};
   }
-  const NumberedRows config = NumberRows(storedLines, 1);
+  const NumberedRows config = NumberRows(storedLines, LineCoding::kScrambled);
   std::vector<ConfigFinding> findings = RowFindings(config);
   std::vector<ConfigFinding> programs = ProgramFindings(config, ZELKPATH);
   findings.insert(findings.end(), programs.begin(), programs.end());

@@ -135,7 +135,7 @@ void WarnOfToDoRows(const char* toDoPath, const RowTable& configTable) {
     const auto closing = opening + static_cast<int>(found->size()) + 1;
     block = {opening, std::min(closing, static_cast<int>(lines.size()))};
   }
-  for (const RowWarning& warning : ToDoWarnings(NumberRows(lines, 0), block, configTable)) {
+  for (const RowWarning& warning : ToDoWarnings(NumberRows(lines, LineCoding::kPlain), block, configTable)) {
     ConsolePrint(stderr, "%s:%d: warning: %s\n", toDoPath, warning.line, warning.what.c_str());
   }
 }

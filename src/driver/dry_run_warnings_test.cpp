@@ -96,7 +96,7 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
          "nothing"}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ToDoWarnings(NumberRows(c.lines, 0), c.block, config), c.warnings) << c.what;
+    EXPECT_EQ(ToDoWarnings(NumberRows(c.lines, LineCoding::kPlain), c.block, config), c.warnings) << c.what;
   }
 }
 

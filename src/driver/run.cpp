@@ -77,7 +77,7 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   Trace(&log, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
   const bool readWhole =
-      ReadTable(&log, std::move(toDoFile), &toDoTable, 0, "reading the to-do file", argv[1]);
+      ReadTable(&log, std::move(toDoFile), &toDoTable, LineCoding::kPlain, "reading the to-do file", argv[1]);
   RunPaths paths = InstallFiles(argv[1], log.path());
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
   const LogSwitchRequest logSwitch = CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);

@@ -45,7 +45,7 @@ bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTabl
     ReportUnopenedConfig(config, toDoTable, toDoPath);
     FatalExit(config.fatal.message);
   }
-  if (!ReadTable(log, std::move(config.file), &scan->configTable, 1,
+  if (!ReadTable(log, std::move(config.file), &scan->configTable, LineCoding::kScrambled,
                  "reading the configuration file", *scan->configFilePath)) {
     return false;
   }
@@ -130,9 +130,9 @@ FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
   return std::move(file.value);
 }
 
-bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled, const char* doing,
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding, const char* doing,
                const std::string& path) {
-  TableRead read = CreateTable(log, std::move(source), table, scrambled);
+  TableRead read = CreateTable(log, std::move(source), table, coding);
   if (read.readError.failed()) {
     // Rows cut short by a read error would pass for the whole file.
     Trace(log, "\n Unable to read '%s' to its end.\n", path.c_str());

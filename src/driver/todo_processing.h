@@ -28,7 +28,7 @@ FileHandle Open2DoFile(DebugLog* log, char* argv[]);
 // Reads source, the file at path, into *table as CreateTable does. False when
 // a read of it failed or it could not be rewound (tracing is then off):
 // standard error tells why, with doing.
-bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled, const char* doing,
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding, const char* doing,
                const std::string& path);
 
 // Takes every to-do row once; reads the configuration file at each start row.

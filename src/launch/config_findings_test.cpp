@@ -77,7 +77,7 @@ TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
         {2, "no request reaches this row: no Definition row stands above it"}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RowFindings(NumberRows(c.lines, 0)), c.findings) << c.what;
+    EXPECT_EQ(RowFindings(NumberRows(c.lines, LineCoding::kPlain)), c.findings) << c.what;
   }
 }
 
@@ -86,7 +86,7 @@ TEST(ConfigFindings, AProgramThatWouldNotBeFoundIsNamedAndAnUnreachableRowIsNot)
   const NumberedRows config =
       NumberRows(std::vector<std::string>{"missing-before,default,nowhere-1", "Definition,video",
                                           "video,default,zelk-no-such-program", "video,fast, "},
-                 0);
+                 LineCoding::kPlain);
   std::vector<ConfigFinding> findings = ProgramFindings(config, (dir.path / "").string());
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 3);

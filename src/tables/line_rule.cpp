@@ -33,8 +33,8 @@ void SkipBlanks(std::string_view* text) {
   text->remove_prefix(start == std::string_view::npos ? text->size() : start);
 }
 
-std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled) {
-  if (scrambled == 1) {
+std::optional<std::string_view> DataLineText(std::span<char> line, LineCoding coding) {
+  if (coding == LineCoding::kScrambled) {
     UnscrambleBytes(line);
     line = CutAtNul(line);
   }

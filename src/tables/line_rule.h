@@ -8,22 +8,26 @@
 #include <string_view>
 #include <vector>
 
+// How the lines of a table file are stored: as they read, or each line
+// scrambled (the configuration file).
+enum class LineCoding { kPlain, kScrambled };
+
 // Advances text past leading space characters (a tab is no blank).
 void SkipBlanks(std::string_view* text);
 
 // A line as NextLine gives it (without its line feed, cut at a NUL) reduced
-// by the line rule: unscrambled in place when scrambled is 1 and cut again at
-// a NUL that this makes, leading blanks skipped. Nothing when the line is no data line: nothing
+// by the line rule: unscrambled in place when coding is kScrambled and cut
+// again at a NUL that this makes, leading blanks skipped. Nothing when the line is no data line: nothing
 // remains, or the first character left is "#".
-std::optional<std::string_view> DataLineText(std::span<char> line, int scrambled);
+std::optional<std::string_view> DataLineText(std::span<char> line, LineCoding coding);
 
 // DataLineText for the usual line, which begins with its first field: asked
 // of every line of a table, so inline; any other line goes the long way.
-inline std::optional<std::string_view> DataLineTextInline(std::span<char> line, int scrambled) {
-  if (scrambled != 1 && !line.empty() && line.front() != ' ' && line.front() != '#') {
+inline std::optional<std::string_view> DataLineTextInline(std::span<char> line, LineCoding coding) {
+  if (coding != LineCoding::kScrambled && !line.empty() && line.front() != ' ' && line.front() != '#') {
     return std::string_view(line.data(), line.size());
   }
-  return DataLineText(line, scrambled);
+  return DataLineText(line, coding);
 }
 
 // The next field of a data line from *pos on, splitting at commas as strtok

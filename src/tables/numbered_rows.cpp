@@ -11,9 +11,9 @@ namespace {
 
 // The fields of one piece of a line as the reader splits it; nothing when the
 // piece is no data line. piece is changed in place by the unscrambling.
-std::optional<std::vector<std::string>> PieceFields(std::string piece, int scrambled) {
+std::optional<std::vector<std::string>> PieceFields(std::string piece, LineCoding coding) {
   piece.resize(std::min(piece.find('\0'), piece.size()));
-  std::optional<std::string_view> text = DataLineText(piece, scrambled);
+  std::optional<std::string_view> text = DataLineText(piece, coding);
   if (!text) return std::nullopt;
   std::vector<std::string> fields;
   std::size_t pos = 0;
@@ -24,7 +24,7 @@ std::optional<std::vector<std::string>> PieceFields(std::string piece, int scram
 
 }  // namespace
 
-NumberedRows NumberRows(std::span<const std::string> rawLines, int scrambled) {
+NumberedRows NumberRows(std::span<const std::string> rawLines, LineCoding coding) {
   constexpr std::size_t kPiece = LINE_MAX_CHARS;
   std::vector<std::vector<std::string>> rows;
   NumberedRows numbered;
@@ -32,7 +32,7 @@ NumberedRows NumberRows(std::span<const std::string> rawLines, int scrambled) {
     const std::string& line = rawLines[i];
     for (std::size_t start = 0; start < line.size(); start += kPiece) {
       std::optional<std::vector<std::string>> fields =
-          PieceFields(line.substr(start, kPiece), scrambled);
+          PieceFields(line.substr(start, kPiece), coding);
       if (!fields) continue;
       rows.push_back(std::move(*fields));
       numbered.lines.push_back(static_cast<int>(i) + 1);

@@ -26,7 +26,7 @@ struct NumberedRows {
 
 // The rows of a file whose lines are rawLines, each whole and without its
 // line end (as ReadRawLines gives them), by the line rule that CreateTable
-// applies with scrambled: a line of more than LINE_MAX_CHARS characters is
+// applies with coding: a line of more than LINE_MAX_CHARS characters is
 // read as pieces of that many, each a row or not by itself, and every row of
 // it is numbered with that line.
-NumberedRows NumberRows(std::span<const std::string> rawLines, int scrambled);
+NumberedRows NumberRows(std::span<const std::string> rawLines, LineCoding coding);

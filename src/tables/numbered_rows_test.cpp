@@ -34,17 +34,17 @@ struct BothReadings {
   NumberedRows numbered;
 };
 
-BothReadings ReadBoth(const std::string& bytes, int scrambled) {
+BothReadings ReadBoth(const std::string& bytes, LineCoding coding) {
   TempDir dir("zelkrun-numbered-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   RowTable table;
-  CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled);
+  CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, coding);
   BothReadings both{RowsOf(table), {}};
   FreeTableMemory(nullptr, &table, static_cast<std::int64_t>(table.size()));
   std::vector<std::string> lines;
   EXPECT_FALSE(ReadRawLines(OpenFile(path.string(), "r").value.get(), &lines).failed());
-  both.numbered = NumberRows(lines, scrambled);
+  both.numbered = NumberRows(lines, coding);
   return both;
 }
 
@@ -62,24 +62,24 @@ TEST(NumberedRows, GivesTheReadersRowsWithTheirLines) {
                                           "last"};
   struct Case {
     const char* what;
-    int scrambled;
+    LineCoding coding;
     std::string bytes;
   };
   const std::string lf = Joined(lines, "\n");
   const Case cases[] = {
-      {"plain, LF", 0, lf},
-      {"plain, CR LF and a last line without a line end", 0,
+      {"plain, LF", LineCoding::kPlain, lf},
+      {"plain, CR LF and a last line without a line end", LineCoding::kPlain,
        Joined(lines, "\r\n").substr(0, Joined(lines, "\r\n").size() - 2)},
-      {"plain, a Ctrl-Z ends the data", 0, lf.substr(0, 40) + "\x1A" + "q\n"},
-      {"scrambled", 1, Joined(Scrambled(lines), "\r\n")},
+      {"plain, a Ctrl-Z ends the data", LineCoding::kPlain, lf.substr(0, 40) + "\x1A" + "q\n"},
+      {"scrambled", LineCoding::kScrambled, Joined(Scrambled(lines), "\r\n")},
   };
   for (const Case& c : cases) {
-    BothReadings both = ReadBoth(c.bytes, c.scrambled);
+    BothReadings both = ReadBoth(c.bytes, c.coding);
     EXPECT_EQ(RowsOf(both.numbered.table), both.table) << c.what;
     ASSERT_EQ(both.numbered.lines.size(), both.numbered.table.size()) << c.what;
   }
   // The long line gives two rows, both on line 5; the NUL cuts line 8.
-  BothReadings plain = ReadBoth(lf, 0);
+  BothReadings plain = ReadBoth(lf, LineCoding::kPlain);
   EXPECT_EQ(plain.numbered.lines, (std::vector<int>{4, 5, 5, 6, 7, 8, 9}));
   EXPECT_EQ(RowsOf(plain.numbered.table)[5], (std::vector<std::string>{"x"}));
 }

@@ -16,6 +16,6 @@ std::optional<int> FirstDefinitionLine(const NumberedRows& rows) {
 }  // namespace
 
 std::optional<int> PlainTextDefinitionLine(std::span<const std::string> storedLines) {
-  if (FirstDefinitionLine(NumberRows(storedLines, 1))) return std::nullopt;
-  return FirstDefinitionLine(NumberRows(storedLines, 0));
+  if (FirstDefinitionLine(NumberRows(storedLines, LineCoding::kScrambled))) return std::nullopt;
+  return FirstDefinitionLine(NumberRows(storedLines, LineCoding::kPlain));
 }

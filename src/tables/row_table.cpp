@@ -44,22 +44,22 @@ struct TableFill {
 
 // The text of the next data line by the line rule; nothing when the data ends first.
 template <class Lines>
-std::optional<std::string_view> NextDataLine(Lines* lines, int scrambled) {
+std::optional<std::string_view> NextDataLine(Lines* lines, LineCoding coding) {
   while (std::optional<std::span<char>> line = NextLine(lines)) {
-    if (std::optional<std::string_view> text = DataLineTextInline(*line, scrambled)) return text;
+    if (std::optional<std::string_view> text = DataLineTextInline(*line, coding)) return text;
   }
   return std::nullopt;
 }
 
 // The size of the data line that line gives, nothing for no data line; line
 // is left as it is, since the filling pass may read the same bytes again.
-std::optional<std::size_t> DataLineSize(std::span<char> line, int scrambled) {
+std::optional<std::size_t> DataLineSize(std::span<char> line, LineCoding coding) {
   char copy[LINE_MAX_CHARS];
-  if (scrambled == 1) {
+  if (coding == LineCoding::kScrambled) {
     std::memcpy(copy, line.data(), line.size());
     line = std::span<char>(copy, line.size());
   }
-  std::optional<std::string_view> text = DataLineTextInline(line, scrambled);
+  std::optional<std::string_view> text = DataLineTextInline(line, coding);
   if (!text) return std::nullopt;
   return text->size();
 }
@@ -71,12 +71,12 @@ LineReader StartReading(std::FILE* source) {
 // Counting stops one row past the most a table may have: such a file is
 // refused whatever its length.
 template <class Lines>
-TableSize CountRows(Lines* lines, int scrambled) {
+TableSize CountRows(Lines* lines, LineCoding coding) {
   TableSize size;
   while (size.rows <= kMaxTableRows) {
     std::optional<std::span<char>> line = NextLine(lines);
     if (!line) break;
-    std::optional<std::size_t> textSize = DataLineSize(*line, scrambled);
+    std::optional<std::size_t> textSize = DataLineSize(*line, coding);
     if (!textSize) continue;
     ++size.rows;
     size.textBytes += *textSize;
@@ -87,12 +87,12 @@ TableSize CountRows(Lines* lines, int scrambled) {
 
 // The counting pass and the rewind. *rewound is false when the rewind
 // failed; nothing more is traced then.
-TableSize NumOfLines(TableLines* lines, DebugLog* log, int scrambled, bool* rewound) {
+TableSize NumOfLines(TableLines* lines, DebugLog* log, LineCoding coding, bool* rewound) {
   Trace(log, " Inside NumOfLines.\n");
   std::FILE* source = lines->block.source;
   lines->isWhole = ReadWholeFile(source, &lines->whole);
   TableSize size =
-      lines->isWhole ? CountRows(&lines->whole, scrambled) : CountRows(&lines->block, scrambled);
+      lines->isWhole ? CountRows(&lines->whole, coding) : CountRows(&lines->block, coding);
   if (std::ferror(source) && !lines->readError.failed()) lines->readError = LastStreamError();
   *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
@@ -163,10 +163,10 @@ inline bool AppendRow(TableFill* fill, std::string_view text) {
 // early (after a failed rewind, or a file changed between the passes): the
 // count published is then the number of rows actually filled.
 template <bool textInPlace, class Lines>
-void FillRows(Lines* lines, int scrambled, std::int64_t rows, RowTable* table) {
+void FillRows(Lines* lines, LineCoding coding, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
   while (static_cast<std::int64_t>(table->rows.size()) < rows) {
-    std::optional<std::string_view> text = NextDataLine(lines, scrambled);
+    std::optional<std::string_view> text = NextDataLine(lines, coding);
     if (!text || !AppendRow<textInPlace>(&fill, *text)) break;
   }
   table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
@@ -230,25 +230,25 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
-TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled) {
+TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding) {
   Trace(log, " Inside CreateTable.\n");
   TableLines lines;
   lines.block = StartReading(source.get());
   bool rewound = true;
-  TableSize size = NumOfLines(&lines, log, scrambled, &rewound);
+  TableSize size = NumOfLines(&lines, log, coding, &rewound);
   // After a failed rewind the caller turns tracing off: nothing of this read
   // may reach the log before it does.
   if (!rewound) log = nullptr;
   RowTable filled = AllocTable(log, size, lines.isWhole);
   if (lines.isWhole) {
-    FillRows<true>(&lines.whole, scrambled, size.rows, &filled);
+    FillRows<true>(&lines.whole, coding, size.rows, &filled);
     filled.text = std::move(lines.whole.bytes);
   } else {
-    FillRows<false>(&lines.block, scrambled, size.rows, &filled);
+    FillRows<false>(&lines.block, coding, size.rows, &filled);
   }
   if (std::ferror(source.get()) && !lines.readError.failed()) lines.readError = LastStreamError();
   std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
-  (scrambled == 1 ? configRowCount : toDoRowCount) = count;
+  (coding == LineCoding::kScrambled ? configRowCount : toDoRowCount) = count;
   source.reset();
   *table = std::move(filled);
   Trace(log, " Outside CreateTable.\n");

@@ -15,6 +15,7 @@
 #include "base/large_memory.h"
 #include "base/stream_text.h"
 #include "tables/field_split.h"
+#include "tables/line_rule.h"
 
 // Walks the fields of a row, giving each as a view.
 struct FieldIterator {
@@ -120,10 +121,10 @@ struct TableRead {
 // Reads source (positioned at its start) into *table in two passes, a count
 // of the data lines (NumOfLines, which rewinds the source; a failed rewind is
 // reported on standard output) and the filling, unscrambling every line first
-// when scrambled is 1, closes source, and publishes the row count into
-// configRowCount (scrambled 1) or toDoRowCount (scrambled 0). A file of more
+// when coding is kScrambled, closes source, and publishes the row count into
+// configRowCount (kScrambled) or toDoRowCount (kPlain). A file of more
 // than kMaxTableRows data lines fails as a table that cannot be allocated does.
-TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, int scrambled);
+TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding);
 
 // Releases every row of *table; count is what CreateTable returned for it.
 void FreeTableMemory(DebugLog* log, RowTable* table, std::int64_t count);

@@ -21,15 +21,15 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows ReadRows(const std::string& bytes, int scrambled = 0) {
+Rows ReadRows(const std::string& bytes, LineCoding coding = LineCoding::kPlain) {
   TempDir dir("zelkrun-rows-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
   RowTable table;
   int count = static_cast<int>(
-      CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, scrambled).count);
+      CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, coding).count);
   EXPECT_EQ(count, static_cast<int>(table.size()));
-  EXPECT_EQ(count, scrambled ? configRowCount : toDoRowCount);
+  EXPECT_EQ(count, coding == LineCoding::kScrambled ? configRowCount : toDoRowCount);
   Rows rows;
   std::vector<std::int32_t> keywordRows;
   for (const TableRow& row : table) {
@@ -113,12 +113,12 @@ TEST(RowTable, ScrambledLinesAreDecodedBeforeTheLineRule) {
     ScrambleLine(&line);
     bytes += line + "\r\n";
   }
-  EXPECT_EQ(ReadRows(bytes, 1),
+  EXPECT_EQ(ReadRows(bytes, LineCoding::kScrambled),
             (Rows{{"Definition", "video", "size"}, {"video", "default", "v.exe", "-s"}}));
 }
 
 // The rows of bytes as a reader of one character at a time gives them.
-Rows RowsCharByChar(const std::string& bytes, int scrambled) {
+Rows RowsCharByChar(const std::string& bytes, LineCoding coding) {
   TempDir dir("zelkrun-rows-");
   std::filesystem::path path = dir.path / "rows.txt";
   std::ofstream(path, std::ios::binary) << bytes;
@@ -128,7 +128,7 @@ Rows RowsCharByChar(const std::string& bytes, int scrambled) {
   while (ReadTextLine(file.get(), LINE_MAX_CHARS, line)) {
     if (line.back() == '\n') line.pop_back();
     line.resize(std::min(line.size(), line.find('\0')));
-    std::optional<std::string_view> text = DataLineText(line, scrambled);
+    std::optional<std::string_view> text = DataLineText(line, coding);
     if (!text) continue;
     rows.emplace_back();
     std::size_t pos = 0;
@@ -158,10 +158,10 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
     // A Ctrl-Z somewhere in the second half of the later rounds' files.
     if (round == 4 || round == 5 || round == 7)
       bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
-    int scrambled = round % 2;
-    Rows expected = RowsCharByChar(bytes, scrambled);
+    LineCoding coding = round % 2 == 1 ? LineCoding::kScrambled : LineCoding::kPlain;
+    Rows expected = RowsCharByChar(bytes, coding);
     EXPECT_GT(expected.size(), round >= 6 ? 100u : 1000u);
-    EXPECT_EQ(ReadRows(bytes, scrambled), expected);
+    EXPECT_EQ(ReadRows(bytes, coding), expected);
   }
 }
 
@@ -200,13 +200,13 @@ TEST(RowTable, AReadThatFailsIsToldAndNotTakenForTheEnd) {
   GTEST_SKIP() << "needs a file whose reading fails (/proc/self/mem)";
 #else
   RowTable table;
-  TableRead read = CreateTable(nullptr, OpenFile("/proc/self/mem", "r").value, &table, 0);
+  TableRead read = CreateTable(nullptr, OpenFile("/proc/self/mem", "r").value, &table, LineCoding::kPlain);
   EXPECT_EQ(read.readError.code, EIO);
   EXPECT_FALSE(read.rewindFailed);
 
   TempDir dir("zelkrun-rows-");
   WriteBytes(dir.path / "rows.txt", "a,b\n");
-  read = CreateTable(nullptr, OpenFile((dir.path / "rows.txt").string(), "r").value, &table, 0);
+  read = CreateTable(nullptr, OpenFile((dir.path / "rows.txt").string(), "r").value, &table, LineCoding::kPlain);
   EXPECT_FALSE(read.readError.failed());
   EXPECT_EQ(read.count, 1);
 #endif
