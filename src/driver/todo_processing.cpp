@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/stream_text.h"
 #include "driver/dry_run_report.h"
+#include "driver/plain_config_notice.h"
 #include "driver/run_files.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
@@ -49,6 +50,7 @@ bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTabl
                  "reading the configuration file", *scan->configFilePath)) {
     return false;
   }
+  TellPlainTextConfig(scan->configTable, *scan->configFilePath, &scan->plainTextTold);
   if (log->logLevel() > 1) {
     DumpTable(log, scan->configTable,
               " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");

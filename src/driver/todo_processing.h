@@ -20,6 +20,7 @@ struct ScanResult {
   // A configuration file could not be read whole: nothing is acted on, and
   // the run fails.
   bool unreadable = false;
+  bool plainTextTold = false;  // standard error said the configuration is plain text
 };
 
 // Opens the to-do file argv[1]; ends the run when it cannot be opened.

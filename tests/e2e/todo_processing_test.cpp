@@ -61,6 +61,33 @@ TEST_F(ToDoProcessing, ToDoFileThatAsksForNothingIsARequestNotDone) {
   EXPECT_EQ(version.err, "");
 }
 
+// A configuration written by hand in plain text reads as noise: the run says
+// why its requests fail, once however often it reads the file.
+TEST_F(ToDoProcessing, PlainTextConfigurationIsToldOnceNamingTheFile) {
+  const std::string config = InstallPrefix() + "zelkconf.txt";
+  WriteBytes(config, "Definition,video,variant,program\r\nvideo,default,client\r\n");
+  const std::string todo = WriteToDo("start\nvideo\nstart\nvideo\nvideo,default\n");
+  const std::string plain = "zelkrun: reading the configuration file: '" + config +
+                            "': plain text, not a scrambled configuration (a configure block "
+                            "stores it scrambled)\n";
+  const std::string notStarted = "zelkrun: starting 'video' (variant 'default'): '" + config +
+                                 "': No Definition row of the kind 'video'\n";
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.err, ConsoleText(plain + notStarted));
+  ProcessResult dry = Run({"-n", todo});
+  EXPECT_EQ(dry.exitStatus, 3);
+  EXPECT_TRUE(dry.err.starts_with(ConsoleText(plain))) << dry.err;
+  EXPECT_EQ(dry.err.find(ConsoleText(plain), 1), std::string::npos) << dry.err;
+
+  // Scrambled, the same rows are read as they should be: no notice.
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  InstallClient("client");
+  result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+}
+
 TEST_F(ToDoProcessing, ConfigurationThatCannotBeOpenedEndsTheRunAtTheStartRow) {
   ProcessResult result = Run({WriteToDo("version\nstart\nvideo\nvideo,default\n")});
   EXPECT_EQ(result.exitStatus, 1);
