@@ -27,6 +27,8 @@ std::string ErrorText(const FileError& error) {
       return "Is a directory";
     case FileRefusal::kNotRegular:
       return "Not a regular file";
+    case FileRefusal::kNotUtf16:
+      return "Not valid UTF-16, which its byte-order mark says it is";
     case FileRefusal::kNotUtf8:
       return "Not valid UTF-8";
     case FileRefusal::kInUseAsToDoFile:

@@ -13,6 +13,7 @@ enum class FileRefusal {
   kFolder,        // a folder, or a path that names no file, where a file is wanted
   kNotRegular,    // a device, a FIFO or a socket where a regular file is wanted
   kNotUtf8,       // a name that is not valid UTF-8 and so names no file on Windows
+  kNotUtf16,      // text that a UTF-16 byte-order mark begins and that is no UTF-16
   kDanglingLink,  // a symbolic link that leads to nothing
   // A file the run already uses in another role, which it is not to be
   // written over in this one (RefusalFor in base/file_roles.h).

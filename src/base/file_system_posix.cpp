@@ -220,6 +220,12 @@ FileError RemoveOpenFile(const std::string& path, std::FILE* file) {
   return RemoveFile(path);
 }
 
+FileResult<FileHandle> OpenScratchFile() {
+  FileHandle file(std::tmpfile());
+  if (!file) return {nullptr, LastError()};
+  return {std::move(file), {}};
+}
+
 FileResult<FileHandle> OpenForReading(const std::string& path) {
   FileResult<FileHandle> opened = OpenFile(path, "r");
   if (!opened.value) return opened;

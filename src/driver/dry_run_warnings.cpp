@@ -9,6 +9,7 @@
 #include "base/console_text.h"
 #include "base/file_system.h"
 #include "base/raw_lines.h"
+#include "base/text_encoding.h"
 #include "launch/parameters.h"
 #include "launch/row_selection.h"
 #include "maintenance/configure_block.h"
@@ -125,7 +126,7 @@ std::vector<RowWarning> ToDoWarnings(const NumberedRows& toDo, BlockLines block,
 }
 
 void WarnOfToDoRows(const char* toDoPath, const RowTable& configTable) {
-  FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
+  FileResult<FileHandle> toDoFile = OpenAsUtf8Text(toDoPath);
   if (!toDoFile.value) return;
   std::vector<std::string> lines;
   if (ReadRawLines(toDoFile.value.get(), &lines).failed()) return;

@@ -7,6 +7,7 @@
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
+#include "base/text_encoding.h"
 #include "driver/dry_run_report.h"
 #include "driver/plain_config_notice.h"
 #include "driver/run_files.h"
@@ -123,9 +124,11 @@ void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toD
 FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
   Trace(log, " Inside Open2DoFile.\n");
   if (argv[1] == nullptr) FatalExit(" Cannot open file in Open2DoFile.");
-  FileResult<FileHandle> file = OpenForReading(argv[1]);
+  FileResult<FileHandle> file = OpenAsUtf8Text(argv[1]);
   if (!file.value) {
-    ReportFileFailure("opening the to-do file", argv[1], file.error);
+    const bool opened = file.error.refusal == FileRefusal::kNotUtf16;
+    ReportFileFailure(opened ? "reading the to-do file" : "opening the to-do file", argv[1],
+                      file.error);
     FatalExit(" Cannot open file in Open2DoFile.");
   }
   Trace(log, " Outside Open2DoFile.\n");

@@ -81,7 +81,7 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
     bool asksNothing = false;  // no row begins with a keyword: status 3
   };
   std::vector<Case> cases = {
-      {"a UTF-8 BOM makes the first keyword another word", "\xEF\xBB\xBF" + kBlock, false, true},
+      {"a UTF-8 BOM is no part of the first keyword", "\xEF\xBB\xBF" + kBlock, true},
       {"a UTF-8 BOM before a later block", "\xEF\xBB\xBFversion\n" + kBlock, true},
       {"lone CRs end no line", "configure\rDefinition,new\rENDconfigure\r", false, true},
       {"an empty file", "", false, true},
