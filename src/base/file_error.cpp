@@ -29,6 +29,8 @@ std::string ErrorText(const FileError& error) {
       return "Not a regular file";
     case FileRefusal::kNotUtf16:
       return "Not valid UTF-16, which its byte-order mark says it is";
+    case FileRefusal::kWriteOnly:
+      return "Cannot be read back: it may be written but not read";
     case FileRefusal::kNotUtf8:
       return "Not valid UTF-8";
     case FileRefusal::kInUseAsToDoFile:

@@ -14,6 +14,7 @@ enum class FileRefusal {
   kNotRegular,    // a device, a FIFO or a socket where a regular file is wanted
   kNotUtf8,       // a name that is not valid UTF-8 and so names no file on Windows
   kNotUtf16,      // text that a UTF-16 byte-order mark begins and that is no UTF-16
+  kWriteOnly,     // a file open for writing alone, which may not be read back
   kDanglingLink,  // a symbolic link that leads to nothing
   // A file the run already uses in another role, which it is not to be
   // written over in this one (RefusalFor in base/file_roles.h).

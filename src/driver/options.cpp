@@ -245,7 +245,7 @@ std::string HelpText() {
          "     started, a decoded copy not written, a log switch not made, the\n"
          "     debug log not opened (the run went on untraced); or TODO-FILE asks\n"
          "     for nothing (no row begins with a keyword)\n"
-         "  -1 (255) the debug log could not be written completely\n"
+         "  255 (-1) the debug log could not be written completely\n"
          "Standard error says why, one line for each request not done.\n"
          "\n"
          "The formats of the to-do and configuration files: docs/formats.md and\n"

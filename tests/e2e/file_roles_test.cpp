@@ -4,6 +4,11 @@
 // that would take one of them is refused as one that cannot be opened is.
 #include "e2e_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 namespace {
 
 const std::vector<std::string> kOldConfig{"Definition,old"};
@@ -251,15 +256,23 @@ TEST_F(FileRoles, TheDefaultLogKeptByAFailedSwitchIsNoConfiguration) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device there that accepts an open and fails every write";
 #else
-  WriteToDo("logfile,/dev/full\nconfigfile," + DebugPath() + "\n" + kBlock);
+  // A full device of the test's own: a node only a privileged process can make.
+  const std::string full = (work / "full").string();
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "making a device node needs privileges";
+  }
+  WriteToDo("logfile," + full + "\nconfigfile," + DebugPath() + "\n" + kBlock);
   ProcessResult result = Run({(work / "todo.txt").string()});
-  EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
+  // The switch not made, and the rebuild not where the row asks.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
   EXPECT_NE(
       result.err.find(Refusal("replacing the configuration file", DebugPath(), "the debug log")),
       std::string::npos)
       << result.err;
-  EXPECT_EQ(ReadBytes(DebugPath()), LogHead(DebugPath()) + LinesToLogSwitch());
+  const std::string log = ReadBytes(DebugPath());
+  EXPECT_TRUE(log.starts_with(LogHead(DebugPath()) + LinesToLogSwitch())) << log;
+  EXPECT_TRUE(log.ends_with(EndLines())) << log;
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));
 #endif
 }

@@ -7,6 +7,11 @@
 
 #include "e2e_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 namespace {
 
 const std::string kSep(1, static_cast<char>(fs::path::preferred_separator));
@@ -74,16 +79,27 @@ TEST_F(LogSwitch, SwitchCopiesTheWholeLogAndDeletesTheDefaultLog) {
   }
 }
 
-TEST_F(LogSwitch, CopyThatFailsKeepsTheDefaultLog) {
+// A switch whose copy cannot be written is a switch not made: the default
+// log, which holds the whole trace, stays the log and the run traces on into
+// it, and standard error names the new log and why.
+TEST_F(LogSwitch, CopyThatCannotBeWrittenIsASwitchNotMadeAndTheTraceGoesOnHere) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device there that accepts an open and fails every write";
-#endif
-  std::string todo = WriteToDo("logfile,/dev/full\n");
+#else
+  // A full device of the test's own: a node only a privileged process can make.
+  const std::string full = (work / "full").string();
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "making a device node needs privileges";
+  }
+  std::string todo = WriteToDo("logfile," + full + "\nversion\n");
   ProcessResult result = Run({todo});
-  // The new log's failed writes make the end of the run fail.
-  EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n"));
-  EXPECT_EQ(ReadBytes(DebugPath()), LogHead(DebugPath()) + LinesToLogSwitch());
+  const std::string reason = std::strerror(ENOSPC);
+  EXPECT_EQ(result.err, "zelkrun: copying the debug log: '" + full + "': " + reason + "\n");
+  EXPECT_EQ(ReadBytes(DebugPath()),
+            LogHead(DebugPath()) + FailedSwitchLines(full, reason) + VersionLines() + EndLines());
+#endif
 }
 
 TEST_F(LogSwitch, UnrelatedLogInTheWorkingFolderIsLeftAlone) {
