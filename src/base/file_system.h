@@ -102,6 +102,17 @@ bool SameFile(const std::string& a, const std::string& b);
 // file: the same last name, byte for byte, in the same existing folder.
 bool SameFileToCome(const std::string& a, const std::string& b);
 
+// Whether path, where nothing stands yet, leads to the file toCome once that
+// file is made: the same file to come (SameFileToCome), or a symbolic link
+// to one.
+bool LeadsToFileToCome(const std::string& path, const std::string& toCome);
+
+// The folder part of path, its last separator kept; empty for a bare name,
+// which lives in the current folder. On POSIX only the slash separates, so
+// that my\log.txt is a name like any other; on Windows the backslash, the
+// slash and a drive's colon do.
+std::string FolderOf(const std::string& path);
+
 // A path that names this process's own executable file for SameFile; empty
 // when the system cannot say.
 std::string OwnExecutablePath();

@@ -80,6 +80,47 @@ TEST_F(FilesTest, LinkToNothingIsRefusedOnEveryPlatform) {
   EXPECT_EQ(KindOfFile(Path(u8"gone.txt")).value, FileKind::kNothing);
 }
 
+// Only the platform's separators end a folder part: on POSIX a backslash is
+// a byte of a name like any other.
+TEST(FolderOf, SplitsAtThePlatformsSeparatorsOnly) {
+  const bool posix = fs::path::preferred_separator == '/';
+  struct Case {
+    std::string path;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"log.txt", ""},
+      {"logs/log.txt", "logs/"},
+      {"/var/log/", "/var/log/"},
+      {"my\\log.txt", posix ? "" : "my\\"},
+      {"a/b\\c.txt", posix ? "a/" : "a/b\\"},
+      {"C:log.txt", posix ? "" : "C:"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+}
+
+// A name leads to a file to come by its own name in the same folder, or as a
+// link to such a name; a file that is there already is no file to come.
+TEST_F(FilesTest, LeadsToFileToComeByNameOrThroughALink) {
+  const std::string toCome = Path(u8"zelklog.txt");
+  EXPECT_TRUE(LeadsToFileToCome(toCome, toCome));
+  EXPECT_FALSE(LeadsToFileToCome(Path(u8"other.txt"), toCome));
+  std::error_code error;
+  fs::create_symlink(PathFromUtf8(toCome), PathFromUtf8(Path(u8"link.txt")), error);
+  if (!error) {
+    fs::create_symlink("zelklog.txt", PathFromUtf8(Path(u8"relative.txt")), error);
+  }
+  if (error) {
+    // Wine and an unprivileged Windows account make no symbolic links.
+    GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+  }
+  EXPECT_TRUE(LeadsToFileToCome(Path(u8"link.txt"), toCome));
+  EXPECT_TRUE(LeadsToFileToCome(Path(u8"relative.txt"), toCome));
+  Write(toCome, "made");
+  EXPECT_FALSE(LeadsToFileToCome(Path(u8"link.txt"), toCome));
+}
+
 TEST_F(FilesTest, FolderIsNoFile) {
   const std::string folder = Path(u8"Жfolder€");
   fs::create_directory(PathFromUtf8(folder));

@@ -1,30 +1,39 @@
-// Interruptions on POSIX: the handler of SIGHUP, SIGINT, SIGQUIT and SIGTERM
-// removes one name prepared beforehand, then ends the process by the signal's
-// default action. SIGPIPE and SIGXFSZ that the run's own write brings on (a
-// closed pipe, a file-size limit) are let go, so that the write fails with
-// EPIPE or EFBIG and its caller takes the failure path, which removes the
-// file; sent by another process, they end the run as the others do.
-// Everything the handler calls is async-signal-safe.
+// The temporary files on POSIX: a list changed only while the signals are
+// blocked, read by one handler of SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE
+// and SIGXFSZ and by one exit handler, both set up once. The handler removes
+// the process's own files, then ends the process by the signal's default
+// action. SIGPIPE and SIGXFSZ that the run's own write brings on (a closed
+// pipe, a file-size limit) while a file is listed are let go, so that the
+// write fails with EPIPE or EFBIG and its caller takes the failure path,
+// which removes the file; sent by another process, or with no file listed,
+// they end the run as the others do. Everything the handler calls is
+// async-signal-safe, and it allocates nothing: the names are made when the
+// files are listed.
 #include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/interruption.h"
 
 namespace {
 
 constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ};
-constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
-// The name to remove. Changed only while the signals are blocked, so the
-// handler never sees it half written; removalArmed says whether it counts.
-std::string removalName;
-volatile std::sig_atomic_t removalArmed = 0;
+struct TempFile {
+  std::string path;
+  pid_t owner;
+};
 
-// What each signal did before RemoveOnInterruption, given back afterwards.
-struct sigaction previousActions[kSignalCount];
+// Changed only while the signals are blocked, so the handler never sees it
+// half changed. Once the exit handler has emptied it, listEnded keeps a
+// signal that comes during the rest of the exit from the destroyed list.
+std::vector<TempFile> tempFiles;
+volatile std::sig_atomic_t listEnded = 0;
+bool handlersSet = false;
 
 int holdDepth = 0;
 sigset_t maskBeforeHold;
@@ -36,8 +45,24 @@ sigset_t InterruptionSignals() {
   return signals;
 }
 
-void RemoveAndEnd(int signal) {
-  if (removalArmed) unlink(removalName.c_str());
+// Whether the list holds a file of this process; a child forked from the
+// run finds its parent's entries there, which are not its own.
+bool HoldsOwnFile() {
+  if (listEnded) return false;
+  const pid_t self = getpid();
+  for (const TempFile& file : tempFiles)
+    if (file.owner == self) return true;
+  return false;
+}
+
+void RemoveOwnFiles() {
+  if (listEnded) return;
+  const pid_t self = getpid();
+  for (const TempFile& file : tempFiles)
+    if (file.owner == self) unlink(file.path.c_str());
+}
+
+void EndByDefault(int signal) {
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -59,8 +84,32 @@ bool BroughtOnByOwnWrite(int signal, const siginfo_t* info) {
 }
 
 void OnSignal(int signal, siginfo_t* info, void*) {
-  if (BroughtOnByOwnWrite(signal, info)) return;
-  RemoveAndEnd(signal);
+  if (BroughtOnByOwnWrite(signal, info) && HoldsOwnFile()) return;
+  RemoveOwnFiles();
+  EndByDefault(signal);
+}
+
+void RemoveAtExit() {
+  HeldInterruptions held;
+  RemoveOwnFiles();
+  listEnded = 1;
+}
+
+void SetHandlers() {
+  struct sigaction handler {};
+  handler.sa_sigaction = OnSignal;
+  handler.sa_flags = SA_SIGINFO;
+  // Each signal blocks the others while the handler runs: one removal, one end.
+  handler.sa_mask = InterruptionSignals();
+  for (int signal : kSignals) {
+    struct sigaction previous {};
+    sigaction(signal, nullptr, &previous);
+    // A signal the process was started to ignore (nohup, a background job)
+    // stays ignored: it would not have ended the run.
+    if (previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &handler, nullptr);
+  }
+  std::atexit(RemoveAtExit);
 }
 
 }  // namespace
@@ -76,30 +125,18 @@ void ReleaseInterruptions() {
   sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
 }
 
-void RemoveOnInterruption(const std::string& path) {
+void RegisterTempFile(const std::string& path) {
   HeldInterruptions held;
-  bool handlersSet = removalArmed != 0;
-  removalName = path;
-  removalArmed = 1;
-  if (handlersSet) return;
-  struct sigaction handler {};
-  handler.sa_sigaction = OnSignal;
-  handler.sa_flags = SA_SIGINFO;
-  // Each signal blocks the others while the handler runs: one removal, one end.
-  handler.sa_mask = InterruptionSignals();
-  for (int i = 0; i < kSignalCount; ++i) {
-    sigaction(kSignals[i], nullptr, &previousActions[i]);
-    // A signal the process was started to ignore (nohup, a background job)
-    // stays ignored: it would not have ended the run.
-    if (previousActions[i].sa_handler == SIG_IGN) continue;
-    sigaction(kSignals[i], &handler, nullptr);
+  if (!handlersSet) {
+    SetHandlers();
+    handlersSet = true;
   }
+  tempFiles.push_back({path, getpid()});
 }
 
-void KeepOnInterruption(const std::string& path) {
+void UnregisterTempFile(const std::string& path) {
   HeldInterruptions held;
-  if (!removalArmed || removalName != path) return;
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &previousActions[i], nullptr);
-  removalArmed = 0;
-  removalName.clear();
+  const pid_t self = getpid();
+  std::erase_if(tempFiles,
+                [&](const TempFile& file) { return file.owner == self && file.path == path; });
 }

@@ -54,7 +54,7 @@ TEST(InterruptionDeathTest, EachSignalRemovesTheGivenNameOnlyAndEndsTheProcessBy
           FileHandle file = CreateExclusive(names.guarded.string()).value;
           std::fputs("part of a file", file.get());
           std::fflush(file.get());
-          RemoveOnInterruption(names.guarded.string());
+          RegisterTempFile(names.guarded.string());
           std::raise(signal);
         },
         ::testing::KilledBySignal(signal), "");
@@ -76,7 +76,7 @@ TEST(InterruptionDeathTest, AWriteThatBringsOnSigpipeOrSigxfszFailsAndTheRunGoes
         FileHandle file = CreateExclusive(names.guarded.string()).value;
         {
           HeldInterruptions held;
-          RemoveOnInterruption(names.guarded.string());
+          RegisterTempFile(names.guarded.string());
         }
         int closedPipe[2];
         if (pipe(closedPipe) != 0) std::_Exit(10);
@@ -102,7 +102,7 @@ TEST(InterruptionDeathTest, ASignalHeldBackTakesEffectAtTheRelease) {
       {
         HoldInterruptions();
         FileHandle file = CreateExclusive(names.guarded.string()).value;
-        RemoveOnInterruption(names.guarded.string());
+        RegisterTempFile(names.guarded.string());
         std::raise(SIGTERM);
         // Still here: the signal waits for the release.
         std::ofstream(names.guarded.string() + ".held") << "held";
@@ -114,20 +114,72 @@ TEST(InterruptionDeathTest, ASignalHeldBackTakesEffectAtTheRelease) {
   EXPECT_FALSE(fs::exists(names.guarded));
 }
 
-TEST(InterruptionDeathTest, AfterKeepTheSignalEndsTheProcessAndRemovesNothing) {
+TEST(InterruptionDeathTest, AfterUnregisterTheSignalEndsTheProcessAndRemovesNothing) {
   TempDir folder("zelkrun-interruption-");
   const Names names = MakeFiles(folder.path);
   EXPECT_EXIT(
       {
         FileHandle file = CreateExclusive(names.guarded.string()).value;
-        RemoveOnInterruption(names.guarded.string());
-        // Another name is not the one armed: nothing changes.
-        KeepOnInterruption(names.beside.string());
-        KeepOnInterruption(names.guarded.string());
+        RegisterTempFile(names.guarded.string());
+        // Another name is not on the list: nothing changes.
+        UnregisterTempFile(names.beside.string());
+        UnregisterTempFile(names.guarded.string());
         std::raise(SIGINT);
       },
       ::testing::KilledBySignal(SIGINT), "");
   EXPECT_TRUE(fs::exists(names.guarded));
+}
+
+// Every file on the list goes, and the exit removes them as a signal does:
+// the fatal exit in the middle of a replacement leaves no temporary file.
+TEST(InterruptionDeathTest, TheExitAndEachSignalRemoveEveryListedFile) {
+  for (bool bySignal : {false, true}) {
+    SCOPED_TRACE(bySignal ? "signal" : "exit");
+    TempDir folder("zelkrun-interruption-");
+    const Names names = MakeFiles(folder.path);
+    const fs::path second = folder.path / "zelk-fedcba9876543210.tmp";
+    auto listBoth = [&] {
+      for (const fs::path& path : {names.guarded, second}) {
+        HeldInterruptions held;
+        RegisterTempFile(path.string());
+        std::ofstream(path) << "part of a file";
+      }
+    };
+    if (bySignal) {
+      EXPECT_EXIT((listBoth(), std::raise(SIGTERM)), ::testing::KilledBySignal(SIGTERM), "");
+    } else {
+      EXPECT_EXIT((listBoth(), std::exit(1)), ::testing::ExitedWithCode(1), "");
+    }
+    EXPECT_FALSE(fs::exists(names.guarded));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(fs::exists(names.beside));
+  }
+}
+
+// A child forked from the process finds its parent's list and ends without
+// touching it, by a signal or by its exit; its own files it removes.
+TEST(InterruptionDeathTest, AForkedChildNeverRemovesItsParentsFile) {
+  TempDir folder("zelkrun-interruption-");
+  const Names names = MakeFiles(folder.path);
+  const fs::path childs = folder.path / "zelk-fedcba9876543210.tmp";
+  {
+    HeldInterruptions held;
+    RegisterTempFile(names.guarded.string());
+    std::ofstream(names.guarded) << "the parent's";
+  }
+  auto listChilds = [&] {
+    HeldInterruptions held;
+    RegisterTempFile(childs.string());
+    std::ofstream(childs) << "the child's";
+  };
+  EXPECT_EXIT(std::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT((listChilds(), std::raise(SIGINT)), ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_TRUE(fs::exists(names.guarded));
+  EXPECT_FALSE(fs::exists(childs));
+  HeldInterruptions held;
+  fs::remove(names.guarded);
+  UnregisterTempFile(names.guarded.string());
 }
 
 // A run started with a signal ignored (nohup, a background job) is not ended
@@ -139,9 +191,9 @@ TEST(InterruptionDeathTest, AnIgnoredSignalStaysIgnored) {
       {
         std::signal(SIGHUP, SIG_IGN);
         FileHandle file = CreateExclusive(names.guarded.string()).value;
-        RemoveOnInterruption(names.guarded.string());
+        RegisterTempFile(names.guarded.string());
         std::raise(SIGHUP);
-        KeepOnInterruption(names.guarded.string());
+        UnregisterTempFile(names.guarded.string());
         std::raise(SIGHUP);
         std::_Exit(3);
       },
@@ -191,7 +243,7 @@ TEST(Interruption, AConsoleInterruptionRemovesTheGivenNameOnly) {
   ASSERT_NE(file, nullptr);
   {
     HeldInterruptions held;
-    RemoveOnInterruption(names.guarded.string());
+    RegisterTempFile(names.guarded.string());
   }
   if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) && !TypeCtrlC()) {
     if (consoleRequired) FAIL() << "no console event here";
@@ -204,7 +256,7 @@ TEST(Interruption, AConsoleInterruptionRemovesTheGivenNameOnly) {
   }
   EXPECT_FALSE(fs::exists(names.guarded));
   EXPECT_TRUE(fs::exists(names.beside));
-  KeepOnInterruption(names.guarded.string());
+  UnregisterTempFile(names.guarded.string());
   SetConsoleCtrlHandler(SwallowEvent, FALSE);
 }
 #endif

@@ -1,12 +1,48 @@
 #include "base/log_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "base/file_system.h"
+#include "base/system_paths.h"
+
+FileResult<FileKind> LookAtLogTarget(const std::string& path) {
+  if (path.empty()) return {FileKind::kNothing, SystemError(ENOENT)};
+  FileResult<FileKind> looked = KindOfFile(path);
+  // A link to nothing is refused, as opening it would create a file
+  // wherever the link leads.
+  if (looked.error.refusal == FileRefusal::kDanglingLink) return looked;
+  if (looked.value != FileKind::kOther) return {looked.value, {}};
+  if (IsDirectory(path)) return {FileKind::kOther, Refused(FileRefusal::kFolder)};
+  std::error_code error;
+  std::filesystem::file_type type = std::filesystem::status(PathFromUtf8(path), error).type();
+  if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket) {
+    return {FileKind::kOther, Refused(FileRefusal::kNotRegular)};
+  }
+  // A device, or what could not be looked at: the open tells.
+  return {FileKind::kOther, {}};
+}
+
+FileError WouldOpenLogForRun(const std::string& path) {
+  FileResult<FileKind> looked = LookAtLogTarget(path);
+  if (looked.error.failed()) return looked.error;
+  if (looked.value == FileKind::kNothing) return FolderTakesNewFile(FolderOf(path));
+  return CanOpenForWriting(path);
+}
+
+std::optional<std::string> LogToCome(const std::string& path) {
+  if (KindOfFile(path).value != FileKind::kNothing || WouldOpenLogForRun(path).failed()) {
+    return std::nullopt;
+  }
+  return path;
+}
 
 FileResult<FileHandle> OpenLogForRun(const std::string& path, const FileRoles& roles,
                                      const std::vector<FileRole>& own) {
+  if (FileError refused = LookAtLogTarget(path).error; refused.failed()) return {nullptr, refused};
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + kRunLockWait;
   for (;;) {

@@ -3,21 +3,42 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/file_error.h"
 #include "base/file_roles.h"
+#include "base/file_system.h"
 #include "base/stream_text.h"
 
 // How long a run waits for another run that holds the log it is to write.
 inline constexpr std::chrono::seconds kRunLockWait{20};
 
+// The first step of OpenLogForRun, taken before anything is opened: what
+// stands at path, looked at once, and the refusal it gets there: a name of
+// no file (empty) as the system's open refuses it, a folder, a link to
+// nothing, a FIFO or a socket (which could make the open or the writes
+// wait). What cannot be looked at is left for the open to tell.
+FileResult<FileKind> LookAtLogTarget(const std::string& path);
+
+// Whether OpenLogForRun(path) would open the file, told without creating,
+// emptying or waiting on anything: its first step (LookAtLogTarget), then
+// whether the system would let the existing file be written or the new one
+// be made in its folder.
+FileError WouldOpenLogForRun(const std::string& path);
+
+// The default log at path that a run would make, for a dry run that makes
+// none: path when nothing stands there yet and the run's open would make it
+// (WouldOpenLogForRun); none otherwise.
+std::optional<std::string> LogToCome(const std::string& path);
+
 // Opens the log at path for this run alone and empties it where it stands:
-// the file is opened first, locked (LockForRun, waiting no longer than
-// kRunLockWait, refused as kHeldByAnotherRun past it), opened again when the
-// run that held it has removed its name meanwhile, and checked by identity
-// against roles other than own (CheckOpenRole). A refused file is left as it
+// LookAtLogTarget first, then the file is opened, locked (LockForRun,
+// waiting no longer than kRunLockWait, refused as kHeldByAnotherRun past
+// it), opened again when the run that held it has removed its name
+// meanwhile, and checked by identity against roles other than own
+// (CheckOpenRole). A refused file is left as it
 // was, and one the open made is removed again. The lock is held until the
 // log is closed.
 FileResult<FileHandle> OpenLogForRun(const std::string& path, const FileRoles& roles,

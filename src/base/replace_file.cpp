@@ -19,9 +19,6 @@ namespace {
 // A name of 64 random bits is taken only by chance; a few new draws get past that.
 constexpr int kTempNameAttempts = 8;
 
-// Where a path's folder part ends. Windows takes both slashes and a drive's colon.
-constexpr const char* kSeparators = fs::path::preferred_separator == '/' ? "/" : "/\\:";
-
 std::uint64_t RandomToken() {
   try {
     std::random_device source;
@@ -44,14 +41,9 @@ std::string FileBehind(const std::string& path) {
   return error ? path : Utf8FromPath(real);
 }
 
+// Whether path has a name after its folder part.
 bool NamesAFile(const std::string& path) {
-  return !path.empty() && std::string_view(kSeparators).find(path.back()) == std::string::npos;
-}
-
-// The folder part of path, its separator kept; empty for a bare name.
-std::string FolderOf(const std::string& path) {
-  std::size_t folderEnd = path.find_last_of(kSeparators);
-  return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
+  return FolderOf(path).size() < path.size();
 }
 
 // The refusal for a path that stands there but is no regular file: no system
@@ -60,30 +52,40 @@ FileError NotRegular(const std::string& path) {
   return Refused(IsDirectory(path) ? FileRefusal::kFolder : FileRefusal::kNotRegular);
 }
 
-// What stands at replaced, the file behind a target, in *kind; a failure when
-// a replacement of it is refused from the start.
-FileError CheckRefusals(const std::string& replaced, FileKind* kind) {
-  if (!NamesAFile(replaced)) return Refused(FileRefusal::kFolder);
-  FileResult<FileKind> looked = KindOfFile(replaced);
-  *kind = looked.value;
-  if (looked.error.failed()) return looked.error;
-  if (*kind == FileKind::kOther) return NotRegular(replaced);
+// The file a replacement of targetPath writes and what stands there.
+struct ReplacedFile {
+  std::string path;
+  FileKind kind = FileKind::kNothing;
+};
+
+// The first step of BeginReplace, and all of CanReplace but its look at the
+// folder: the file behind targetPath and what stands there, or the refusal
+// that a replacement of it gets from the start.
+FileResult<ReplacedFile> CheckReplacement(const std::string& targetPath) {
+  ReplacedFile replaced{FileBehind(targetPath), FileKind::kNothing};
+  if (!NamesAFile(replaced.path)) return {replaced, Refused(FileRefusal::kFolder)};
+  FileResult<FileKind> looked = KindOfFile(replaced.path);
+  replaced.kind = looked.value;
+  if (looked.error.failed()) return {replaced, looked.error};
+  if (looked.value == FileKind::kOther) return {replaced, NotRegular(replaced.path)};
+  if (looked.value == FileKind::kNothing) return {replaced, {}};
   // A read-only file is one the user keeps from being written: it is not
   // replaced either.
-  if (*kind == FileKind::kNothing) return {};
-  return CanOpenForWriting(replaced);
+  return {replaced, CanOpenForWriting(replaced.path)};
 }
 
 FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending) {
   FileError error;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string tempPath = TempPathFor(targetPath, RandomToken());
-    // Created and handed to the interruption handler as one step.
+    // Listed and created as one step, listed first so that a list that
+    // cannot grow leaves no file.
     HeldInterruptions held;
+    RegisterTempFile(tempPath);
     // Never readable by more than the target: no moment shows a private
     // file to others.
     FileResult<FileHandle> created = CreateExclusive(tempPath, targetPath);
-    if (created.value) RemoveOnInterruption(tempPath);
+    if (!created.value) UnregisterTempFile(tempPath);
     error = created.error;
     // Only a name that is taken is worth another draw; a folder that takes
     // no new file refuses every name alike.
@@ -104,7 +106,7 @@ void RemoveTemporary(const std::string& tempPath) {
   fs::permissions(PathFromUtf8(tempPath), fs::perms::owner_write, fs::perm_options::add, error);
   HeldInterruptions held;
   RemoveFile(tempPath);
-  KeepOnInterruption(tempPath);
+  UnregisterTempFile(tempPath);
 }
 
 // The temporary file handed to the device and closed: the first failure of the two.
@@ -114,12 +116,12 @@ FileError SyncAndClose(PendingFile* pending) {
   return synced.failed() ? synced : closed;
 }
 
-// Renames the temporary file over the target and takes it from the
-// interruption handler in one step: a name that is gone is never removed.
+// Renames the temporary file over the target and takes it off the list in
+// one step: a name that is gone is never removed.
 FileError MoveIntoPlace(const std::string& tempPath, const std::string& targetPath) {
   HeldInterruptions held;
   FileError error = RenameOver(tempPath, targetPath);
-  if (!error.failed()) KeepOnInterruption(tempPath);
+  if (!error.failed()) UnregisterTempFile(tempPath);
   return error;
 }
 
@@ -134,20 +136,20 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token) {
 }
 
 FileError BeginReplace(const std::string& targetPath, PendingFile* pending) {
-  std::string replaced = FileBehind(targetPath);
-  FileKind kind = FileKind::kNothing;
-  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
-  if (FileError error = BeginWithTemporary(replaced, pending); error.failed()) return error;
-  unsigned names = kind == FileKind::kRegular ? LinkCount(replaced) : 1;
+  FileResult<ReplacedFile> replaced = CheckReplacement(targetPath);
+  if (replaced.error.failed()) return replaced.error;
+  const std::string& path = replaced.value.path;
+  if (FileError error = BeginWithTemporary(path, pending); error.failed()) return error;
+  unsigned names = replaced.value.kind == FileKind::kRegular ? LinkCount(path) : 1;
   pending->otherNames = names > 1 ? names - 1 : 0;
   return {};
 }
 
 FileError CanReplace(const std::string& targetPath) {
-  std::string replaced = FileBehind(targetPath);
-  FileKind kind = FileKind::kNothing;
-  if (FileError refused = CheckRefusals(replaced, &kind); refused.failed()) return refused;
-  return FolderTakesNewFile(FolderOf(replaced));
+  FileResult<ReplacedFile> replaced = CheckReplacement(targetPath);
+  if (replaced.error.failed()) return replaced.error;
+  // What BeginWithTemporary would meet first: a folder that takes no new file.
+  return FolderTakesNewFile(FolderOf(replaced.value.path));
 }
 
 FileError WritePending(PendingFile* pending, const std::string& bytes) {

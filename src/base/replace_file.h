@@ -39,7 +39,8 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 // The temporary file is made with no permission the target lacks (on POSIX
 // the target's owner bits only, the rest given at CommitReplace), so that
 // others never read a private file through it. While the temporary file
-// stands, an interruption of the run removes it (base/interruption.h).
+// stands, the end of the process removes it: an interruption, the fatal exit
+// or any other exit (base/interruption.h).
 FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
 
 // Whether BeginReplace(targetPath) would begin, told without creating or

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/fatal.h"
 #include "base/file_system.h"
 #include "base/stream_text.h"
 #include "temp_dir.h"
@@ -522,6 +523,30 @@ TEST_F(ReplaceFile, OwnerAndGroupAreKeptWhereTheProcessMayGiveThemAway) {
   EXPECT_EQ(info.st_gid, group);
   EXPECT_EQ(Read(target), "new");
 #endif
+}
+
+// The fatal exit while a temporary file stands: the target keeps its bytes
+// and nothing else is left in its folder.
+TEST(ReplaceFileDeathTest, TheFatalExitDuringAReplacementLeavesNoTemporaryFile) {
+  DeathTestDir folder("ZELKRUN_REPLACE_TEST_DIR", "zelkrun-replace-exit-");
+  const fs::path target = folder.path / "zelkconf.txt";
+  // A child that runs this body again finds the parent's file in place.
+  if (folder.made) std::ofstream(target, std::ios::binary) << "old\r\n";
+  EXPECT_EXIT(
+      {
+        PendingFile pending;
+        if (BeginReplace(target.string(), &pending).failed()) std::_Exit(2);
+        if (WritePending(&pending, "part of the new").failed()) std::_Exit(3);
+        std::fflush(pending.file.get());
+        FatalExit(" Cannot go on.");
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"zelkconf.txt"});
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/log_file.h"
 #include "driver/check_config.h"
 #include "driver/dry_run.h"
 #include "driver/dry_run_warnings.h"
@@ -80,7 +81,11 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
       ReadTable(&log, std::move(toDoFile), &toDoTable, LineCoding::kPlain, "reading the to-do file", argv[1]);
   RunPaths paths = InstallFiles(argv[1], log.path());
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
-  const LogSwitchRequest logSwitch = CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath);
+  // A dry run makes no default log; what the run would do with it is told
+  // as if it stood there.
+  const std::optional<std::string> logToCome = forReal ? std::nullopt : LogToCome(debugFilePath);
+  const LogSwitchRequest logSwitch =
+      CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath, logToCome);
   RunTally tally;
   tally.logNotOpened = logNotOpened;
   if (forReal) {
@@ -93,7 +98,7 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   if (!forReal) tally.logNotMoved = !ReportLogSwitch(logSwitch);
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
-    scan = ScanToDoTable(&log, toDoTable, argv[1]);
+    scan = ScanToDoTable(&log, toDoTable, argv[1], logToCome);
     if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
     RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
   }

@@ -39,9 +39,25 @@ void ReportUnopenedConfig(const OpenedConfig& config, const RowTable& toDoTable,
   ReportFailure("reading the configuration file", config.path, reason);
 }
 
+// A dry run's configuration file that is the default log the run would have
+// made by then: the run reads its own trace, which holds no row of a
+// configuration, so the dry run takes a table of none.
+void TakeLogToComeAsConfig(DebugLog* log, ScanResult* scan, const std::string& path) {
+  Trace(log, "\n The config file '%s' is the debug file that the run would make: no rows.\n\n",
+        path.c_str());
+  scan->configFilePath = path;
+  scan->configTable = RowTable();
+  configRowCount = 0;
+}
+
 // False when the configuration could not be read whole.
 bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTable,
-                       const char* toDoPath) {
+                       const char* toDoPath, const std::optional<std::string>& logToCome) {
+  const std::string path = scan->configFilePath.value_or(DefaultConfigPath());
+  if (logToCome.has_value() && LeadsToFileToCome(path, *logToCome)) {
+    TakeLogToComeAsConfig(log, scan, path);
+    return true;
+  }
   OpenedConfig config = OpenConfigFile(log, &scan->configFilePath);
   if (config.fatal.ends()) {
     ReportUnopenedConfig(config, toDoTable, toDoPath);
@@ -178,7 +194,8 @@ bool AllDone(const RunTally& tally) {
          !tally.nothingAsked && !tally.logNotOpened;
 }
 
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath) {
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath,
+                         const std::optional<std::string>& logToCome) {
   ScanResult scan;
   // Only a row that begins with a keyword can be one of these.
   for (std::int32_t i : toDoTable.keywordRows) {
@@ -186,7 +203,7 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* t
     if (IsRowOfKind(row, kStartKeyword)) {
       scan.startIndex = static_cast<int>(i) + 1;
       // A later start row would open a pipe or FIFO again, and wait on it.
-      if (!ReadConfiguration(log, &scan, toDoTable, toDoPath)) {
+      if (!ReadConfiguration(log, &scan, toDoTable, toDoPath, logToCome)) {
         scan.unreadable = true;
         break;
       }

@@ -34,7 +34,10 @@ bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding cod
 
 // Takes every to-do row once; reads the configuration file at each start row.
 // toDoPath, the to-do file's, names it where the run ends at a configuration.
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath);
+// logToCome, for a dry run, is the default log the run would have made
+// (LogToCome): a configuration file that leads to it holds no rows.
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath,
+                         const std::optional<std::string>& logToCome);
 
 // How the actions are taken: for real, or only told, as the dry run tells them.
 enum class Acting { kForReal, kDryRun };

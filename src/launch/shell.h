@@ -10,14 +10,15 @@ struct ShellResult {
 };
 
 // Starts file with the command-line text parameters in directory (the current
-// directory when empty) and returns without waiting for it. A start that the
-// platform reports as failed comes back with started false and the
-// platform's own words for why.
+// directory when empty) and returns without waiting for it. Its first step
+// is the lookup that WhyShellOpenWouldFail answers with: a start it refuses
+// is not attempted. A start that the platform reports as failed comes back
+// with started false and the platform's own words for why.
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory);
 
 // Why ShellOpen(file, ..., directory) would fail, as far as can be told
-// without starting anything: the directory cannot be started in, or the file
+// without starting anything, by the start's own first step: the directory cannot be started in, or the file
 // is not found where the start looks for it (or, on POSIX, may not be
 // executed). Empty when the start would be attempted with a file found; a
 // file that is found can still fail to start, for one that is no program.

@@ -80,43 +80,10 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& args) {
   return argv;
 }
 
-// A program as a start takes it: a path, or a name to look for in PATH.
-struct Program {
-  std::string path;
-  bool inSearchPath = false;
-};
-
 // directory/name as the launcher reaches it, the launcher's own directory
 // standing for an empty one.
 std::string InDirectory(const std::string& directory, const std::string& name) {
   return directory.empty() ? name : directory + "/" + name;
-}
-
-// The program that a start of file in directory runs: a path as it is; a
-// bare name as "./" and the name when a file of that name stands in the
-// directory, decided before the start; else the name, to be looked for in
-// PATH. "./" reaches the child's directory because glibc changes to it before
-// it looks for the file.
-Program ResolveProgram(const std::string& file, const std::string& directory) {
-  if (file.find('/') != std::string::npos) return {file, false};
-  struct stat info {};
-  // An empty name names nothing in the working directory but the directory.
-  if (!file.empty() && stat(InDirectory(directory, file).c_str(), &info) == 0) {
-    return {"./" + file, false};
-  }
-  return {file, true};
-}
-
-// glibc's posix_spawn returns a failed exec as its result, so a start that
-// fails is known before the call returns.
-int Spawn(const Program& program, std::vector<char*>& argv, SpawnSetup& setup) {
-  pid_t child = 0;
-  if (program.inSearchPath) {
-    return posix_spawnp(&child, program.path.c_str(), &setup.actions, &setup.attributes,
-                        argv.data(), environ);
-  }
-  return posix_spawn(&child, program.path.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                     environ);
 }
 
 // 0 when path (relative to the child's working directory) could be executed,
@@ -129,25 +96,6 @@ int ExecutableError(const std::string& path, const std::string& directory) {
   return access(reached.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
-// As posix_spawnp looks: each entry of PATH (glibc's default when unset; an
-// empty entry is the working directory); a file found but not executable is
-// passed over and reported when nothing else is found.
-int SearchPathError(const std::string& name, const std::string& directory) {
-  if (name.empty()) return ENOENT;
-  const char* variable = std::getenv("PATH");
-  std::string_view entries = variable != nullptr ? variable : "/bin:/usr/bin";
-  int error = ENOENT;
-  while (true) {
-    std::size_t end = entries.find(':');
-    std::string entry(entries.substr(0, end));
-    int found = ExecutableError(entry.empty() ? name : entry + "/" + name, directory);
-    if (found == 0) return 0;
-    if (found == EACCES) error = EACCES;
-    if (end == std::string_view::npos) return error;
-    entries.remove_prefix(end + 1);
-  }
-}
-
 int DirectoryError(const std::string& directory) {
   if (directory.empty()) return 0;
   struct stat info {};
@@ -156,10 +104,59 @@ int DirectoryError(const std::string& directory) {
   return access(directory.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
+// The program a start runs, as the start's lookup found it: its path as the
+// child reaches it, or why there is none.
+struct Program {
+  std::string path;
+  int error = 0;
+};
+
+// Looks name up in each entry of PATH (glibc's default when unset; an empty
+// entry is the working directory), as posix_spawnp would: a file found but
+// not executable is passed over and reported when nothing else is found.
+Program SearchPath(const std::string& name, const std::string& directory) {
+  if (name.empty()) return {"", ENOENT};
+  const char* variable = std::getenv("PATH");
+  std::string_view entries = variable != nullptr ? variable : "/bin:/usr/bin";
+  int error = ENOENT;
+  while (true) {
+    std::size_t end = entries.find(':');
+    std::string entry(entries.substr(0, end));
+    std::string candidate = entry.empty() ? name : entry + "/" + name;
+    int found = ExecutableError(candidate, directory);
+    // The empty entry's find is started from the working directory, as "./"
+    // and its name.
+    if (found == 0) return {entry.empty() ? "./" + name : candidate, 0};
+    if (found == EACCES) error = EACCES;
+    if (end == std::string_view::npos) return {"", error};
+    entries.remove_prefix(end + 1);
+  }
+}
+
+// The one lookup of the program that a start of file in directory runs, for
+// the start and its check alike: the directory must be one to start in; a
+// path is taken as it is; a bare name as "./" and the name when a file of
+// that name stands in the directory, else from PATH. "./" reaches the child's
+// directory because glibc changes to it before it looks for the file.
+Program FindProgram(const std::string& file, const std::string& directory) {
+  if (int error = DirectoryError(directory); error != 0) return {"", error};
+  if (file.find('/') != std::string::npos) return {file, ExecutableError(file, directory)};
+  struct stat info {};
+  // An empty name names nothing in the working directory but the directory.
+  if (!file.empty() && stat(InDirectory(directory, file).c_str(), &info) == 0) {
+    return {"./" + file, ExecutableError("./" + file, directory)};
+  }
+  return SearchPath(file, directory);
+}
+
 }  // namespace
 
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
+  // The check is the start's first step; what the start itself meets then
+  // comes back in the system's words.
+  Program program = FindProgram(file, directory);
+  if (program.error != 0) return {false, std::strerror(program.error)};
   std::vector<std::string> args = SplitCommandLine(parameters);
   args.insert(args.begin(), file);
   std::vector<char*> argv = ArgumentVector(args);
@@ -168,17 +165,18 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   int error = setup.error;
   if (error == 0) error = AddFileActions(&setup.actions, directory);
   if (error == 0) error = SetAttributes(&setup.attributes);
-  if (error == 0) error = Spawn(ResolveProgram(file, directory), argv, setup);
+  pid_t child = 0;
+  // glibc's posix_spawn returns a failed exec as its result, so a start that
+  // fails is known before the call returns.
+  if (error == 0) {
+    error = posix_spawn(&child, program.path.c_str(), &setup.actions, &setup.attributes,
+                        argv.data(), environ);
+  }
   if (error != 0) return {false, std::strerror(error)};
   return {true, ""};
 }
 
 std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
-  int error = DirectoryError(directory);
-  if (error == 0) {
-    Program program = ResolveProgram(file, directory);
-    error = program.inSearchPath ? SearchPathError(program.path, directory)
-                                 : ExecutableError(program.path, directory);
-  }
-  return error == 0 ? "" : std::strerror(error);
+  Program program = FindProgram(file, directory);
+  return program.error == 0 ? "" : std::strerror(program.error);
 }

@@ -151,21 +151,43 @@ bool HasAssociation(const std::wstring& extension) {
          result == E_POINTER;
 }
 
+// The one lookup of what a start of file in directory would open, for the
+// start and its check alike: why it would fail (the directory cannot be
+// started in, nothing is found where the shell looks, a document has no
+// program associated with it), or empty when the start would be made.
+std::string StartProblem(const std::string& file, const std::string& directory) {
+  if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
+    return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
+  }
+  const std::wstring wideDirectory = WideFromUtf8(directory);
+  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
+    return problem;
+  }
+  const std::string pathExt = ProgramExtensions();
+  const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
+  if (found.empty()) return SystemMessage(ERROR_FILE_NOT_FOUND, file);
+  // A program starts by itself or through the command interpreter; any other
+  // file only through the program its extension is associated with.
+  std::string extension(ExtensionOf(Utf8FromWide(found)));
+  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) return "";
+  return SystemMessage(ERROR_NO_ASSOCIATION, file);
+}
+
 }  // namespace
 
 ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
   // Text that is not UTF-8 has no UTF-16 form; an empty one in its place
   // would start something else, or the program without its arguments.
-  if (!IsValidUtf8(file) || !IsValidUtf8(parameters) || !IsValidUtf8(directory)) {
-    return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  if (!IsValidUtf8(parameters)) return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  // The check is the start's first step; what the shell itself meets then
+  // comes back in the system's words.
+  if (std::string problem = StartProblem(file, directory); !problem.empty()) {
+    return {false, problem};
   }
   const std::wstring wideFile = WideFromUtf8(file);
   const std::wstring wideParameters = WideFromUtf8(parameters);
   const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
-    return {false, problem};
-  }
 
   // The shell's handlers need COM in a single-threaded apartment; no OLE1 DDE
   // window is wanted.
@@ -193,19 +215,5 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
 }
 
 std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
-  if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
-    return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
-  }
-  const std::wstring wideDirectory = WideFromUtf8(directory);
-  if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
-    return problem;
-  }
-  const std::string pathExt = ProgramExtensions();
-  const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
-  if (found.empty()) return SystemMessage(ERROR_FILE_NOT_FOUND, file);
-  // A program starts by itself or through the command interpreter; any other
-  // file only through the program its extension is associated with.
-  std::string extension(ExtensionOf(Utf8FromWide(found)));
-  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) return "";
-  return SystemMessage(ERROR_NO_ASSOCIATION, file);
+  return StartProblem(file, directory);
 }

@@ -1,11 +1,8 @@
 #include "logswitch/log_request.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/system_paths.h"
+#include "base/log_file.h"
 #include "tables/todo_rows.h"
 
 int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
@@ -19,50 +16,27 @@ int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
   return -1;
 }
 
-namespace {
-
-// The folder part of path, its separator kept; empty for a bare name, which
-// lives in the current folder.
-std::string FolderOf(const std::string& path) {
-  std::size_t folderEnd = path.find_last_of("\\/");
-  return folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
-}
-
-}  // namespace
-
-bool NamesLogInUse(const std::string& name, const std::string& logPath) {
+bool NamesLogInUse(const std::string& name, const std::string& logPath,
+                   const std::optional<std::string>& logToCome) {
   if (name == DEBUGFILE) return true;
   // Identity, not spelling: no way of writing a path can fool it, and a
-  // missing file is no log in use.
-  return SameFile(name, logPath);
+  // missing file is no log in use, unless it is the one the run would make.
+  if (SameFile(name, logPath)) return true;
+  return logToCome.has_value() && LeadsToFileToCome(name, *logToCome);
 }
 
 LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
-                                const FileRoles& roles, const std::string& logPath) {
+                                const FileRoles& roles, const std::string& logPath,
+                                const std::optional<std::string>& logToCome) {
   LogSwitchRequest request;
   request.row = ActingLogFileRow(toDoTable, rowCount);
   if (request.row < 0) return request;
   request.name = std::string(toDoTable[static_cast<std::size_t>(request.row)].params[1]);
   // Opening the log in use for writing would empty it.
-  request.namesLogInUse = NamesLogInUse(request.name, logPath);
+  request.namesLogInUse = NamesLogInUse(request.name, logPath, logToCome);
   if (!request.namesLogInUse) {
     request.refusal = CheckRole(roles, request.name, {FileRole::kDebugLog});
-    if (!request.refusal.failed()) request.refusal = WouldOpenForWriting(request.name);
+    if (!request.refusal.failed()) request.refusal = WouldOpenLogForRun(request.name);
   }
   return request;
-}
-
-FileError WouldOpenForWriting(const std::string& path) {
-  if (IsDirectory(path)) return Refused(FileRefusal::kFolder);
-  FileResult<FileKind> kind = KindOfFile(path);
-  // A link to nothing is refused by the open, as it would create a file
-  // wherever the link leads.
-  if (kind.error.refusal == FileRefusal::kDanglingLink) return kind.error;
-  if (kind.value == FileKind::kNothing) return FolderTakesNewFile(FolderOf(path));
-  std::error_code error;
-  std::filesystem::file_type type = std::filesystem::status(PathFromUtf8(path), error).type();
-  if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket) {
-    return Refused(FileRefusal::kNotRegular);
-  }
-  return CanOpenForWriting(path);
 }

@@ -3,6 +3,7 @@
 // may write it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/file_error.h"
@@ -21,8 +22,10 @@ int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 // as logPath, whatever its spelling: an absolute path, "./", doubled
 // separators, other letter case where the file system ignores case. When
 // logPath does not exist (main could not open its log) only the bare name
-// denotes it.
-bool NamesLogInUse(const std::string& name, const std::string& logPath);
+// denotes it, or, for a dry run, a name that leads to logToCome, the default
+// log that the run would have made by then (LogToCome).
+bool NamesLogInUse(const std::string& name, const std::string& logPath,
+                   const std::optional<std::string>& logToCome = std::nullopt);
 
 // What the logfile rows of a to-do table ask of the debug log, as the switch
 // takes it: the one answer that the run acts on and the dry run reports.
@@ -30,16 +33,13 @@ struct LogSwitchRequest {
   int row = -1;                // the acting logfile row (ActingLogFileRow); -1: the log stays
   std::string name;            // the file that row names
   bool namesLogInUse = false;  // the log at logPath itself, which the switch keeps
-  FileError refusal;           // why the file would not open (WouldOpenForWriting) or is
+  FileError refusal;           // why the file would not open (WouldOpenLogForRun) or is
                                // one of the run's in another role
 };
 
 // The request of the first rowCount rows of toDoTable, with the log in use at
-// logPath and the run's files in roles.
+// logPath (for a dry run, logToCome: the default log the run would make) and
+// the run's files in roles.
 LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
-                                const FileRoles& roles, const std::string& logPath);
-
-// Whether the switch's open of path (OpenLogForRun) would open the file, told
-// without creating, emptying or waiting on anything, with the reason it would
-// give.
-FileError WouldOpenForWriting(const std::string& path);
+                                const FileRoles& roles, const std::string& logPath,
+                                const std::optional<std::string>& logToCome);

@@ -116,45 +116,4 @@ TEST_F(NamesLogInUseTest, WithoutALogFileOnlyTheBareNameDenotesIt) {
   EXPECT_FALSE(NamesLogInUse(logPath, missing));
 }
 
-// The check answers as the open would, and neither creates nor empties a file.
-TEST(WouldOpenForWriting, AnswersAsTheOpenWouldWithoutTouchingAnything) {
-  TempDir dir("zelkrun-would-");
-  const fs::path existing = dir.path / "log.txt";
-  std::ofstream(existing) << "kept";
-  fs::create_directory(dir.path / "folder");
-  struct Case {
-    fs::path path;
-    int code;
-    FileRefusal refusal;
-  };
-  std::vector<Case> cases = {
-      {existing, 0, FileRefusal::kNone},
-      {dir.path / "new.txt", 0, FileRefusal::kNone},
-      {dir.path / "nodir" / "x.txt", ENOENT, FileRefusal::kNone},
-      {dir.path / "folder", 0, FileRefusal::kFolder},
-  };
-#ifndef _WIN32
-  ASSERT_EQ(mkfifo((dir.path / "fifo").c_str(), 0666), 0);
-  cases.push_back({dir.path / "fifo", 0, FileRefusal::kNotRegular});
-#endif
-  std::error_code noLink;
-  fs::create_symlink(dir.path / "gone.txt", dir.path / "link.txt", noLink);
-  // Wine and an unprivileged Windows account make no symbolic links.
-  if (!noLink) cases.push_back({dir.path / "link.txt", 0, FileRefusal::kDanglingLink});
-  for (const Case& c : cases) {
-    FileError error = WouldOpenForWriting(c.path.string());
-    EXPECT_EQ(error.code, c.code) << c.path;
-    EXPECT_EQ(error.refusal, c.refusal) << c.path;
-    // What the check refuses, the open refuses for the same reason.
-    if (c.refusal != FileRefusal::kNone) {
-      EXPECT_EQ(OpenInPlace(c.path.string()).error.refusal, c.refusal) << c.path;
-    }
-  }
-  EXPECT_FALSE(fs::exists(dir.path / "gone.txt"));
-  EXPECT_FALSE(fs::exists(dir.path / "new.txt"));
-  std::ifstream in(existing);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "kept");
-}
-
 }  // namespace

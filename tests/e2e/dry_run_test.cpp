@@ -335,6 +335,46 @@ TEST_F(DryRun, NamesTheTargetThatTheRebuildWouldReplace) {
   }
 }
 
+// Where the run's start makes the default log and the dry run's does not,
+// the dry run still answers as the run does: the same status and the same
+// lines on standard error, with the log the run would have made counted as
+// standing there.
+TEST_F(DryRun, GivesTheStatusAndTheReasonsOfTheRun) {
+  const std::string link = (work / "to-the-log.txt").string();
+  std::error_code noLink;
+  fs::create_symlink(DebugPath(), link, noLink);
+  struct Case {
+    std::string what;
+    std::string toDo;
+    int status;
+    std::string err;  // what standard error holds, in both
+    bool needsLink = false;
+  };
+  const Case cases[] = {
+      {"a name of blanks", "logfile, \n", 3,
+       "zelkrun: opening the log file: '': No such file or directory\n"},
+      {"a link to the default log on a first run", "logfile," + link + "\n", 0, "", true},
+      {"the default log as the configuration",
+       "configfile," + DebugPath() + "\nstart\nvideo\nvideo,default\n", 3,
+       "zelkrun: starting 'video' (variant 'default'): '" + DebugPath() +
+           "': No Definition row of the kind 'video'\n"},
+  };
+  for (const Case& c : cases) {
+    // Wine and an unprivileged Windows account make no symbolic links.
+    if (c.needsLink && noLink) continue;
+    SCOPED_TRACE(c.what);
+    std::string todo = WriteToDo(c.toDo);
+    fs::remove(DebugPath());
+    ProcessResult dry = Run({"--dry-run", todo});
+    EXPECT_FALSE(fs::exists(DebugPath()));
+    ProcessResult real = Run({todo});
+    EXPECT_EQ(dry.exitStatus, c.status) << dry.out;
+    EXPECT_EQ(real.exitStatus, c.status) << real.out;
+    EXPECT_EQ(dry.err, ConsoleText(c.err));
+    EXPECT_EQ(real.err, ConsoleText(c.err));
+  }
+}
+
 TEST_F(DryRun, EndsWhereARunWouldEnd) {
   struct Case {
     std::vector<std::string> args;

@@ -79,6 +79,30 @@ TEST_F(LogSwitch, SwitchCopiesTheWholeLogAndDeletesTheDefaultLog) {
   }
 }
 
+// On POSIX a backslash is a byte of a name like any other: the log moves to
+// the file of that name in the working folder, as a configuration file of
+// such a name is made, and the dry run says it would.
+TEST_F(LogSwitch, BackslashNameOnPosixIsAFileInTheWorkingFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows a backslash separates folders: my\\log.txt is log.txt in my";
+#else
+  std::string todo = WriteToDo("logfile,my\\log.txt\n");
+  ProcessResult dry = Run({"--dry-run", todo});
+  EXPECT_EQ(dry.exitStatus, 0) << dry.err;
+  EXPECT_EQ(dry.err, "");
+  EXPECT_NE(dry.out.find(" Would move the debug log to 'my\\log.txt'.\n"), std::string::npos)
+      << dry.out;
+  EXPECT_FALSE(fs::exists(work / "my\\log.txt"));
+
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(work / "my\\log.txt"), MovedLog());
+  EXPECT_FALSE(fs::exists(DebugPath()));
+#endif
+}
+
 // A switch whose copy cannot be written is a switch not made: the default
 // log, which holds the whole trace, stays the log and the run traces on into
 // it, and standard error names the new log and why.
