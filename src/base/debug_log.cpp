@@ -44,23 +44,25 @@ void DebugLog::WriteFormatted(const char* format, va_list args) {
   if (error.failed() && !writeError_.failed()) writeError_ = error;
 }
 
+DebugLog LogNotOpen(const std::string& path) {
+  return DebugLog(path);
+}
+
 DebugLog FileLog(FileHandle file, int logLevel, const std::string& path) {
-  DebugLog log;
+  DebugLog log(path);
   if (!file) return log;
   log.stream_ = file.get();
   log.file_ = std::move(file);
   log.logLevel_ = logLevel;
-  log.path_ = path;
   return log;
 }
 
 DebugLog ConsoleLog(std::FILE* console, int logLevel, const std::string& wouldBePath) {
-  DebugLog log;
+  DebugLog log(wouldBePath);
   if (console == nullptr) return log;
   log.stream_ = console;
   log.logLevel_ = logLevel;
   log.console_ = true;
-  log.path_ = wouldBePath;
   return log;
 }
 
@@ -82,7 +84,7 @@ FileError CloseLog(DebugLog* log) {
   }
   // A write that failed says why better than the close that followed it.
   if (log->writeError_.failed()) error = log->writeError_;
-  *log = DebugLog();
+  *log = LogNotOpen(log->path_);
   return error;
 }
 

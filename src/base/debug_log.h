@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/file_error.h"
 #include "base/formatted_text.h"
@@ -20,11 +21,10 @@ void Trace(DebugLog* log, const char* format, ...) ZELK_PRINTF(2, 3);
 // Writes the formatted text to log whenever there is a log, whatever its verbosity.
 void LogAlways(DebugLog* log, const char* format, ...) ZELK_PRINTF(2, 3);
 
-// Made only by FileLog and ConsoleLog, so that every field agrees with the
-// stream; a default value is no log.
+// Made only by FileLog, ConsoleLog and LogNotOpen, so that every field agrees
+// with the stream. Every log is for a file, open or not.
 class DebugLog {
  public:
-  DebugLog() = default;
   // A moved log leaves its source closed: two values never share one stream.
   DebugLog(DebugLog&& other) noexcept;
   DebugLog& operator=(DebugLog&& other) noexcept;
@@ -38,11 +38,15 @@ class DebugLog {
   int logLevel() const { return logLevel_; }
   // Why the first write to the log that failed failed; none when none did.
   const FileError& writeError() const { return writeError_; }
-  // The log file, for telling it by name and identity; for a console trace
-  // the file a run would have written. Empty when there is no log.
+  // The log file, for telling it by name and identity, also while it is not
+  // open (it could not be, or another run holds it); for a console trace the
+  // file a run would have written.
   const std::string& path() const { return path_; }
 
  private:
+  explicit DebugLog(std::string path) : path_(std::move(path)) {}
+
+  friend DebugLog LogNotOpen(const std::string& path);
   friend DebugLog FileLog(FileHandle file, int logLevel, const std::string& path);
   friend DebugLog ConsoleLog(std::FILE* console, int logLevel, const std::string& wouldBePath);
   friend void StopTracing(DebugLog* log);
@@ -62,11 +66,16 @@ class DebugLog {
   std::string path_;
 };
 
-// The log on file at path, at logLevel; without a file, no log.
+// The log for the file at path that is not open: nothing is written, and
+// the file keeps its role as the log.
+DebugLog LogNotOpen(const std::string& path);
+
+// The log on file at path, at logLevel; without a file, LogNotOpen(path).
 DebugLog FileLog(FileHandle file, int logLevel, const std::string& path);
 
 // A trace on the console stream, for a run that opens no log; wouldBePath is
-// the log that a run would write, which the trace stands in for.
+// the log that a run would write, which the trace stands in for. Without a
+// stream, LogNotOpen(wouldBePath).
 DebugLog ConsoleLog(std::FILE* console, int logLevel, const std::string& wouldBePath);
 
 // Whether trace lines are written.
@@ -89,6 +98,7 @@ void MarkLogFailed(DebugLog* log, const FileError& error);
 std::FILE* LogFileFromStart(DebugLog* log);
 
 // Closes the log file, letting go of the lock of the run (LockForRun), and
-// leaves no log: a failure when the close failed or
-// any write to the log did, with the reason of the first failed write.
+// leaves the log not open, for the same file: a failure when the close
+// failed or any write to the log did, with the reason of the first failed
+// write.
 FileError CloseLog(DebugLog* log);

@@ -19,6 +19,9 @@ TEST(DebugLog, TracingIsOnOnlyWhileTheLogIsOpen) {
   Trace(&none, "nothing\n");
   LogAlways(&none, "nothing\n");
   EXPECT_FALSE(CloseLog(&none).failed());
+  // Not open, it is still the log of its file.
+  EXPECT_EQ(none.path(), path);
+  EXPECT_FALSE(std::filesystem::exists(path));
 
   DebugLog log = FileLog(OpenFile(path, "w").value, 2, path);
   EXPECT_TRUE(Tracing(&log));
@@ -29,6 +32,7 @@ TEST(DebugLog, TracingIsOnOnlyWhileTheLogIsOpen) {
   EXPECT_FALSE(CloseLog(&log).failed());
   EXPECT_FALSE(Tracing(&log));
   EXPECT_FALSE(log.IsOpen());
+  EXPECT_EQ(log.path(), path);
   EXPECT_EQ(ReadBytes(path), " traced 1\r\n always\r\n");
 }
 

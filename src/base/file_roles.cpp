@@ -23,7 +23,7 @@ FileRefusal RefusalFor(FileRole role) {
 }
 
 void AddRole(FileRoles* roles, FileRole role, const std::string& path) {
-  if (!path.empty()) roles->push_back(RoleFile{role, path});
+  roles->push_back(RoleFile{role, path});
 }
 
 FileError CheckRole(const FileRoles& roles, const std::string& target,

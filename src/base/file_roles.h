@@ -29,7 +29,7 @@ struct RoleFile {
 };
 using FileRoles = std::vector<RoleFile>;
 
-// Adds the file at path in role; an empty path is no file of this run.
+// Adds the file at path in role.
 void AddRole(FileRoles* roles, FileRole role, const std::string& path);
 
 // No failure when target is none of the files of roles, by identity (the same

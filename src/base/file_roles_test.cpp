@@ -25,7 +25,6 @@ TEST(CheckRole, TellsTheFirstOtherRoleOfTheSameFile) {
   AddRole(&roles, FileRole::kToDoFile, todo);
   AddRole(&roles, FileRole::kConfigFile, config);
   AddRole(&roles, FileRole::kDefaultConfig, config);
-  AddRole(&roles, FileRole::kDebugLog, "");
   EXPECT_EQ(roles.size(), 3u);
 
   std::error_code linkError;

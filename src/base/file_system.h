@@ -113,9 +113,9 @@ bool LeadsToFileToCome(const std::string& path, const std::string& toCome);
 // slash and a drive's colon do.
 std::string FolderOf(const std::string& path);
 
-// A path that names this process's own executable file for SameFile; empty
+// A path that names this process's own executable file for SameFile; none
 // when the system cannot say.
-std::string OwnExecutablePath();
+std::optional<std::string> OwnExecutablePath();
 
 // The number of names (hard links) of the existing file at path; 1 when it
 // cannot be told.

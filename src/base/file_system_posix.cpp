@@ -367,7 +367,7 @@ FileError SyncFolder(const std::string& path) {
   return error;
 }
 
-std::string OwnExecutablePath() {
+std::optional<std::string> OwnExecutablePath() {
   // Linux names the running executable here; elsewhere it names nothing,
   // and no file is taken for the executable.
   return "/proc/self/exe";

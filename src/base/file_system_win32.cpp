@@ -402,17 +402,17 @@ FileError RemoveOpenFile(const std::string& path, std::FILE* file) {
   return LastError();
 }
 
-std::string OwnExecutablePath() {
+std::optional<std::string> OwnExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return "";
+    if (length == 0) return std::nullopt;
     if (length < path.size()) {
       path.resize(length);
       return Utf8FromWide(path);
     }
     // A long path (\\?\ form) is cut to the buffer: try a larger one.
-    if (path.size() >= 32768) return "";
+    if (path.size() >= 32768) return std::nullopt;
     path.resize(path.size() * 2);
   }
 }

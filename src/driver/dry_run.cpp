@@ -16,8 +16,9 @@ DebugLog StartDryRun(const char* argv0, int logLevel) {
   return console;
 }
 
-bool ReportLogSwitch(const LogSwitchRequest& request) {
-  if (request.row < 0) return true;
+bool ReportLogSwitch(const std::optional<LogSwitchRequest>& asked) {
+  if (!asked) return true;
+  const LogSwitchRequest& request = *asked;
   const char* name = request.name.c_str();
   if (request.namesLogInUse) {
     ConsolePrint(stdout, " The logfile row names the debug file in use, '%s': it would stay.\n",

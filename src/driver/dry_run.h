@@ -3,6 +3,8 @@
 // shown on standard output.
 #pragma once
 
+#include <optional>
+
 #include "base/debug_log.h"
 #include "driver/todo_processing.h"
 #include "logswitch/log_request.h"
@@ -12,10 +14,11 @@
 // logLevel, with its banner, in place of the debug log that stays untouched.
 DebugLog StartDryRun(const char* argv0, int logLevel);
 
-// The line for the log switch that request asks for: the log would stay, move,
-// or not move, as the run would take it; false when the run would not make
-// the switch, which standard error then tells as the run tells it.
-bool ReportLogSwitch(const LogSwitchRequest& request);
+// The line for the log switch that request asks for (none: no row asks for
+// one, and nothing is shown): the log would stay, move, or not move, as the
+// run would take it; false when the run would not make the switch, which
+// standard error then tells as the run tells it.
+bool ReportLogSwitch(const std::optional<LogSwitchRequest>& request);
 
 // Releases the run and closes the trace with the summary of tally. Returns
 // the status of the run: 0 when every check passed, 3 when a request would

@@ -68,7 +68,7 @@ LaunchPlan ReportLaunch(std::string_view appSpec, const RowTable& toDoTable,
                         const RowTable& configTable, const LaunchIndex& index) {
   LaunchPlan plan = PlanLaunch(appSpec, toDoTable, configTable, index);
   CheckStart(&plan);
-  if (plan.startable) {
+  if (plan.stage == PlanStage::kWouldStart) {
     ConsolePrint(stdout, " Would start '%s' from directory '%s' with these parameters: '%s'.\n",
                  plan.applictn.c_str(), plan.directory.c_str(), plan.parameters.c_str());
   } else {

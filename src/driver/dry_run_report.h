@@ -13,7 +13,7 @@
 #include "tables/row_table.h"
 
 // The line for one application request: what would be started, or why not.
-// Returns the plan, startable only when the start would be made.
+// Returns the plan, kWouldStart when the start would be made.
 LaunchPlan ReportLaunch(std::string_view appSpec, const RowTable& toDoTable,
                         const RowTable& configTable, const LaunchIndex& index);
 

@@ -65,26 +65,28 @@ int AnswerOption(const Options& options) {
 int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acting) {
   const bool forReal = acting == Acting::kForReal;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
-  const char* toDoPath = argc > toDoIndex ? argv[toDoIndex] : nullptr;
-  DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
+  std::optional<std::string> givenToDo;
+  if (argc > toDoIndex) givenToDo = argv[toDoIndex];
+  DebugLog log = forReal ? StartUp(argv0, logLevel, givenToDo) : StartDryRun(argv0, logLevel);
   // A run without its log is a request not done: no one can trace it.
   const bool logNotOpened = forReal && !Tracing(&log);
-  RequireToDoArgument(argc, argv, toDoIndex);
+  const std::string toDoPath = RequireToDoArgument(argc, argv, toDoIndex);
+  // The arguments are shown as given; the rest of the run takes the path.
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
-  // What follows finds the to-do path at [1], as in a run without options.
-  argv += toDoIndex - 1;
 
-  FileHandle toDoFile = Open2DoFile(&log, argv);
+  FileHandle toDoFile = Open2DoFile(&log, toDoPath);
   Trace(&log, "\n I'm going to create ToDoTable.\n\n");
   RowTable toDoTable;
-  const bool readWhole =
-      ReadTable(&log, std::move(toDoFile), &toDoTable, LineCoding::kPlain, "reading the to-do file", argv[1]);
-  RunPaths paths = InstallFiles(argv[1], log.path());
+  const bool readWhole = ReadTable(&log, std::move(toDoFile), &toDoTable, LineCoding::kPlain,
+                                   "reading the to-do file", toDoPath);
+  // A log that is not open is still the default log, which may be the live
+  // log of another run.
+  RunPaths paths = InstallFiles(toDoPath, log.path());
   const FileRoles roles = RunFileRoles(paths, toDoTable, std::nullopt);
   // A dry run makes no default log; what the run would do with it is told
   // as if it stood there.
   const std::optional<std::string> logToCome = forReal ? std::nullopt : LogToCome(debugFilePath);
-  const LogSwitchRequest logSwitch =
+  const std::optional<LogSwitchRequest> logSwitch =
       CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath, logToCome);
   RunTally tally;
   tally.logNotOpened = logNotOpened;
@@ -98,14 +100,14 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   if (!forReal) tally.logNotMoved = !ReportLogSwitch(logSwitch);
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
-    scan = ScanToDoTable(&log, toDoTable, argv[1], logToCome);
-    if (!forReal && !scan.unreadable) WarnOfToDoRows(argv[1], scan.configTable);
-    RunActions(&log, argv, paths, toDoTable, &scan, acting, &tally);
+    scan = ScanToDoTable(&log, toDoTable, toDoPath, logToCome);
+    if (!forReal && !scan.unreadable) WarnOfToDoRows(toDoPath.c_str(), scan.configTable);
+    RunActions(&log, toDoPath, paths, toDoTable, &scan, acting, &tally);
   }
   // After the warnings, which say why.
   if (readWhole && AsksForNothing(toDoTable)) {
     tally.nothingAsked = true;
-    ReportNothingAsked(argv[1]);
+    ReportNothingAsked(toDoPath);
   }
   if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);
   return EndRun(std::move(log), &toDoTable, &scan, readWhole, tally);

@@ -5,7 +5,7 @@
 FileRoles RunFileRoles(const RunPaths& paths, const RowTable& toDoTable,
                        const std::optional<std::string>& configFilePath) {
   FileRoles roles;
-  AddRole(&roles, FileRole::kToDoFile, paths.toDoFile);
+  if (paths.toDoFile) AddRole(&roles, FileRole::kToDoFile, *paths.toDoFile);
   // Every file a configfile row names is read as the configuration at the
   // start rows after it, and the last one is the rebuild's target.
   for (std::int32_t i : toDoTable.keywordRows) {
@@ -21,6 +21,6 @@ FileRoles RunFileRoles(const RunPaths& paths, const RowTable& toDoTable,
   // whole trace; one that moved it deleted the name, which then names nothing.
   if (paths.defaultLog != paths.debugLog) AddRole(&roles, FileRole::kDebugLog, paths.defaultLog);
   AddRole(&roles, FileRole::kDecodedCopy, paths.decodedCopy);
-  AddRole(&roles, FileRole::kExecutable, paths.executable);
+  if (paths.executable) AddRole(&roles, FileRole::kExecutable, *paths.executable);
   return roles;
 }

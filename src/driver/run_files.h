@@ -8,16 +8,14 @@
 #include "base/file_roles.h"
 #include "tables/row_table.h"
 
-// Where the files of a run that do not depend on the to-do table are. An
-// empty path is no such file (no log open, an executable the system cannot
-// name).
+// Where the files of a run that do not depend on the to-do table are.
 struct RunPaths {
-  std::string toDoFile;
+  std::optional<std::string> toDoFile;  // none before the command line has given one
   std::string defaultConfig;
-  std::string debugLog;    // the log in use
+  std::string debugLog;    // the log in use, also when it is not open (DebugLog::path)
   std::string defaultLog;  // the default log, also when a switch kept it beside the log in use
   std::string decodedCopy;
-  std::string executable;
+  std::optional<std::string> executable;  // none when the system cannot name it
 };
 
 // The files of paths; every configuration file named by a configfile row of

@@ -28,10 +28,18 @@ TEST(RunFileRoles, KeepsTheDefaultLogBesideTheLogInUse) {
   paths.debugLog = paths.defaultLog;
   roles = RunFileRoles(paths, RowTable(), std::nullopt);
   EXPECT_EQ(PathsIn(roles, FileRole::kDebugLog), std::vector<std::string>{"zelklog.txt"});
-  // No log at all: no name is the log's.
-  paths.debugLog = paths.defaultLog = "";
-  roles = RunFileRoles(paths, RowTable(), std::nullopt);
-  EXPECT_TRUE(PathsIn(roles, FileRole::kDebugLog).empty());
+}
+
+// A to-do file not given yet and an executable the system cannot name are no
+// files of the run; every other path is one, whatever it is spelt as.
+TEST(RunFileRoles, TakesAFileThatIsNoneOnlyWhereThePathsSaySo) {
+  RunPaths paths{std::nullopt,  "zelkconf.txt",      "zelklog.txt",
+                 "zelklog.txt", "zelkconfDECOD.txt", std::nullopt};
+  FileRoles roles = RunFileRoles(paths, RowTable(), std::string());
+  EXPECT_TRUE(PathsIn(roles, FileRole::kToDoFile).empty());
+  EXPECT_TRUE(PathsIn(roles, FileRole::kExecutable).empty());
+  EXPECT_EQ(PathsIn(roles, FileRole::kConfigFile), std::vector<std::string>{""});
+  EXPECT_EQ(roles.size(), 4u);
 }
 
 }  // namespace

@@ -33,13 +33,9 @@ void WriteBanner(DebugLog* log) {
 
 }  // namespace
 
-RunPaths InstallFiles(const char* toDoPath, const std::string& logPath) {
-  return RunPaths{toDoPath != nullptr ? toDoPath : "",
-                  DefaultConfigPath(),
-                  logPath,
-                  logPath,
-                  DecodedCopyPath(),
-                  OwnExecutablePath()};
+RunPaths InstallFiles(const std::optional<std::string>& toDoPath, const std::string& logPath) {
+  return RunPaths{toDoPath, DefaultConfigPath(), logPath,
+                  logPath,  DecodedCopyPath(),   OwnExecutablePath()};
 }
 
 FileResult<FileHandle> OpenDefaultLog(const std::string& path, const FileRoles& roles) {
@@ -80,12 +76,14 @@ void SetInstallPaths(const char* argv0) {
   debugFilePath.append(ZELKPATH).append(DEBUGFILE);
 }
 
-DebugLog StartUp(const char* argv0, int logLevel, const char* toDoPath) {
+DebugLog StartUp(const char* argv0, int logLevel, const std::optional<std::string>& toDoPath) {
   SetInstallPaths(argv0);
   // A log that could hold the run (a FIFO without a reader) is one that
   // cannot be opened, and so is one of the run's other files: the to-do file
-  // named as the default log is read, not emptied.
-  const FileRoles roles = RunFileRoles(InstallFiles(toDoPath, ""), RowTable(), std::nullopt);
+  // named as the default log is read, not emptied. The log's own name is
+  // passed over by the open, as its own role.
+  const FileRoles roles =
+      RunFileRoles(InstallFiles(toDoPath, debugFilePath), RowTable(), std::nullopt);
   FileResult<FileHandle> opened = OpenDefaultLog(debugFilePath, roles);
   if (!opened.value) {
     ConsolePrint(stdout, " Cannot open default debug file '%s' for writting.\n",
@@ -94,7 +92,9 @@ DebugLog StartUp(const char* argv0, int logLevel, const char* toDoPath) {
     ConsolePrint(stdout, " ZELKPATH = '%s'.\n", ZELKPATH.c_str());
     ConsolePrint(stdout, " DEBUGFILE = '%s'.\n", DEBUGFILE);
     ReportFileFailure("opening the debug log", debugFilePath, opened.error);
-    return DebugLog();
+    // Still the debug log's file, which may be another run's live log: no
+    // write of this run may take it in another role.
+    return LogNotOpen(debugFilePath);
   }
   DebugLog log = FileLog(std::move(opened.value), logLevel, debugFilePath);
   WriteBanner(&log);
@@ -111,7 +111,7 @@ void StartConsoleTrace(DebugLog* console) {
             debugFilePath.c_str());
 }
 
-void RequireToDoArgument(int argc, char* argv[], int toDoIndex) {
-  if (argc > toDoIndex) return;
+std::string RequireToDoArgument(int argc, char* argv[], int toDoIndex) {
+  if (argc > toDoIndex && argv[toDoIndex] != nullptr) return argv[toDoIndex];
   PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : "zelkrun");
 }

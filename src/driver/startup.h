@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,9 @@ void ToDoFilePath(std::string* files_path);
 void SetInstallPaths(const char* argv0);
 
 // The run's files that the to-do table does not name, once SetInstallPaths
-// has set where they are: the to-do file at toDoPath (none when null), and
-// logPath as the log in use and the default log.
-RunPaths InstallFiles(const char* toDoPath, const std::string& logPath);
+// has set where they are: the to-do file at toDoPath, and logPath as the log
+// in use and the default log.
+RunPaths InstallFiles(const std::optional<std::string>& toDoPath, const std::string& logPath);
 
 // Opens the default log at path for this run alone (OpenLogForRun), emptied
 // where it stands; a file of another role among roles (the to-do file, the
@@ -34,16 +35,16 @@ RunPaths InstallFiles(const char* toDoPath, const std::string& logPath);
 FileResult<FileHandle> OpenDefaultLog(const std::string& path, const FileRoles& roles);
 
 // Sets ZELKPATH and debugFilePath from argv[0] and opens the default debug log
-// at logLevel with its banner; reports on standard output and gives no log
-// (tracing off) when the log cannot be opened, is one of the run's other
-// files (the to-do file at toDoPath among them; null: none), or another run
-// holds it past the wait.
-DebugLog StartUp(const char* argv0, int logLevel, const char* toDoPath);
+// at logLevel with its banner; reports on standard output and gives the log
+// not open (tracing off) when it cannot be opened, is one of the run's other
+// files (the to-do file at toDoPath among them), or another run holds it past
+// the wait.
+DebugLog StartUp(const char* argv0, int logLevel, const std::optional<std::string>& toDoPath);
 
 // Writes the banner and the first lines of a run's trace to the console
 // trace, for a run that opens no log.
 void StartConsoleTrace(DebugLog* console);
 
-// Ends the run with the usage text when argv holds nothing at toDoIndex, the
-// place of the to-do path.
-void RequireToDoArgument(int argc, char* argv[], int toDoIndex);
+// The to-do path, argv[toDoIndex]; ends the run with the usage text when argv
+// holds nothing there.
+std::string RequireToDoArgument(int argc, char* argv[], int toDoIndex);

@@ -18,6 +18,7 @@
 #include "base/file_roles.h"
 #include "base/file_system.h"
 #include "base/file_system_fixture.h"
+#include "base/globals.h"
 #include "base/stream_text.h"
 #include "base/system_paths.h"
 
@@ -97,6 +98,28 @@ TEST_F(OpenDefaultLogTest, RefusesAFileOfAnotherRoleAsItStands) {
   EXPECT_EQ(opened.value, nullptr);
   EXPECT_EQ(opened.error.refusal, FileRefusal::kInUseAsDefaultConfig);
   EXPECT_EQ(Names(), std::vector<std::string>{Utf8(u8"todo Ж.txt")});
+}
+
+// A log that cannot be opened (here a folder stands at its name; another run
+// may hold it past the wait) is still the file it is for, and keeps its role:
+// no write of the run may take that file as a configuration.
+TEST_F(OpenDefaultLogTest, ALogThatCannotBeOpenedKeepsItsFileAndItsRole) {
+  ASSERT_TRUE(fs::create_directory(PathFromUtf8(Path(u8"zelklog.txt"))));
+  const std::string argv0 = Path(u8"zelkrun");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  DebugLog log = StartUp(argv0.c_str(), 1, std::nullopt);
+  const std::string out = testing::internal::GetCapturedStdout();
+  (void)testing::internal::GetCapturedStderr();
+  EXPECT_NE(out.find(" Cannot open default debug file"), std::string::npos) << out;
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_FALSE(Tracing(&log));
+  EXPECT_EQ(log.path(), debugFilePath);
+  const FileRoles roles =
+      RunFileRoles(InstallFiles(std::nullopt, log.path()), RowTable(), std::nullopt);
+  EXPECT_EQ(CheckRole(roles, Path(u8"zelklog.txt"), {FileRole::kConfigFile}).refusal,
+            FileRefusal::kInUseAsDebugLog);
+  ResetRunValues();
 }
 
 // A run that holds the log is waited for, and the log is then this run's

@@ -30,7 +30,7 @@ bool HoldsConfigureRow(const RowTable& toDoTable) {
 // its configure block together with start rows ends here, before the block is
 // stored: the user learns to run it once without them.
 void ReportUnopenedConfig(const OpenedConfig& config, const RowTable& toDoTable,
-                          const char* toDoPath) {
+                          const std::string& toDoPath) {
   std::string reason = ErrorText(config.error);
   if (config.error.code == ENOENT && HoldsConfigureRow(toDoTable)) {
     reason += std::string(" (the configure block of '") + toDoPath +
@@ -52,7 +52,8 @@ void TakeLogToComeAsConfig(DebugLog* log, ScanResult* scan, const std::string& p
 
 // False when the configuration could not be read whole.
 bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTable,
-                       const char* toDoPath, const std::optional<std::string>& logToCome) {
+                       const std::string& toDoPath,
+                       const std::optional<std::string>& logToCome) {
   const std::string path = scan->configFilePath.value_or(DefaultConfigPath());
   if (logToCome.has_value() && LeadsToFileToCome(path, *logToCome)) {
     TakeLogToComeAsConfig(log, scan, path);
@@ -89,7 +90,7 @@ void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
 
 // The line on standard error for a request that was not started: what was
 // asked, the file at fault and why.
-void ReportNotStarted(const LaunchPlan& plan, const char* toDoPath, const ScanResult& scan) {
+void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const ScanResult& scan) {
   std::string doing = "starting '" + plan.kind + "'";
   if (!plan.variant.empty()) doing += " (variant '" + plan.variant + "')";
   std::string path;
@@ -112,20 +113,23 @@ void ReportNotStarted(const LaunchPlan& plan, const char* toDoPath, const ScanRe
   ReportFailure(doing, path, plan.faultReason);
 }
 
-void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toDoTable,
-                        const ScanResult& scan, Acting acting, RunTally* tally) {
+void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTable& toDoTable,
+                        std::size_t listRow, const ScanResult& scan, Acting acting,
+                        RunTally* tally) {
   Trace(log, "\n We want to start some applications:\n");
   // A start row as the last row has no application-list row below it.
-  if (static_cast<std::size_t>(scan.startIndex) < toDoTable.size()) {
+  if (listRow < toDoTable.size()) {
     // Every request of the list looks its rows up in the same two tables.
-    const LaunchIndex index = IndexLaunchRows(toDoTable, scan.startIndex + 1, scan.configTable);
-    for (std::string_view appSpec : toDoTable[static_cast<std::size_t>(scan.startIndex)].params) {
+    const LaunchIndex index =
+        IndexLaunchRows(toDoTable, static_cast<int>(listRow) + 1, scan.configTable);
+    for (std::string_view appSpec : toDoTable[listRow].params) {
       Trace(log, "\n We want to start '%s'.\n\n", std::string(appSpec).c_str());
       LaunchPlan plan = acting == Acting::kForReal
                             ? Launch(log, appSpec, toDoTable, scan.configTable, index)
                             : ReportLaunch(appSpec, toDoTable, scan.configTable, index);
       ++tally->applications;
-      if (plan.startable) {
+      if (plan.stage ==
+          (acting == Acting::kForReal ? PlanStage::kStarted : PlanStage::kWouldStart)) {
         ++tally->started;
       } else {
         ReportNotStarted(plan, toDoPath, scan);
@@ -137,13 +141,12 @@ void LaunchApplications(DebugLog* log, const char* toDoPath, const RowTable& toD
 
 }  // namespace
 
-FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
+FileHandle Open2DoFile(DebugLog* log, const std::string& toDoPath) {
   Trace(log, " Inside Open2DoFile.\n");
-  if (argv[1] == nullptr) FatalExit(" Cannot open file in Open2DoFile.");
-  FileResult<FileHandle> file = OpenAsUtf8Text(argv[1]);
+  FileResult<FileHandle> file = OpenAsUtf8Text(toDoPath);
   if (!file.value) {
     const bool opened = file.error.refusal == FileRefusal::kNotUtf16;
-    ReportFileFailure(opened ? "reading the to-do file" : "opening the to-do file", argv[1],
+    ReportFileFailure(opened ? "reading the to-do file" : "opening the to-do file", toDoPath,
                       file.error);
     FatalExit(" Cannot open file in Open2DoFile.");
   }
@@ -151,8 +154,8 @@ FileHandle Open2DoFile(DebugLog* log, char* argv[]) {
   return std::move(file.value);
 }
 
-bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding, const char* doing,
-               const std::string& path) {
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding,
+               const char* doing, const std::string& path) {
   TableRead read = CreateTable(log, std::move(source), table, coding);
   if (read.readError.failed()) {
     // Rows cut short by a read error would pass for the whole file.
@@ -194,14 +197,14 @@ bool AllDone(const RunTally& tally) {
          !tally.nothingAsked && !tally.logNotOpened;
 }
 
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath,
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const std::string& toDoPath,
                          const std::optional<std::string>& logToCome) {
   ScanResult scan;
   // Only a row that begins with a keyword can be one of these.
   for (std::int32_t i : toDoTable.keywordRows) {
     const TableRow& row = toDoTable[static_cast<std::size_t>(i)];
     if (IsRowOfKind(row, kStartKeyword)) {
-      scan.startIndex = static_cast<int>(i) + 1;
+      scan.startIndex = static_cast<std::size_t>(i) + 1;
       // A later start row would open a pipe or FIFO again, and wait on it.
       if (!ReadConfiguration(log, &scan, toDoTable, toDoPath, logToCome)) {
         scan.unreadable = true;
@@ -220,11 +223,13 @@ ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* t
   return scan;
 }
 
-void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
-                ScanResult* scan, Acting acting, RunTally* tally) {
+void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& paths,
+                const RowTable& toDoTable, ScanResult* scan, Acting acting, RunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
-  if (scan->startIndex != 0) LaunchApplications(log, argv[1], toDoTable, *scan, acting, tally);
+  if (scan->startIndex) {
+    LaunchApplications(log, toDoPath, toDoTable, *scan->startIndex, *scan, acting, tally);
+  }
   // The files the copy and the rebuild may not write; the launches change none of them.
   FileRoles roles;
   if (scan->decodeWanted || scan->configureWanted) {
@@ -238,11 +243,11 @@ void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTab
   if (scan->configureWanted) {
     Trace(log, "\n We want to rebuild the ZELK config file.\n\n");
     if (forReal) {
-      if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, argv); fatal.ends()) {
+      if (Fatal fatal = Reconfig(log, scan->configFilePath, roles, toDoPath); fatal.ends()) {
         FatalExit(fatal.message);
       }
     } else {
-      CheckConfigureBlock(log, argv[1], scan->configFilePath, roles, tally);
+      CheckConfigureBlock(log, toDoPath.c_str(), scan->configFilePath, roles, tally);
     }
   }
   if (scan->versionWanted) {

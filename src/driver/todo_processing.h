@@ -1,6 +1,7 @@
 // The second half of a run: the to-do file turned into actions.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 // What the scan of the to-do table found and read.
 struct ScanResult {
-  int startIndex = 0;  // 0: no start row; else the index of the application-list row
+  // The index of the application-list row, the row after the last start row;
+  // none without a start row.
+  std::optional<std::size_t> startIndex;
   bool versionWanted = false;
   bool decodeWanted = false;
   bool configureWanted = false;
@@ -23,20 +26,20 @@ struct ScanResult {
   bool plainTextTold = false;  // standard error said the configuration is plain text
 };
 
-// Opens the to-do file argv[1]; ends the run when it cannot be opened.
-FileHandle Open2DoFile(DebugLog* log, char* argv[]);
+// Opens the to-do file at toDoPath; ends the run when it cannot be opened.
+FileHandle Open2DoFile(DebugLog* log, const std::string& toDoPath);
 
 // Reads source, the file at path, into *table as CreateTable does. False when
 // a read of it failed or it could not be rewound (tracing is then off):
 // standard error tells why, with doing.
-bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding, const char* doing,
-               const std::string& path);
+bool ReadTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding,
+               const char* doing, const std::string& path);
 
 // Takes every to-do row once; reads the configuration file at each start row.
 // toDoPath, the to-do file's, names it where the run ends at a configuration.
 // logToCome, for a dry run, is the default log the run would have made
 // (LogToCome): a configuration file that leads to it holds no rows.
-ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const char* toDoPath,
+ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const std::string& toDoPath,
                          const std::optional<std::string>& logToCome);
 
 // How the actions are taken: for real, or only told, as the dry run tells them.
@@ -58,14 +61,14 @@ struct RunTally {
 // Whether every request of tally was done.
 bool AllDone(const RunTally& tally);
 
-// The launches, the decoded copy, the rebuild and the version lines, in this
-// order; none of them when the scan could not read a configuration file
-// whole. The copy and the rebuild write none of the files of paths and
-// toDoTable in another role. A dry run tells each action on standard output
-// in place of taking it. Both count in *tally what was not done, and say
-// each on standard error.
-void RunActions(DebugLog* log, char* argv[], const RunPaths& paths, const RowTable& toDoTable,
-                ScanResult* scan, Acting acting, RunTally* tally);
+// The launches, the decoded copy, the rebuild and the version lines of the
+// to-do file at toDoPath, in this order; none of them when the scan could
+// not read a configuration file whole. The copy and the rebuild write none
+// of the files of paths and toDoTable in another role. A dry run tells each
+// action on standard output in place of taking it. Both count in *tally what
+// was not done, and say each on standard error.
+void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& paths,
+                const RowTable& toDoTable, ScanResult* scan, Acting acting, RunTally* tally);
 
 // Writes the dump of a table, for logLevel above 1.
 void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat);

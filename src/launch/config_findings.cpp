@@ -153,9 +153,9 @@ std::vector<ConfigFinding> ProgramFindings(const NumberedRows& config,
     plan.applictn = Field(view.rows[reached.row], 2);
     if (plan.applictn.empty()) continue;
     plan.directory = directory;
-    plan.startable = true;
+    plan.stage = PlanStage::kRowsFound;
     CheckStart(&plan);
-    if (!plan.startable) {
+    if (plan.stage != PlanStage::kWouldStart) {
       findings.push_back(
           {view.Line(reached.row), VariantOfKind(reached) + " would not start: " + plan.whyNot});
     }

@@ -107,7 +107,7 @@ void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTabl
   plan->applictn.assign(Field(*rows.application, 2));
   AssembleParameters(*rows.request, *rows.definition, *rows.application, &plan->parameters);
   plan->directory = ZELKPATH;
-  plan->startable = true;
+  plan->stage = PlanStage::kRowsFound;
 }
 
 // The line that says why the start of applictn failed, for the log and the
@@ -119,7 +119,7 @@ std::string UnableToLaunch(const std::string& applictn, std::string_view reason)
 // Marks plan as not started for reason, the shell's: a working directory
 // that is no folder is the one at fault, whatever words the shell found.
 void NotStarted(LaunchPlan* plan, std::string_view reason) {
-  plan->startable = false;
+  plan->stage = PlanStage::kNotStartable;
   plan->whyNot = UnableToLaunch(plan->applictn, reason);
   plan->faultReason = TrimmedReason(reason);
   plan->fault = LaunchFault::kProgram;
@@ -132,7 +132,9 @@ void StartApplication(DebugLog* log, LaunchPlan* plan) {
   Trace(log, "\n I am going to launch: '%s' from directory '%s' with these parameters: '%s'.\n\n",
         plan->applictn.c_str(), plan->directory.c_str(), plan->parameters.c_str());
   ShellResult result = ShellOpen(plan->applictn, plan->parameters, plan->directory);
-  if (!result.started) {
+  if (result.started) {
+    plan->stage = PlanStage::kStarted;
+  } else {
     NotStarted(plan, result.reason);
     Trace(log, "\n %s\n\n", plan->whyNot.c_str());
   }
@@ -160,9 +162,13 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
 }
 
 void CheckStart(LaunchPlan* plan) {
-  if (!plan->startable) return;
+  if (plan->stage != PlanStage::kRowsFound) return;
   std::string reason = WhyShellOpenWouldFail(plan->applictn, plan->directory);
-  if (!reason.empty()) NotStarted(plan, reason);
+  if (!reason.empty()) {
+    NotStarted(plan, reason);
+  } else {
+    plan->stage = PlanStage::kWouldStart;
+  }
 }
 
 LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
@@ -171,7 +177,7 @@ LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoT
   Trace(log, " Inside Launch.\n");
   std::string named;
   FillPlan(appSpec, toDoTable, configTable, index, &plan, &named);
-  if (plan.startable) {
+  if (plan.stage == PlanStage::kRowsFound) {
     StartApplication(log, &plan);
   } else {
     Trace(log, "\n I couldn't start application '%s'. %s\n\n", named.c_str(), plan.whyNot.c_str());

@@ -18,10 +18,15 @@ enum class LaunchFault {
   kDirectory,          // the working directory cannot be started in
 };
 
+// How far a plan has come: its rows found and its start assembled
+// (PlanLaunch), its start checked with nothing against it (CheckStart), or
+// its start made (Launch); kNotStartable where it stopped, fault saying why.
+enum class PlanStage { kNotStartable, kRowsFound, kWouldStart, kStarted };
+
 // What one application request comes to: the executable, its parameter string
 // and its working directory, or why nothing can be started.
 struct LaunchPlan {
-  bool startable = false;
+  PlanStage stage = PlanStage::kNotStartable;
   std::string applictn;
   std::string parameters;
   std::string directory;
@@ -48,15 +53,17 @@ LaunchIndex IndexLaunchRows(const RowTable& toDoTable, int firstRequestRow,
                             const RowTable& configTable);
 
 // What Launch would start for appSpec, without starting anything or writing the
-// log. whyNot, when not startable, is the reason as the log words it ("No
-// request row in the to-do file." / "Application not found in config file.").
+// log: kRowsFound, or kNotStartable with whyNot, the reason as the log words
+// it ("No request row in the to-do file." / "Application not found in config
+// file.").
 LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
                       const RowTable& configTable, const LaunchIndex& index);
 
-// Checks the start of the startable plan as far as can be told without
-// starting anything: when the shell would not start it, the plan is made
-// unstartable, with whyNot worded as the log words a failed start ("Unable to
-// launch '<program>': <reason>.") and its fault.
+// Checks the start of a plan whose rows were found, as far as can be told
+// without starting anything: kWouldStart, or, when the shell would not start
+// it, kNotStartable with whyNot worded as the log words a failed start
+// ("Unable to launch '<program>': <reason>.") and its fault. Any other plan
+// stays as it is.
 void CheckStart(LaunchPlan* plan);
 
 // Finds the request row of appSpec ("kind" or "kind variant") from row
@@ -65,7 +72,7 @@ void CheckStart(LaunchPlan* plan);
 // has the platform's shell open the executable with ZELKPATH as working
 // directory, without waiting. Logs why when nothing can be started, and the
 // platform's reason when the start itself fails. index is the one that
-// IndexLaunchRows built from these tables. Returns the plan, startable only
-// when the start was made.
+// IndexLaunchRows built from these tables. Returns the plan, kStarted when
+// the start was made.
 LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
                   const RowTable& configTable, const LaunchIndex& index);

@@ -50,7 +50,7 @@ TEST_F(PlanLaunchTest, StartablePlansCarryWhatTheShellGets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appSpec);
     LaunchPlan plan = PlanLaunch(c.appSpec, toDo, config, IndexLaunchRows(toDo, 2, config));
-    EXPECT_TRUE(plan.startable);
+    EXPECT_EQ(plan.stage, PlanStage::kRowsFound);
     EXPECT_EQ(plan.applictn, c.applictn);
     EXPECT_EQ(plan.parameters, c.parameters);
     EXPECT_EQ(plan.directory, "/opt/zelk/");
@@ -75,7 +75,7 @@ TEST_F(PlanLaunchTest, UnstartablePlansSayWhyAsTheLogDoes) {
     SCOPED_TRACE(c.appSpec);
     LaunchPlan plan =
         PlanLaunch(c.appSpec, toDo, config, IndexLaunchRows(toDo, c.firstRequestRow, config));
-    EXPECT_FALSE(plan.startable);
+    EXPECT_EQ(plan.stage, PlanStage::kNotStartable);
     EXPECT_EQ(plan.whyNot, c.whyNot);
     EXPECT_EQ(plan.applictn, "");
     EXPECT_EQ(plan.parameters, "");
@@ -108,7 +108,7 @@ TEST_F(PlanLaunchTest, WhatIsLearntOfOneTableIsNeverTakenForAnother) {
     configRowCount = 3;
     LaunchPlan plan =
         PlanLaunch("video", otherToDo, otherConfig, IndexLaunchRows(otherToDo, 2, otherConfig));
-    EXPECT_TRUE(plan.startable);
+    EXPECT_EQ(plan.stage, PlanStage::kRowsFound);
     EXPECT_EQ(plan.applictn, later ? "/later/video" : "/first/video");
     EXPECT_EQ(plan.parameters, later ? " -y 5" : " -z 5");
   }

@@ -5,15 +5,15 @@
 #include "base/log_file.h"
 #include "tables/todo_rows.h"
 
-int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
+std::optional<std::size_t> ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {
   std::span<const TableRow> rows = CountedRows(toDoTable, rowCount);
   // Only a row that begins with a keyword can be a logfile row.
   for (std::int32_t i : toDoTable.keywordRows) {
     const auto index = static_cast<std::size_t>(i);
     if (index >= rows.size()) break;
-    if (IsRowOfKind(rows[index], kLogFileKeyword) && rows[index].paramCount >= 2) return i;
+    if (IsRowOfKind(rows[index], kLogFileKeyword) && rows[index].paramCount >= 2) return index;
   }
-  return -1;
+  return std::nullopt;
 }
 
 bool NamesLogInUse(const std::string& name, const std::string& logPath,
@@ -25,13 +25,14 @@ bool NamesLogInUse(const std::string& name, const std::string& logPath,
   return logToCome.has_value() && LeadsToFileToCome(name, *logToCome);
 }
 
-LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
-                                const FileRoles& roles, const std::string& logPath,
-                                const std::optional<std::string>& logToCome) {
+std::optional<LogSwitchRequest> CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
+                                               const FileRoles& roles, const std::string& logPath,
+                                               const std::optional<std::string>& logToCome) {
+  std::optional<std::size_t> row = ActingLogFileRow(toDoTable, rowCount);
+  if (!row) return std::nullopt;
   LogSwitchRequest request;
-  request.row = ActingLogFileRow(toDoTable, rowCount);
-  if (request.row < 0) return request;
-  request.name = std::string(toDoTable[static_cast<std::size_t>(request.row)].params[1]);
+  request.row = *row;
+  request.name = std::string(toDoTable[*row].params[1]);
   // Opening the log in use for writing would empty it.
   request.namesLogInUse = NamesLogInUse(request.name, logPath, logToCome);
   if (!request.namesLogInUse) {

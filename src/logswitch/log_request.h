@@ -3,6 +3,7 @@
 // may write it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,9 +13,9 @@
 
 // Index of the logfile row that decides where the debug log goes: the first
 // logfile row that has a name in field 1. A logfile row without one names no
-// file and is passed over. -1 when there is no such row. Only the first
+// file and is passed over. None when there is no such row. Only the first
 // rowCount rows of toDoTable are looked at.
-int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
+std::optional<std::size_t> ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 
 // Whether name denotes the default log at logPath, so that moving the log
 // there would only empty it: name is the bare DEBUGFILE name as written, or
@@ -27,10 +28,10 @@ int ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 bool NamesLogInUse(const std::string& name, const std::string& logPath,
                    const std::optional<std::string>& logToCome = std::nullopt);
 
-// What the logfile rows of a to-do table ask of the debug log, as the switch
-// takes it: the one answer that the run acts on and the dry run reports.
+// What the acting logfile row of a to-do table asks of the debug log, as the
+// switch takes it: the one answer that the run acts on and the dry run reports.
 struct LogSwitchRequest {
-  int row = -1;                // the acting logfile row (ActingLogFileRow); -1: the log stays
+  std::size_t row = 0;         // the acting logfile row (ActingLogFileRow)
   std::string name;            // the file that row names
   bool namesLogInUse = false;  // the log at logPath itself, which the switch keeps
   FileError refusal;           // why the file would not open (WouldOpenLogForRun) or is
@@ -39,7 +40,8 @@ struct LogSwitchRequest {
 
 // The request of the first rowCount rows of toDoTable, with the log in use at
 // logPath (for a dry run, logToCome: the default log the run would make) and
-// the run's files in roles.
-LogSwitchRequest CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
-                                const FileRoles& roles, const std::string& logPath,
-                                const std::optional<std::string>& logToCome);
+// the run's files in roles; none when no row asks for a switch, and the log
+// stays.
+std::optional<LogSwitchRequest> CheckLogSwitch(const RowTable& toDoTable, std::int64_t rowCount,
+                                               const FileRoles& roles, const std::string& logPath,
+                                               const std::optional<std::string>& logToCome);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,24 +30,25 @@ TEST(ActingLogFileRow, FindsTheFirstLogFileRowThatNamesAFile) {
     const char* what;
     std::vector<std::vector<std::string>> table;
     int rowCount;
-    int expected;
+    std::optional<std::size_t> expected;
   };
+  const std::nullopt_t none = std::nullopt;
   const std::vector<Case> cases = {
-      {"empty table", {}, 0, -1},
-      {"no logfile row", {Row({"start"}), Row({"video"}), Row({"version"})}, 3, -1},
+      {"empty table", {}, 0, none},
+      {"no logfile row", {Row({"start"}), Row({"video"}), Row({"version"})}, 3, none},
       {"keyword is case-sensitive and whole",
        {Row({"Logfile", "a"}), Row({"logfile ", "b"}), Row({"logfiles", "c"})},
        3,
-       -1},
+       none},
       {"row without fields", {Row({}), Row({"logfile", "a"})}, 2, 1},
-      {"logfile as a later field", {Row({"video", "logfile", "a"})}, 1, -1},
+      {"logfile as a later field", {Row({"video", "logfile", "a"})}, 1, none},
       {"only row", {Row({"logfile", "a"})}, 1, 0},
       {"first of several", {Row({"start"}), Row({"logfile", "a"}), Row({"logfile", "b"})}, 3, 1},
       {"row without a name passed over", {Row({"logfile"}), Row({"logfile", "b"})}, 2, 1},
-      {"only rows without a name", {Row({"logfile"}), Row({"logfile"})}, 2, -1},
+      {"only rows without a name", {Row({"logfile"}), Row({"logfile"})}, 2, none},
       {"empty name still names a file", {Row({"logfile", ""}), Row({"logfile", "b"})}, 2, 0},
       {"extra fields are ignored", {Row({"logfile", "a", "b"})}, 1, 0},
-      {"rows beyond the count", {Row({"start"}), Row({"logfile", "a"})}, 1, -1},
+      {"rows beyond the count", {Row({"start"}), Row({"logfile", "a"})}, 1, none},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ActingLogFileRow(TableOfFields(c.table), c.rowCount), c.expected) << c.what;

@@ -108,19 +108,22 @@ SwitchedLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newP
   return {std::move(newLog), false};
 }
 
-// Leaving without a switch: a run that began untraced keeps no log.
+// Leaving without a switch: a run that began untraced keeps no log open, and
+// the file it was for stays the log's.
 DebugLog KeepLog(DebugLog log, bool tracingAtEntry) {
-  if (!tracingAtEntry) return DebugLog();
+  if (!tracingAtEntry) return LogNotOpen(log.path());
   LogAlways(&log, " Outside NewLogFile.\n");
   return log;
 }
 
 }  // namespace
 
-SwitchedLog NewLogFile(DebugLog log, const LogSwitchRequest& request, const FileRoles& roles) {
+SwitchedLog NewLogFile(DebugLog log, const std::optional<LogSwitchRequest>& asked,
+                       const FileRoles& roles) {
   Trace(&log, " Inside NewLogFile.\n");
   const bool tracingAtEntry = Tracing(&log);
-  if (request.row < 0) return {KeepLog(std::move(log), tracingAtEntry), false};
+  if (!asked) return {KeepLog(std::move(log), tracingAtEntry), false};
+  const LogSwitchRequest& request = *asked;
   if (request.namesLogInUse) {
     Trace(&log, " Outside NewLogFile. (it's the one I was using)\n");
     return {std::move(log), false};

@@ -145,7 +145,7 @@ Fatal ReportUnreadableToDo(DebugLog* log, const char* toDoPath, const FileError&
 }
 
 Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
-               const FileRoles& roles, char* argv[]) {
+               const FileRoles& roles, const std::string& toDoPath) {
   Trace(log, " Inside Reconfig.\n");
   PendingFile target;
   if (Fatal fatal = ReportRebuildTarget(log, ChooseRebuildTarget(configFilePath, roles, &target));
@@ -156,7 +156,7 @@ Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
   // temporary file goes before the run ends.
   Fatal fatal;
   try {
-    fatal = Rebuild(log, argv[1], &target);
+    fatal = Rebuild(log, toDoPath.c_str(), &target);
   } catch (const std::bad_alloc&) {
     AbandonReplace(&target);
     throw OutOfMemory{"Insufficient memory available for read_line in Reconfig."};

@@ -14,13 +14,13 @@
 
 // Replaces the configuration file (configFilePath, or the default location
 // when it is absent or cannot be written) by the scrambled lines of the first
-// configure block of the to-do file argv[1]. A target that is one of roles,
+// configure block of the to-do file at toDoPath. A target that is one of roles,
 // the run's files, in a role other than a configuration's counts as one that
 // cannot be written. The old file stays as it was unless the new one was
 // written whole. Gives the run's end when the rebuild cannot be done, once
 // the reason is on standard error and in the log.
 Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
-               const FileRoles& roles, char* argv[]);
+               const FileRoles& roles, const std::string& toDoPath);
 
 // The configuration file a rebuild replaces: configFilePath when it is given
 // and can be replaced, the default location otherwise.

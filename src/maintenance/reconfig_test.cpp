@@ -29,10 +29,8 @@ void ReconfigFrom(const fs::path& install, const std::string& toDoPath) {
   ZELKPATH = install.string() + static_cast<char>(fs::path::preferred_separator);
   const std::string logPath = (install / "zelklog.txt").string();
   DebugLog log = FileLog(OpenFile(logPath, "w").value, 1, logPath);
-  std::string argv0 = "zelkrun";
-  std::vector<char*> argv{argv0.data(), const_cast<char*>(toDoPath.c_str()), nullptr};
   // As the driver ends the run with what the rebuild gives back.
-  Fatal fatal = Reconfig(&log, std::nullopt, FileRoles{}, argv.data());
+  Fatal fatal = Reconfig(&log, std::nullopt, FileRoles{}, toDoPath);
   if (fatal.ends()) FatalExit(fatal.message);
 }
 

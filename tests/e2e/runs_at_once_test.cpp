@@ -192,4 +192,48 @@ TEST_F(RunsAtOnce, ARunThatHoldsTheLogIsWaitedForWithABound) {
 #endif
 }
 
+// A run that waited out the lock has no log, yet the default log is still the
+// debug log, its holder's: a configfile row naming it is refused as it is
+// while the log is open, and the rebuild goes to the default configuration
+// instead of replacing the holder's log with a configuration.
+TEST_F(RunsAtOnce, TheLogOfTheRunThatHoldsItKeepsItsRoleInTheNext) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a FIFO to hold a run; the roles of a log not open are tested in "
+                  "run_files' tests";
+#else
+  const fs::path fifo = work / "todo.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  WriteBytes(install / "zelkconf.txt", ScrambledConfig({"Definition,old"}));
+  const std::string todo = WriteToDo(
+      "configfile," + DebugPath() + "\nconfigure\nDefinition,new\nENDconfigure\n", "next.txt");
+  std::future<ProcessResult> holder = Start(fifo.string(), "holder");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Log().find("Inside Open2DoFile") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::string heldLog = Log();
+  ASSERT_NE(heldLog.find("Inside Open2DoFile"), std::string::npos);
+  ProcessResult result = Start(todo, "next").get();
+  // Checked while the holder still holds its log, which it writes to again
+  // once fed.
+  const std::string logAfter = Log();
+  Feed(fifo, "version\n");
+  EXPECT_EQ(holder.get().exitStatus, 1);
+  // Untraced: a request not done.
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
+                            "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
+                            "'.\n ZELKPATH = '" + InstallPrefix() +
+                            "'.\n DEBUGFILE = 'zelklog.txt'.\n");
+  EXPECT_EQ(result.err, "zelkrun: opening the debug log: '" + DebugPath() +
+                            "': Locked by another program for longer than a run waits\n"
+                            "zelkrun: replacing the configuration file: '" +
+                            DebugPath() + "': Already in use as the debug log\n");
+  EXPECT_EQ(logAfter, heldLog);
+  EXPECT_TRUE(Log().starts_with(heldLog));
+  EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,new"}));
+#endif
+}
+
 }  // namespace
