@@ -6,6 +6,7 @@
 #include "base/console_text.h"
 #include "base/file_error.h"
 #include "base/globals.h"
+#include "base/log_file.h"
 #include "driver/standard_output.h"
 #include "driver/startup.h"
 
@@ -14,6 +15,15 @@ DebugLog StartDryRun(const char* argv0, int logLevel) {
   DebugLog console = ConsoleLog(stdout, logLevel, debugFilePath);
   StartConsoleTrace(&console);
   return console;
+}
+
+bool ReportDefaultLog(DebugLog* console) {
+  const FileError refused = WouldOpenLogForRun(debugFilePath);
+  if (!refused.failed()) return true;
+  Trace(console, " Would not open the debug file '%s': %s; the run would go on untraced.\n",
+        debugFilePath.c_str(), ErrorText(refused).c_str());
+  ReportFileFailure("opening the debug log", debugFilePath, refused);
+  return false;
 }
 
 bool ReportLogSwitch(const std::optional<LogSwitchRequest>& asked) {

@@ -14,6 +14,12 @@
 // logLevel, with its banner, in place of the debug log that stays untouched.
 DebugLog StartDryRun(const char* argv0, int logLevel);
 
+// Whether the run's start would open its default log at debugFilePath
+// (WouldOpenLogForRun; a lock that another program holds is not foreseen).
+// When not, the trace says so and standard error tells why, as the run tells
+// it, and the run would go on untraced.
+bool ReportDefaultLog(DebugLog* console);
+
 // The line for the log switch that request asks for (none: no row asks for
 // one, and nothing is shown): the log would stay, move, or not move, as the
 // run would take it; false when the run would not make the switch, which

@@ -69,7 +69,7 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   if (argc > toDoIndex) givenToDo = argv[toDoIndex];
   DebugLog log = forReal ? StartUp(argv0, logLevel, givenToDo) : StartDryRun(argv0, logLevel);
   // A run without its log is a request not done: no one can trace it.
-  const bool logNotOpened = forReal && !Tracing(&log);
+  const bool logNotOpened = forReal ? !Tracing(&log) : !ReportDefaultLog(&log);
   const std::string toDoPath = RequireToDoArgument(argc, argv, toDoIndex);
   // The arguments are shown as given; the rest of the run takes the path.
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);

@@ -74,8 +74,19 @@ TEST_F(StartUp, LogThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
             ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
                         " argv[0] = '" + ZelkrunPath().string() + "'.\n" + " ZELKPATH = '" +
                         InstallPrefix() + "'.\n" + " DEBUGFILE = 'zelklog.txt'.\n"));
-  EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + DebugPath() +
-                                    "': " + std::strerror(EISDIR) + "\n"));
+  const std::string err = ConsoleText("zelkrun: opening the debug log: '" + DebugPath() +
+                                      "': " + std::strerror(EISDIR) + "\n");
+  EXPECT_EQ(result.err, err);
+  // The dry run foresees it, with the run's status and line.
+  ProcessResult dry = Run({"-n", WriteToDo("version\n")});
+  EXPECT_EQ(dry.exitStatus, 3);
+  EXPECT_EQ(dry.err, err);
+  EXPECT_NE(dry.out.find(ConsoleText(" Would not open the debug file '" + DebugPath() + "': " +
+                                     std::strerror(EISDIR) +
+                                     "; the run would go on untraced.\n")),
+            std::string::npos)
+      << dry.out;
+  EXPECT_TRUE(fs::is_directory(install / "zelklog.txt"));
 }
 
 // A lock on the log that outlasts the wait: whoever holds it, the run cannot
