@@ -1,12 +1,15 @@
-// The row table reader on any bytes: plain, scrambled, from a stream whose
+// The row table reader on any bytes: plain, coding, from a stream whose
 // rewind fails, and from a file that changes between its two passes. Besides
-// what the sanitizers catch, every table must keep the reader's promises. Its
-// two ways of finding lines are held against each other in
+// what the sanitizers catch, every table must keep the reader's promises, and
+// its rows, each on its line of the file, must be those that a reader of one
+// character at a time finds by the line rule, also from the bytes in memory
+// (TableOfText). Its two ways of finding lines are held against each other in
 // reader_paths_fuzzer.cpp.
 // The inputs are read from memory (memory_file.h): the target is about the
 // reader, not the file system, which the whole-run target covers.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,10 @@
 #include "fuzz_target.h"
 #include "memory_file.h"
 #include "tables/file_lines.h"
+#include "tables/line_rule.h"
 #include "tables/row_table.h"
 #include "tables/scramble.h"
+#include "text_by_char.h"
 
 namespace {
 
@@ -57,6 +62,50 @@ bool SameRow(const TableRow& a, const TableRow& b) {
   return std::equal(a.params.begin(), a.params.end(), b.params.begin(), b.params.end());
 }
 
+bool SameRowOnSameLine(const TableRow& a, const TableRow& b) {
+  return a.line == b.line && SameRow(a, b);
+}
+
+// A row as the line rule makes it from a line read one character at a time.
+struct ReferenceRow {
+  std::vector<std::string> fields;
+  int line = 0;
+};
+
+std::vector<ReferenceRow> RowsCharByChar(MemoryFile* input, LineCoding coding) {
+  FileHandle file = OpenMemoryFile(input);
+  FuzzCheck(file != nullptr, "the input file opens");
+  std::vector<ReferenceRow> rows;
+  for (PieceByChar& piece : PiecesByChar(file.get(), LINE_MAX_CHARS)) {
+    std::optional<std::string_view> text = DataLineText(piece.text, coding);
+    if (!text) continue;
+    ReferenceRow row{{}, piece.line};
+    std::size_t pos = 0;
+    while (std::optional<std::string_view> field = NextField(*text, &pos))
+      row.fields.emplace_back(*field);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool SameAsReference(const RowTable& table, const std::vector<ReferenceRow>& reference) {
+  return std::equal(table.begin(), table.end(), reference.begin(), reference.end(),
+                    [](const TableRow& row, const ReferenceRow& expected) {
+                      return row.line == expected.line &&
+                             std::equal(row.params.begin(), row.params.end(),
+                                        expected.fields.begin(), expected.fields.end());
+                    });
+}
+
+// The rows of file, read as a file, on their lines; and so from its bytes.
+void RowsOnTheirLines(const RowTable& table, MemoryFile* file, LineCoding coding) {
+  FuzzCheck(SameAsReference(table, RowsCharByChar(file, coding)),
+            "the rows on their lines are those read one character at a time");
+  const RowTable ofText = TableOfText(file->bytes, coding);
+  FuzzCheck(std::equal(ofText.begin(), ofText.end(), table.begin(), table.end(), SameRowOnSameLine),
+            "the bytes of a file give the rows of the file on the same lines");
+}
+
 // Whether the rows of part are the first rows of whole, field for field.
 bool FirstRowsOf(const RowTable& part, const RowTable& whole) {
   return part.size() <= whole.size() &&
@@ -78,7 +127,7 @@ bool StoresScrambledAsItReads(std::string_view input) {
   return true;
 }
 
-// Every line scrambled, the line feeds between them kept.
+// Every line coding, the line feeds between them kept.
 std::string StoredLines(std::string_view input) {
   std::string stored(input);
   ScrambleLine(&stored);
@@ -92,9 +141,11 @@ void PlainAndScrambled(std::string_view input) {
   static MemoryFile plainFile;
   SetMemoryFile(&plainFile, input);
   RowTable plain = ReadMemoryTable(&plainFile, LineCoding::kPlain);
+  RowsOnTheirLines(plain, &plainFile, LineCoding::kPlain);
   static MemoryFile storedFile;
   SetMemoryFile(&storedFile, StoredLines(input));
   RowTable unscrambled = ReadMemoryTable(&storedFile, LineCoding::kScrambled);
+  RowsOnTheirLines(unscrambled, &storedFile, LineCoding::kScrambled);
   if (StoresScrambledAsItReads(input)) {
     FuzzCheck(unscrambled.size() == plain.size() && FirstRowsOf(unscrambled, plain),
               "a scrambled file reads as its plain form");

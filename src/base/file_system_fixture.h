@@ -13,6 +13,7 @@
 #include "base/stream_text.h"
 #include "base/system_paths.h"
 #include "temp_dir.h"
+#include "text_by_char.h"
 
 // Test names hold é, Ж and € so that each path meets the system's own form
 // of names, not only ASCII.
@@ -34,7 +35,7 @@ class FilesTest : public ::testing::Test {
   std::string Read(const std::string& path) const {
     FileHandle file = OpenFile(path, "r").value;
     std::string text, line;
-    while (file && ReadTextLine(file.get(), 100, line)) text += line;
+    while (file && ReadTextLineByChar(file.get(), 100, line)) text += line;
     return text;
   }
 

@@ -3,12 +3,6 @@
 #include <cerrno>
 #include <string>
 
-namespace {
-
-constexpr int kCtrlZ = 0x1A;
-
-}  // namespace
-
 FileError CloseChecked(FileHandle file) {
   // fflush(nullptr) would flush every stream, and fclose(nullptr) is undefined.
   if (!file) return SystemError(EBADF);
@@ -18,30 +12,6 @@ FileError CloseChecked(FileHandle file) {
   if (std::fflush(file.get()) != 0 || std::ferror(file.get())) error = LastStreamError();
   if (std::fclose(file.release()) != 0 && !error.failed()) error = LastStreamError();
   return error;
-}
-
-bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text) {
-  text.clear();
-  while (text.size() < maxChars) {
-    int c = std::getc(file);
-    if (c == EOF) break;
-    if (c == kCtrlZ) {
-      // Left unread, so that every later read ends here too.
-      std::ungetc(c, file);
-      break;
-    }
-    if (c == '\r') {
-      int next = std::getc(file);
-      if (next == '\n') {
-        c = '\n';
-      } else if (next != EOF) {
-        std::ungetc(next, file);
-      }
-    }
-    text.push_back(static_cast<char>(c));
-    if (c == '\n') break;
-  }
-  return !text.empty();
 }
 
 FileError WriteText(std::FILE* file, std::string_view text) {

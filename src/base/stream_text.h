@@ -1,6 +1,6 @@
-// Reading and writing open streams in the Windows text form (CR LF line ends,
-// Ctrl-Z ending the data), done by hand on streams opened in binary mode so
-// that every platform gives the same bytes.
+// Writing open streams in the Windows text form (CR LF line ends), done by
+// hand on streams opened in binary mode so that every platform gives the same
+// bytes; the table reader's line scan (tables/line_scan.h) reads that form.
 #pragma once
 
 #include <cstdio>
@@ -19,12 +19,6 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // Flushes and closes file; a failure when any write to it failed, or the
 // flush or the close did.
 FileError CloseChecked(FileHandle file);
-
-// Reads the next line of Windows text from file into text: up to and
-// including the next LF, at most maxChars characters, CR LF read as LF, and a
-// Ctrl-Z ending the data for this and every later read. False when not one
-// character could be read.
-bool ReadTextLine(std::FILE* file, std::size_t maxChars, std::string& text);
 
 // Writes text with every LF stored as CR LF.
 FileError WriteText(std::FILE* file, std::string_view text);

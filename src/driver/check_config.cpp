@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/console_text.h"
@@ -11,16 +12,18 @@
 #include "driver/config_in_use.h"
 #include "driver/standard_output.h"
 #include "launch/config_findings.h"
-#include "tables/numbered_rows.h"
 #include "tables/plain_config.h"
+#include "tables/row_table.h"
 
 namespace {
 
-std::vector<ConfigFinding> FindingsOf(const std::vector<std::string>& storedLines) {
-  if (std::optional<int> line = PlainTextDefinitionLine(storedLines)) {
+// The findings on the configuration file of storedBytes, each at the line of
+// the table the run reads.
+std::vector<ConfigFinding> FindingsOf(std::string_view storedBytes) {
+  const RowTable config = TableOfText(storedBytes, LineCoding::kScrambled);
+  if (std::optional<int> line = PlainTextDefinitionLine(storedBytes, config)) {
     return {{*line, kPlainTextConfig}};
   }
-  const NumberedRows config = NumberRows(storedLines, LineCoding::kScrambled);
   std::vector<ConfigFinding> findings = RowFindings(config);
   std::vector<ConfigFinding> programs = ProgramFindings(config, ZELKPATH);
   findings.insert(findings.end(), programs.begin(), programs.end());
@@ -34,7 +37,7 @@ std::vector<ConfigFinding> FindingsOf(const std::vector<std::string>& storedLine
 int CheckConfig(const char* argv0, const char* configPath) {
   const ConfigInUse config = ReadConfigInUse(argv0, configPath);
   if (!config.read) return 1;
-  const std::vector<ConfigFinding> findings = FindingsOf(config.storedLines);
+  const std::vector<ConfigFinding> findings = FindingsOf(config.bytes);
   bool shown = true;
   for (const ConfigFinding& finding : findings) {
     shown = ConsolePrint(stdout, "%s:%d: %s\n", config.path.c_str(), finding.line,

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 struct ConfigInUse {
   std::string path;
-  std::vector<std::string> storedLines;
+  std::string bytes;  // the file as it stands, read once
   bool read = false;  // false when it could not be read, which standard error tells
 };
 

@@ -31,20 +31,30 @@ std::string CheckRebuildTarget(DebugLog* console, const std::optional<std::strin
 
 }  // namespace
 
-void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
+DryRunBlock ReadDryRunBlock(const char* toDoPath) {
+  DryRunBlock block;
+  block.error = ReadConfigureBlock(toDoPath, &block.lines, &block.configureLine);
+  return block;
+}
+
+BlockLines LinesOfBlock(const DryRunBlock& block) {
+  // The lines read run from the opening line to the closing one, or to the
+  // file's last line.
+  if (block.error.failed() || block.lines.empty()) return {};
+  return {block.configureLine, block.configureLine + static_cast<int>(block.lines.size()) - 1};
+}
+
+void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBlock& read,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
                          RunTally* tally) {
   std::string target = CheckRebuildTarget(console, configFilePath, roles);
-  std::vector<std::string> lines;
-  int configureLine = 0;
-  if (FileError error = ReadConfigureBlock(toDoPath, &lines, &configureLine); error.failed()) {
-    FatalExit(ReportUnreadableToDo(console, toDoPath, error).message);
-  }
-  if (lines.empty()) {
+  if (read.error.failed()) FatalExit(ReportUnreadableToDo(console, toDoPath, read.error).message);
+  if (read.lines.empty()) {
     ConsolePrint(stdout, " No configure block: the configuration file would stay as it is.\n");
     return;
   }
-  std::span<const std::string> block = *FindConfigureBlock(lines);
+  const int configureLine = read.configureLine;
+  std::span<const std::string> block = *FindConfigureBlock(read.lines);
   for (std::size_t i = 0; i < block.size(); ++i) {
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/debug_log.h"
+#include "base/file_error.h"
 #include "base/file_roles.h"
+#include "driver/dry_run_warnings.h"
 #include "driver/todo_processing.h"
 #include "launch/launch.h"
 #include "tables/row_table.h"
@@ -21,10 +24,23 @@ LaunchPlan ReportLaunch(std::string_view appSpec, const RowTable& toDoTable,
 // false when it would not, which standard error then tells as a run tells it.
 bool ReportDecodedCopy(const FileRoles& roles);
 
-// The configure block of the to-do file at toDoPath as the rebuild would take
-// it, line by line, and the target it would replace, with the trace on
-// console; ends as the rebuild ends where it would end. Counts the lines that
-// cannot be stored in tally.
-void CheckConfigureBlock(DebugLog* console, const char* toDoPath,
+// The configure block of the to-do file as the rebuild reads it: read once
+// by a dry run, for the warnings and for its check.
+struct DryRunBlock {
+  FileError error;  // the to-do file could not be read again
+  std::vector<std::string> lines;
+  int configureLine = 0;
+};
+DryRunBlock ReadDryRunBlock(const char* toDoPath);
+
+// The lines of the to-do file that block takes, its opening and closing
+// lines included; none when there is no block.
+BlockLines LinesOfBlock(const DryRunBlock& block);
+
+// block, of the to-do file at toDoPath, as the rebuild would take it, line
+// by line, and the target it would replace, with the trace on console; ends
+// as the rebuild ends where it would end. Counts the lines that cannot be
+// stored in tally.
+void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBlock& block,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
                          RunTally* tally);

@@ -7,12 +7,8 @@
 #include <string_view>
 
 #include "base/console_text.h"
-#include "base/file_system.h"
-#include "base/raw_lines.h"
-#include "base/text_encoding.h"
 #include "launch/parameters.h"
 #include "launch/row_selection.h"
-#include "maintenance/configure_block.h"
 #include "tables/keyword_miss.h"
 #include "tables/line_rule.h"
 #include "tables/todo_rows.h"
@@ -77,9 +73,9 @@ void WarnOfValueField(std::string_view field, std::string_view kind, const Table
 }
 
 // The warnings on the request rows that the requests use, each row once.
-void WarnOfRequestRows(const NumberedRows& toDo, const Requests& requests,
-                       const RowTable& configTable, std::vector<RowWarning>* warnings) {
-  std::span<const TableRow> rows(toDo.table.rows);
+void WarnOfRequestRows(const RowTable& toDo, const Requests& requests, const RowTable& configTable,
+                       std::vector<RowWarning>* warnings) {
+  std::span<const TableRow> rows(toDo.rows);
   std::span<const TableRow> config(configTable.rows);
   std::vector<std::size_t> used;
   for (const AppRequest& request : requests.wanted) {
@@ -90,21 +86,21 @@ void WarnOfRequestRows(const NumberedRows& toDo, const Requests& requests,
     // A kind the configuration lacks starts nothing, as the dry run says.
     if (!definition) continue;
     for (int k = 2; k < rows[*row].paramCount; ++k) {
-      WarnOfValueField(Field(rows[*row], k), request.kind_app, config[*definition],
-                       toDo.lines[*row], warnings);
+      WarnOfValueField(Field(rows[*row], k), request.kind_app, config[*definition], rows[*row].line,
+                       warnings);
     }
   }
 }
 
 }  // namespace
 
-std::vector<RowWarning> ToDoWarnings(const NumberedRows& toDo, BlockLines block,
+std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
                                      const RowTable& configTable) {
-  std::span<const TableRow> rows(toDo.table.rows);
+  std::span<const TableRow> rows(toDo.rows);
   const Requests requests = RequestsOf(rows);
   std::vector<RowWarning> warnings;
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const int line = toDo.lines[row];
+    const int line = rows[row].line;
     if ((line >= block.first && line <= block.last) || rows[row].paramCount == 0) continue;
     std::string_view first = rows[row].params[0];
     const bool belowList = requests.listRow && row > *requests.listRow;
@@ -114,7 +110,7 @@ std::vector<RowWarning> ToDoWarnings(const NumberedRows& toDo, BlockLines block,
                                     " (letter case and blanks count): the row does nothing"});
     } else if (belowList && !IsToDoKeyword(first) && !first.empty()) {
       warnings.push_back({line, "no request of the application-list row (line " +
-                                    std::to_string(toDo.lines[*requests.listRow]) +
+                                    std::to_string(rows[*requests.listRow].line) +
                                     ") asks for kind " + Quoted(first) +
                                     ": this row is never used"});
     }
@@ -125,18 +121,9 @@ std::vector<RowWarning> ToDoWarnings(const NumberedRows& toDo, BlockLines block,
   return warnings;
 }
 
-void WarnOfToDoRows(const char* toDoPath, const RowTable& configTable) {
-  FileResult<FileHandle> toDoFile = OpenAsUtf8Text(toDoPath);
-  if (!toDoFile.value) return;
-  std::vector<std::string> lines;
-  if (ReadRawLines(toDoFile.value.get(), &lines).failed()) return;
-  BlockLines block;
-  if (std::optional<std::span<const std::string>> found = FindConfigureBlock(lines)) {
-    const auto opening = static_cast<int>(found->data() - lines.data());
-    const auto closing = opening + static_cast<int>(found->size()) + 1;
-    block = {opening, std::min(closing, static_cast<int>(lines.size()))};
-  }
-  for (const RowWarning& warning : ToDoWarnings(NumberRows(lines, LineCoding::kPlain), block, configTable)) {
+void WarnOfToDoRows(const char* toDoPath, const RowTable& toDoTable, BlockLines block,
+                    const RowTable& configTable) {
+  for (const RowWarning& warning : ToDoWarnings(toDoTable, block, configTable)) {
     ConsolePrint(stderr, "%s:%d: warning: %s\n", toDoPath, warning.line, warning.what.c_str());
   }
 }

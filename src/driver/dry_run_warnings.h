@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/numbered_rows.h"
+#include "tables/line_note.h"
 #include "tables/row_table.h"
 
 // A to-do row that will not do what it seems to, at its line.
@@ -20,7 +20,8 @@ struct BlockLines {
   int last = 0;
 };
 
-// The warnings on the rows of toDo, in line order, with configTable the
+// The warnings on the rows of toDo, the to-do table that the run read, each
+// at the line its row stands on, in line order, with configTable the
 // configuration that the launches use:
 // - a first field that differs from a keyword only in letter case or
 //   trailing blanks (not on the application-list row, nor on the rows of a
@@ -31,10 +32,10 @@ struct BlockLines {
 // - a row below the application-list row of a kind that no request of it
 //   asks for.
 // Rows of the configure block get none. Pure.
-std::vector<RowWarning> ToDoWarnings(const NumberedRows& toDo, BlockLines block,
+std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
                                      const RowTable& configTable);
 
-// Reads the to-do file at toDoPath again and writes each warning to standard
-// error as "<toDoPath>:<line>: warning: <what>". A file that cannot be read
-// again gets no warnings: the run has said what it could not read.
-void WarnOfToDoRows(const char* toDoPath, const RowTable& configTable);
+// Writes each warning on the rows of toDoTable, the to-do file at toDoPath,
+// to standard error as "<toDoPath>:<line>: warning: <what>".
+void WarnOfToDoRows(const char* toDoPath, const RowTable& toDoTable, BlockLines block,
+                    const RowTable& configTable);

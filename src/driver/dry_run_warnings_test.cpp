@@ -9,6 +9,13 @@ void PrintTo(const LineNote& warning, std::ostream* out) {
 
 namespace {
 
+// The table of a to-do file of lines, as a run reads it.
+RowTable TableOfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return TableOfText(text, LineCoding::kPlain);
+}
+
 TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
   const RowTable config = TableOfFields({{"Definition", "greet", "variant", "program", "name"},
                                          {"greet", "default", "script", "--name="},
@@ -96,7 +103,7 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
          "nothing"}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ToDoWarnings(NumberRows(c.lines, LineCoding::kPlain), c.block, config), c.warnings) << c.what;
+    EXPECT_EQ(ToDoWarnings(TableOfLines(c.lines), c.block, config), c.warnings) << c.what;
   }
 }
 

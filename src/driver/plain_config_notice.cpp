@@ -1,11 +1,10 @@
 #include "driver/plain_config_notice.h"
 
-#include <vector>
-
 #include "base/file_error.h"
-#include "maintenance/decod_config_file.h"
+#include "base/file_system.h"
 #include "tables/config_words.h"
 #include "tables/plain_config.h"
+#include "tables/raw_lines.h"
 
 namespace {
 
@@ -22,9 +21,10 @@ void TellPlainTextConfig(const RowTable& configTable, const std::string& path, b
   // A scrambled configuration has its Definition rows once unscrambled: only
   // a table without any is worth a second look at the file.
   if (*told || HoldsDefinitionRow(configTable)) return;
-  std::vector<std::string> storedLines;
-  if (ReadStoredLines(path, &storedLines).failed()) return;
-  if (!PlainTextDefinitionLine(storedLines)) return;
+  FileResult<FileHandle> file = OpenForReading(path);
+  std::string bytes;
+  if (!file.value || ReadAllBytes(file.value.get(), &bytes).failed()) return;
+  if (!PlainTextDefinitionLine(bytes, configTable)) return;
   ReportFailure("reading the configuration file", path, kPlainTextConfig);
   *told = true;
 }

@@ -15,7 +15,6 @@
 #include "base/log_file.h"
 #include "driver/check_config.h"
 #include "driver/dry_run.h"
-#include "driver/dry_run_warnings.h"
 #include "driver/nothing_asked.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
@@ -101,7 +100,6 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   ScanResult scan;
   if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&log, toDoTable, toDoPath, logToCome);
-    if (!forReal && !scan.unreadable) WarnOfToDoRows(toDoPath.c_str(), scan.configTable);
     RunActions(&log, toDoPath, paths, toDoTable, &scan, acting, &tally);
   }
   // After the warnings, which say why.

@@ -227,6 +227,17 @@ void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& path
                 const RowTable& toDoTable, ScanResult* scan, Acting acting, RunTally* tally) {
   const bool forReal = acting == Acting::kForReal;
   if (scan->unreadable) return;
+  // A dry run reads the block as the rebuild would, once: the warnings leave
+  // its lines alone, and its check takes them.
+  DryRunBlock block;
+  if (!forReal) {
+    if (scan->configureWanted) block = ReadDryRunBlock(toDoPath.c_str());
+    // Where the file cannot be read again, its check says so, and no warning
+    // could leave the block's lines alone.
+    if (!block.error.failed()) {
+      WarnOfToDoRows(toDoPath.c_str(), toDoTable, LinesOfBlock(block), scan->configTable);
+    }
+  }
   if (scan->startIndex) {
     LaunchApplications(log, toDoPath, toDoTable, *scan->startIndex, *scan, acting, tally);
   }
@@ -247,7 +258,7 @@ void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& path
         FatalExit(fatal.message);
       }
     } else {
-      CheckConfigureBlock(log, toDoPath.c_str(), scan->configFilePath, roles, tally);
+      CheckConfigureBlock(log, toDoPath.c_str(), block, scan->configFilePath, roles, tally);
     }
   }
   if (scan->versionWanted) {

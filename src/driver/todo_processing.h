@@ -64,9 +64,10 @@ bool AllDone(const RunTally& tally);
 // The launches, the decoded copy, the rebuild and the version lines of the
 // to-do file at toDoPath, in this order; none of them when the scan could
 // not read a configuration file whole. The copy and the rebuild write none
-// of the files of paths and toDoTable in another role. A dry run tells each
-// action on standard output in place of taking it. Both count in *tally what
-// was not done, and say each on standard error.
+// of the files of paths and toDoTable in another role. A dry run first warns
+// of the rows that will not do what they seem to, then tells each action on
+// standard output in place of taking it. Both count in *tally what was not
+// done, and say each on standard error.
 void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& paths,
                 const RowTable& toDoTable, ScanResult* scan, Acting acting, RunTally* tally);
 

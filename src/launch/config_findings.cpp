@@ -22,7 +22,6 @@ struct ReachedRow {
 // The configuration's rows with what the searches of a launch find in them.
 struct ConfigView {
   std::span<const TableRow> rows;
-  const std::vector<int>* lines = nullptr;
   ConfigIndex index;
   // For each row, the kind's Definition row nearest above it, where the
   // searches for its variant start last; nothing when no kind is defined
@@ -37,7 +36,7 @@ struct ConfigView {
     std::optional<std::size_t> first = IndexedDefinitionRow(index, Field(rows[row], 1));
     return first == row;
   }
-  int Line(std::size_t row) const { return (*lines)[row]; }
+  int Line(std::size_t row) const { return rows[row].line; }
 };
 
 // What is wrong with a Definition row, if anything.
@@ -88,10 +87,9 @@ Reach ReachOf(const ConfigView& config, std::size_t row) {
                             " already: this row is never used"};
 }
 
-ConfigView ViewOf(const NumberedRows& config) {
+ConfigView ViewOf(const RowTable& config) {
   ConfigView view;
-  view.rows = std::span<const TableRow>(config.table.rows);
-  view.lines = &config.lines;
+  view.rows = std::span<const TableRow>(config.rows);
   view.index = IndexConfigRows(view.rows);
   std::optional<std::size_t> kindRow;
   for (std::size_t row = 0; row < view.rows.size(); ++row) {
@@ -116,7 +114,7 @@ std::string VariantOfKind(const ReachedRow& reached) {
 
 }  // namespace
 
-std::vector<ConfigFinding> RowFindings(const NumberedRows& config) {
+std::vector<ConfigFinding> RowFindings(const RowTable& config) {
   const ConfigView view = ViewOf(config);
   std::vector<ConfigFinding> findings;
   for (std::size_t row = 0; row < view.rows.size(); ++row) {
@@ -144,8 +142,7 @@ std::vector<ConfigFinding> RowFindings(const NumberedRows& config) {
   return findings;
 }
 
-std::vector<ConfigFinding> ProgramFindings(const NumberedRows& config,
-                                           const std::string& directory) {
+std::vector<ConfigFinding> ProgramFindings(const RowTable& config, const std::string& directory) {
   const ConfigView view = ViewOf(config);
   std::vector<ConfigFinding> findings;
   for (const ReachedRow& reached : ReachedApplicationRows(view)) {

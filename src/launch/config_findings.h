@@ -6,21 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "tables/numbered_rows.h"
+#include "tables/line_note.h"
+#include "tables/row_table.h"
 
 // One thing wrong with a configuration, at the line that holds it.
 using ConfigFinding = LineNote;
 
-// The findings on the rows of config, in line order: rows that no request
+// The findings on the rows of config, a configuration's table, each at the
+// line its row stands on, in line order: rows that no request
 // can reach (no Definition row above them, a variant that an earlier row of
 // the kind already answers, a second Definition row of a kind), a Definition
 // row without an application row directly below it, a first field that misses
 // "Definition" only by letter case or blanks, and an application row that a
 // request reaches but that names no program. Pure.
-std::vector<ConfigFinding> RowFindings(const NumberedRows& config);
+std::vector<ConfigFinding> RowFindings(const RowTable& config);
 
 // The findings on the programs of the application rows that a request can
 // reach and that name one: each program that a launch from directory would
 // not find or not start, as the dry run looks it up.
-std::vector<ConfigFinding> ProgramFindings(const NumberedRows& config,
-                                           const std::string& directory);
+std::vector<ConfigFinding> ProgramFindings(const RowTable& config, const std::string& directory);

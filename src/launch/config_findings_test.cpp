@@ -11,6 +11,13 @@ void PrintTo(const LineNote& finding, std::ostream* out) {
 
 namespace {
 
+// The table of a plain file of lines, as a run reads it.
+RowTable TableOfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return TableOfText(text, LineCoding::kPlain);
+}
+
 TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
   struct Case {
     const char* what;
@@ -77,16 +84,14 @@ TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
         {2, "no request reaches this row: no Definition row stands above it"}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RowFindings(NumberRows(c.lines, LineCoding::kPlain)), c.findings) << c.what;
+    EXPECT_EQ(RowFindings(TableOfLines(c.lines)), c.findings) << c.what;
   }
 }
 
 TEST(ConfigFindings, AProgramThatWouldNotBeFoundIsNamedAndAnUnreachableRowIsNot) {
   TempDir dir("zelkrun-findings-");
-  const NumberedRows config =
-      NumberRows(std::vector<std::string>{"missing-before,default,nowhere-1", "Definition,video",
-                                          "video,default,zelk-no-such-program", "video,fast, "},
-                 LineCoding::kPlain);
+  const RowTable config = TableOfLines({"missing-before,default,nowhere-1", "Definition,video",
+                                        "video,default,zelk-no-such-program", "video,fast, "});
   std::vector<ConfigFinding> findings = ProgramFindings(config, (dir.path / "").string());
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 3);

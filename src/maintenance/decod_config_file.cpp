@@ -8,11 +8,11 @@
 #include "base/file_roles.h"
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/raw_lines.h"
 #include "base/replace_file.h"
 #include "base/stream_text.h"
 #include "maintenance/config_text.h"
 #include "tables/config_file.h"
+#include "tables/raw_lines.h"
 
 namespace {
 

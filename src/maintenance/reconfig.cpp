@@ -6,12 +6,12 @@
 
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/raw_lines.h"
-#include "base/text_encoding.h"
 #include "base/stream_text.h"
+#include "base/text_encoding.h"
 #include "maintenance/config_text.h"
 #include "maintenance/configure_block.h"
 #include "tables/config_file.h"
+#include "tables/raw_lines.h"
 #include "tables/todo_rows.h"
 
 namespace {
@@ -119,12 +119,13 @@ FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lin
                              int* configureLine) {
   FileResult<FileHandle> toDoFile = OpenAsUtf8Text(toDoPath);
   if (!toDoFile.value) return toDoFile.error;
+  RawLineReader reader = StartRawLines(toDoFile.value.get());
   std::string line;
-  int lineNumber = 0;
-  while (ReadRawLine(toDoFile.value.get(), &line)) {
-    ++lineNumber;
+  for (;;) {
+    const std::size_t lineNumber = LineOfNext(reader);
+    if (!ReadRawLine(&reader, &line)) break;
     bool opening = lines->empty() && line == kConfigureKeyword;
-    if (opening) *configureLine = lineNumber;
+    if (opening) *configureLine = static_cast<int>(lineNumber);
     bool closing = !lines->empty() && line == kEndConfigureKeyword;
     if (opening || !lines->empty()) lines->push_back(std::move(line));
     if (closing) return {};

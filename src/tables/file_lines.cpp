@@ -77,6 +77,18 @@ bool ReadAllOf(std::FILE* source, std::size_t expected, FileLines* lines) {
   return true;
 }
 
+void ReadFromBytes(std::string_view bytes, FileLines* lines) {
+  lines->bytes.resize(bytes.size() + kReadPadding);
+  std::memcpy(lines->bytes.data(), bytes.data(), bytes.size());
+  std::memset(lines->bytes.data() + bytes.size(), 0, kReadPadding);
+  lines->source = nullptr;
+  lines->size = bytes.size();
+  lines->finished = true;
+  lines->end = kNoPlace;
+  lines->clearTo = 0;
+  RestartFileLines(lines);
+}
+
 void ReadMore(FileLines* lines) {
   // Past a Ctrl-Z nothing is data; and so the second pass, which the first
   // took to the data's end, never moves the buffer its rows point into.
@@ -102,6 +114,7 @@ void RestartFileLines(FileLines* lines) {
   lines->nextChunk = 0;
   lines->chunk = 0;
   lines->lineFeeds = 0;
+  lines->lineEnds = 0;
 }
 
 std::optional<std::span<char>> NextLineOneByOne(FileLines* lines) {
@@ -120,6 +133,7 @@ std::optional<std::span<char>> NextLineOneByOne(FileLines* lines) {
     size = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
   }
   lines->pos += extent.advance;
+  if (extent.endsLine()) ++lines->lineEnds;
   if (lines->pos >= lines->perLineUntil) {
     // Back to 64 bytes at a time, from the chunk the next line starts in.
     lines->lineFeeds = 0;

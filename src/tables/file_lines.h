@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "base/globals.h"
@@ -37,6 +38,7 @@ struct FileLines {
   std::size_t nextChunk = 0;    // the next 64 bytes to look at
   std::size_t chunk = 0;        // the 64 bytes whose line feeds are pending
   std::uint64_t lineFeeds = 0;  // line feeds of chunk at or after pos, not yet given
+  std::size_t lineEnds = 0;     // the line feeds before pos: the line at pos is lineEnds + 1
 };
 
 // Makes *lines the reader of source, from its current position to its end,
@@ -50,6 +52,10 @@ bool ReadWholeFile(std::FILE* source, FileLines* lines);
 // whatever it is, with room taken for expected bytes first; false when that
 // room cannot be had. What ReadWholeFile does once it has decided.
 bool ReadAllOf(std::FILE* source, std::size_t expected, FileLines* lines);
+
+// Makes *lines the reader of bytes, a file's bytes already read, copied in;
+// throws std::bad_alloc when they cannot be.
+void ReadFromBytes(std::string_view bytes, FileLines* lines);
 
 // Reads the next piece of the file into the buffer; nothing once finished or
 // once a Ctrl-Z has ended the data.
@@ -105,6 +111,7 @@ inline std::optional<std::span<char>> NextLine(FileLines* lines) {
       std::size_t start = lines->pos;
       if (length > 0 && data[lf - 1] == '\r') --length;
       lines->pos = lf + 1;
+      ++lines->lineEnds;
       return std::span<char>(data + start, length);
     }
     lines->perLineUntil = lf + 1;

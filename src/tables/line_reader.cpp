@@ -56,17 +56,34 @@ void Refill(LineReader* reader) {
   reader->nul = FirstNul(*reader, 0);
 }
 
+// Where the line at the reader's position ends; nothing when the data has ended.
+std::optional<LineExtent> NextExtent(LineReader* reader) {
+  if (reader->end - reader->pos < kLineSpan + 1 && !reader->finished) Refill(reader);
+  std::size_t available = reader->end - reader->pos;
+  if (available == 0) return std::nullopt;
+  return FindLine(reader->block.get() + reader->pos, available);
+}
+
+void PassLine(LineReader* reader, const LineExtent& extent) {
+  reader->pos += extent.advance;
+  if (extent.endsLine()) ++reader->lineEnds;
+}
+
 }  // namespace
 
 LineReader StartLineReader(std::FILE* source, const char* message) {
-  LineReader reader;
-  reader.source = source;
   try {
-    // The padding is never read into, so it costs no page of its own.
-    reader.block = std::make_unique_for_overwrite<char[]>(kBlockBytes + kReadPadding);
+    return StartLineReader(source);
   } catch (const std::bad_alloc&) {
     throw OutOfMemory{message};
   }
+}
+
+LineReader StartLineReader(std::FILE* source) {
+  LineReader reader;
+  reader.source = source;
+  // The padding is never read into, so it costs no page of its own.
+  reader.block = std::make_unique_for_overwrite<char[]>(kBlockBytes + kReadPadding);
   reader.blockSize = kBlockBytes;
   return reader;
 }
@@ -76,6 +93,7 @@ void RestartLineReader(LineReader* reader) {
   reader->end = 0;
   reader->nul = 0;
   reader->finished = false;
+  reader->lineEnds = 0;
 }
 
 LineExtent FindLine(const char* start, std::size_t available) {
@@ -99,11 +117,18 @@ LineExtent FindLine(const char* start, std::size_t available) {
 }
 
 std::optional<std::span<char>> NextLine(LineReader* reader) {
-  if (reader->end - reader->pos < kLineSpan + 1 && !reader->finished) Refill(reader);
-  std::size_t available = reader->end - reader->pos;
-  if (available == 0) return std::nullopt;
-  LineExtent extent = FindLine(reader->block.get() + reader->pos, available);
-  std::span<char> line = CutLine(reader, extent.size);
-  reader->pos += extent.advance;
+  std::optional<LineExtent> extent = NextExtent(reader);
+  if (!extent) return std::nullopt;
+  std::span<char> line = CutLine(reader, extent->size);
+  PassLine(reader, *extent);
   return line;
+}
+
+std::optional<LinePiece> NextPiece(LineReader* reader) {
+  std::optional<LineExtent> extent = NextExtent(reader);
+  if (!extent) return std::nullopt;
+  LinePiece piece{std::span<char>(reader->block.get() + reader->pos, extent->size),
+                  extent->endsLine()};
+  PassLine(reader, *extent);
+  return piece;
 }

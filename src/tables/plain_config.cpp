@@ -1,21 +1,20 @@
 #include "tables/plain_config.h"
 
 #include "tables/config_words.h"
-#include "tables/numbered_rows.h"
-#include "tables/row_table.h"
 
 namespace {
 
-std::optional<int> FirstDefinitionLine(const NumberedRows& rows) {
-  for (std::size_t i = 0; i < rows.table.size(); ++i) {
-    if (Field(rows.table[i], 0) == kDefinitionKeyword) return rows.lines[i];
+std::optional<int> FirstDefinitionLine(const RowTable& table) {
+  for (const TableRow& row : table) {
+    if (Field(row, 0) == kDefinitionKeyword) return row.line;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<int> PlainTextDefinitionLine(std::span<const std::string> storedLines) {
-  if (FirstDefinitionLine(NumberRows(storedLines, LineCoding::kScrambled))) return std::nullopt;
-  return FirstDefinitionLine(NumberRows(storedLines, LineCoding::kPlain));
+std::optional<int> PlainTextDefinitionLine(std::string_view storedBytes,
+                                           const RowTable& configTable) {
+  if (FirstDefinitionLine(configTable)) return std::nullopt;
+  return FirstDefinitionLine(TableOfText(storedBytes, LineCoding::kPlain));
 }

@@ -4,14 +4,17 @@
 #pragma once
 
 #include <optional>
-#include <span>
-#include <string>
+#include <string_view>
 
-// The line, counted from 1, of the first Definition row of storedLines read as
-// plain text, when they hold one that way and none once unscrambled; nothing
-// for a scrambled configuration, or for lines that hold no Definition row
-// either way.
-std::optional<int> PlainTextDefinitionLine(std::span<const std::string> storedLines);
+#include "tables/row_table.h"
+
+// The line, counted from 1, of the first Definition row of the file whose
+// bytes are storedBytes read as plain text, when it holds one that way and
+// configTable, the same file read as a configuration (scrambled), holds none;
+// nothing for a scrambled configuration, or for a file that holds no
+// Definition row either way.
+std::optional<int> PlainTextDefinitionLine(std::string_view storedBytes,
+                                           const RowTable& configTable);
 
 // What is wrong with such a file, for the messages that say so.
 inline constexpr const char* kPlainTextConfig =

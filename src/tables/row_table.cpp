@@ -11,9 +11,8 @@
 #include "base/fatal.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
-#include "tables/file_lines.h"
-#include "tables/line_reader.h"
 #include "tables/line_rule.h"
+#include "tables/line_scan.h"
 #include "tables/todo_rows.h"
 
 namespace {
@@ -26,13 +25,11 @@ struct TableSize {
   std::size_t maxFields = 0;
 };
 
-// The file as the two passes read it: whole, when it is a regular file of
-// some size, else block by block.
+// The file as the two passes read it, and the first read of either that
+// failed.
 struct TableLines {
-  LineReader block;
-  FileLines whole;
-  bool isWhole = false;
-  FileError readError;  // the first read that failed, of either pass
+  LineScan scan;
+  FileError readError;
 };
 
 // The room the filling pass writes the places of fields into.
@@ -41,15 +38,6 @@ struct TableFill {
   FieldSpan* nextSpan = nullptr;
   FieldSpan* spansEnd = nullptr;
 };
-
-// The text of the next data line by the line rule; nothing when the data ends first.
-template <class Lines>
-std::optional<std::string_view> NextDataLine(Lines* lines, LineCoding coding) {
-  while (std::optional<std::span<char>> line = NextLine(lines)) {
-    if (std::optional<std::string_view> text = DataLineTextInline(*line, coding)) return text;
-  }
-  return std::nullopt;
-}
 
 // The size of the data line that line gives, nothing for no data line; line
 // is left as it is, since the filling pass may read the same bytes again.
@@ -62,10 +50,6 @@ std::optional<std::size_t> DataLineSize(std::span<char> line, LineCoding coding)
   std::optional<std::string_view> text = DataLineTextInline(line, coding);
   if (!text) return std::nullopt;
   return text->size();
-}
-
-LineReader StartReading(std::FILE* source) {
-  return StartLineReader(source, "Insufficient memory available for read_line in NumOfLines");
 }
 
 // Counting stops one row past the most a table may have: such a file is
@@ -85,25 +69,24 @@ TableSize CountRows(Lines* lines, LineCoding coding) {
   return size;
 }
 
+TableSize CountRows(LineScan* scan, LineCoding coding) {
+  return scan->isWhole ? CountRows(&scan->whole, coding) : CountRows(&scan->block, coding);
+}
+
 // The counting pass and the rewind. *rewound is false when the rewind
 // failed; nothing more is traced then.
 TableSize NumOfLines(TableLines* lines, DebugLog* log, LineCoding coding, bool* rewound) {
   Trace(log, " Inside NumOfLines.\n");
-  std::FILE* source = lines->block.source;
-  lines->isWhole = ReadWholeFile(source, &lines->whole);
-  TableSize size =
-      lines->isWhole ? CountRows(&lines->whole, coding) : CountRows(&lines->block, coding);
+  std::FILE* source = lines->scan.block.source;
+  ReadWholeIfWorth(&lines->scan);
+  TableSize size = CountRows(&lines->scan, coding);
   if (std::ferror(source) && !lines->readError.failed()) lines->readError = LastStreamError();
   *rewound = std::fseek(source, 0, SEEK_SET) == 0;
   if (!*rewound) {
     ConsolePrint(stdout, " Fseek failed doing SEEK_SET 0 in NumOfLines.\n");
     return size;
   }
-  if (lines->isWhole) {
-    RestartFileLines(&lines->whole);
-  } else {
-    RestartLineReader(&lines->block);
-  }
+  RestartLineScan(&lines->scan);
   Trace(log, " Outside NumOfLines.\n");
   return size;
 }
@@ -129,9 +112,9 @@ RowTable AllocTable(DebugLog* log, const TableSize& size, bool textInPlace) {
 // Adds the data line text as the table's next row, within the room already
 // allocated: false, and the table as it was, when it does not fit, which only
 // a file that grew between the passes can cause. The row's text is text
-// itself when textInPlace, else a copy in the table.
+// itself when textInPlace, else a copy in the table; it stands on line.
 template <bool textInPlace>
-inline bool AppendRow(TableFill* fill, std::string_view text) {
+inline bool AppendRow(TableFill* fill, std::string_view text, std::size_t line) {
   RowTable* table = fill->table;
   if (MaxFields(text.size()) > static_cast<std::size_t>(fill->spansEnd - fill->nextSpan)) {
     return false;
@@ -152,6 +135,7 @@ inline bool AppendRow(TableFill* fill, std::string_view text) {
   row.params.spans = firstSpan;
   row.params.count = static_cast<std::uint32_t>(fill->nextSpan - firstSpan);
   row.paramCount = static_cast<std::int32_t>(row.params.count);
+  row.line = static_cast<std::int32_t>(std::min<std::size_t>(line, INT32_MAX));
   if (row.paramCount > 0 && IsToDoKeyword(row.params[0])) {
     table->keywordRows.push_back(static_cast<std::int32_t>(table->rows.size()));
   }
@@ -159,17 +143,36 @@ inline bool AppendRow(TableFill* fill, std::string_view text) {
   return true;
 }
 
-// The filling pass stops at the rows counted, and also where the data ends
-// early (after a failed rewind, or a file changed between the passes): the
-// count published is then the number of rows actually filled.
+// The filling pass takes each data line by the line rule, with the line it
+// begins on, from the reader that the scan took (line_scan.h). It stops at
+// the rows counted, and also where the data ends early (after a failed
+// rewind, or a file changed between the passes): the count published is then
+// the number of rows actually filled.
 template <bool textInPlace, class Lines>
 void FillRows(Lines* lines, LineCoding coding, std::int64_t rows, RowTable* table) {
   TableFill fill{table, table->spans.data(), table->spans.data() + table->spans.size()};
   while (static_cast<std::int64_t>(table->rows.size()) < rows) {
-    std::optional<std::string_view> text = NextDataLine(lines, coding);
-    if (!text || !AppendRow<textInPlace>(&fill, *text)) break;
+    // The line of the file that the next line given begins on, from 1.
+    const std::size_t line = lines->lineEnds + 1;
+    std::optional<std::span<char>> piece = NextLine(lines);
+    if (!piece) break;
+    std::optional<std::string_view> text = DataLineTextInline(*piece, coding);
+    if (text && !AppendRow<textInPlace>(&fill, *text, line)) break;
   }
   table->spans.resize(static_cast<std::size_t>(fill.nextSpan - table->spans.data()));
+}
+
+// The table of size rows that scan gives on its filling pass. The text of a
+// file read whole stays where it was read.
+RowTable FilledTable(DebugLog* log, LineScan* scan, const TableSize& size, LineCoding coding) {
+  RowTable filled = AllocTable(log, size, scan->isWhole);
+  if (scan->isWhole) {
+    FillRows<true>(&scan->whole, coding, size.rows, &filled);
+    filled.text = std::move(scan->whole.bytes);
+  } else {
+    FillRows<false>(&scan->block, coding, size.rows, &filled);
+  }
+  return filled;
 }
 
 }  // namespace
@@ -222,6 +225,7 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
     }
     row.params.count = static_cast<std::uint32_t>(fields.size());
     row.paramCount = static_cast<std::int32_t>(fields.size());
+    row.line = static_cast<std::int32_t>(table.rows.size()) + 1;
     if (!fields.empty() && IsToDoKeyword(fields.front())) {
       table.keywordRows.push_back(static_cast<std::int32_t>(table.rows.size()));
     }
@@ -230,22 +234,29 @@ RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
+RowTable TableOfText(std::string_view bytes, LineCoding coding) {
+  LineScan scan = ScanOfBytes(bytes);
+  TableSize size = CountRows(&scan, coding);
+  RestartLineScan(&scan);
+  // The rows' text is copied out of the bytes, as the block reader copies
+  // it: the table read from a file keeps the only fill that holds it in place,
+  // and with it the speed of that one.
+  RowTable table = AllocTable(nullptr, size, false);
+  FillRows<false>(&scan.whole, coding, size.rows, &table);
+  return table;
+}
+
 TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding) {
   Trace(log, " Inside CreateTable.\n");
   TableLines lines;
-  lines.block = StartReading(source.get());
+  lines.scan =
+      StartLineScan(source.get(), "Insufficient memory available for read_line in NumOfLines");
   bool rewound = true;
   TableSize size = NumOfLines(&lines, log, coding, &rewound);
   // After a failed rewind the caller turns tracing off: nothing of this read
   // may reach the log before it does.
   if (!rewound) log = nullptr;
-  RowTable filled = AllocTable(log, size, lines.isWhole);
-  if (lines.isWhole) {
-    FillRows<true>(&lines.whole, coding, size.rows, &filled);
-    filled.text = std::move(lines.whole.bytes);
-  } else {
-    FillRows<false>(&lines.block, coding, size.rows, &filled);
-  }
+  RowTable filled = FilledTable(log, &lines.scan, size, coding);
   if (std::ferror(source.get()) && !lines.readError.failed()) lines.readError = LastStreamError();
   std::int64_t count = static_cast<std::int64_t>(filled.rows.size());
   (coding == LineCoding::kScrambled ? configRowCount : toDoRowCount) = count;

@@ -59,7 +59,12 @@ struct FieldList {
 struct TableRow {
   FieldList params;
   std::int32_t paramCount = 0;
+  // The line of the file, counted from 1, that the row stands on: the pieces
+  // of a line longer than LINE_MAX_CHARS characters all stand on that line.
+  // Kept where the row's alignment leaves room, so it costs no memory.
+  std::int32_t line = 0;
 };
+static_assert(sizeof(TableRow) == sizeof(FieldList) + 8, "the line costs a row nothing");
 
 // The rows of one file, in file order. The text of every row is held once, in
 // text (for a large file, the file's bytes as read), and the places of its
@@ -105,8 +110,14 @@ std::span<const TableRow> CountedRows(const RowTable& table, std::int64_t count)
 
 // A table of the given rows and fields, as a file of them would give (each
 // field without a comma or a leading blank, a row of at most 65535
-// characters); for building tables in memory.
+// characters), row i on line i + 1; for building tables in memory.
 RowTable TableOfFields(const std::vector<std::vector<std::string>>& rows);
+
+// The table of a file whose bytes are bytes, read by the same reader and the
+// same line rule as CreateTable, without publishing its row count: for the
+// checks that read a file once and take it more than one way. Throws
+// std::bad_alloc when memory cannot be had.
+RowTable TableOfText(std::string_view bytes, LineCoding coding);
 
 // What CreateTable tells its caller: the rows read, whether the source could
 // not be rewound after the count, in which case the caller turns tracing off

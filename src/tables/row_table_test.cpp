@@ -11,11 +11,13 @@
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
+#include "tables/file_lines.h"
 #include "tables/line_rule.h"
 #include "tables/scramble.h"
 #include "tables/todo_rows.h"
 #include "temp_dir.h"
 #include "test_files.h"
+#include "text_by_char.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ Rows RowsCharByChar(const std::string& bytes, LineCoding coding) {
   FileHandle file = OpenFile(path.string(), "r").value;
   Rows rows;
   std::string line;
-  while (ReadTextLine(file.get(), LINE_MAX_CHARS, line)) {
+  while (ReadTextLineByChar(file.get(), LINE_MAX_CHARS, line)) {
     if (line.back() == '\n') line.pop_back();
     line.resize(std::min(line.size(), line.find('\0')));
     std::optional<std::string_view> text = DataLineText(line, coding);
@@ -165,6 +167,146 @@ TEST(RowTable, BlockReadingGivesTheRowsOfReadingCharByChar) {
   }
 }
 
+// The line each row of a table stands on.
+std::vector<int> LinesOf(const RowTable& table) {
+  std::vector<int> lines;
+  for (const TableRow& row : table) lines.push_back(row.line);
+  return lines;
+}
+
+Rows RowsOf(const RowTable& table) {
+  Rows rows;
+  for (const TableRow& row : table) rows.emplace_back(row.params.begin(), row.params.end());
+  return rows;
+}
+
+// The lines of the rows of bytes read from a file, which CreateTable reads
+// whole from kWholeFileMinBytes on and block by block below; the same file's
+// bytes taken by TableOfText must give the same rows on the same lines.
+std::vector<int> ReadLines(const std::string& bytes, LineCoding coding) {
+  TempDir dir("zelkrun-rows-");
+  std::filesystem::path path = dir.path / "rows.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  RowTable table;
+  CreateTable(nullptr, OpenFile(path.string(), "r").value, &table, coding);
+  const RowTable ofText = TableOfText(bytes, coding);
+  EXPECT_EQ(RowsOf(ofText), RowsOf(table));
+  EXPECT_EQ(LinesOf(ofText), LinesOf(table));
+  return LinesOf(table);
+}
+
+// The lines of the rows of bytes by a reader of one character at a time: a
+// piece of a line is on the line after as many pieces as ended at a line feed.
+std::vector<int> LinesCharByChar(const std::string& bytes, LineCoding coding) {
+  TempDir dir("zelkrun-rows-");
+  std::filesystem::path path = dir.path / "rows.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  FileHandle file = OpenFile(path.string(), "r").value;
+  std::vector<int> lines;
+  for (PieceByChar& piece : PiecesByChar(file.get(), LINE_MAX_CHARS)) {
+    if (DataLineText(piece.text, coding)) lines.push_back(piece.line);
+  }
+  return lines;
+}
+
+std::string JoinedLines(const std::vector<std::string>& lines, const char* lineEnd) {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineEnd;
+  return text;
+}
+
+TEST(RowTable, EachRowKnowsTheLineItBeginsOn) {
+  const std::string longLine =
+      std::string(800, 'y') + "   # no row" + std::string(789, ' ') + "z,#w";
+  const std::vector<std::string> lines = {"# comment", "",        "   ", "a, b ,,c ",
+                                          longLine,    "\t# tab", ",,",  std::string("  x\0y,z", 7),
+                                          "last"};
+  std::vector<std::string> stored = lines;
+  for (std::string& line : stored) ScrambleLine(&line);
+  const std::string lf = JoinedLines(lines, "\n");
+  const std::string crLf = JoinedLines(lines, "\r\n");
+  // Line 5 is read as three pieces: the first and the third are rows, the
+  // second a comment; the NUL cuts line 8 to its first field.
+  const std::vector<int> all = {4, 5, 5, 6, 7, 8, 9};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    LineCoding coding;
+    std::vector<int> lines;
+  };
+  const Case cases[] = {
+      {"LF", lf, LineCoding::kPlain, all},
+      {"CR LF, the last line without a line end", crLf.substr(0, crLf.size() - 2),
+       LineCoding::kPlain, all},
+      {"a scrambled configuration", JoinedLines(stored, "\r\n"), LineCoding::kScrambled, all},
+      {"a Ctrl-Z ends the data", lf.substr(0, 40) + "\x1a" + "q\n", LineCoding::kPlain, {4, 5}},
+      {"a line of exactly 800 characters: its line feed is no row of its own",
+       std::string(800, 'x') + "\n" + "a\n",
+       LineCoding::kPlain,
+       {1, 2}},
+      {"800 characters and CR LF",
+       std::string(800, 'x') + "\r\n" + "a\r\n",
+       LineCoding::kPlain,
+       {1, 2}},
+      {"1000 characters: two rows on one line",
+       std::string(1000, 'x') + "\na\n",
+       LineCoding::kPlain,
+       {1, 1, 2}},
+      {"a lone CR ends no line", "a\rb\n\rc\r\n", LineCoding::kPlain, {1, 2}},
+      {"a scrambled line feed is no line end once unscrambled",
+       [] {
+         std::string line = "Definition,\n,x";
+         std::string next = "b";
+         ScrambleLine(&line);
+         ScrambleLine(&next);
+         return "\n" + line + "\n" + next + "\n";
+       }(),
+       LineCoding::kScrambled,
+       {2, 3}},
+      {"empty", "", LineCoding::kPlain, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLines(c.bytes, c.coding), c.lines) << c.what;
+    EXPECT_EQ(LinesCharByChar(c.bytes, c.coding), c.lines) << c.what;
+  }
+  // Both readers of a file count alike: the same lines read whole.
+  const std::string large = JoinedLines(std::vector<std::string>(200, lf), "");
+  ASSERT_GE(large.size(), kWholeFileMinBytes);
+  std::vector<int> expected;
+  for (int copy = 0; copy < 200; ++copy) {
+    for (int line : all) expected.push_back(copy * 9 + line);
+  }
+  EXPECT_EQ(ReadLines(large, LineCoding::kPlain), expected);
+}
+
+TEST(RowTable, RowLinesAreThoseOfReadingCharByChar) {
+  // As BlockReadingGivesTheRowsOfReadingCharByChar: files block by block and
+  // read whole, of every line length about the limit, with NULs, CRs, blank
+  // and comment lines, and now and then a Ctrl-Z.
+  std::mt19937 random(2025);
+  const std::string alphabet = std::string("aab ,#\r\r\n\t") + std::string(1, '\0');
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::string bytes;
+    const std::size_t fileBytes = round < 2 ? 50000 : 300000;
+    while (bytes.size() < fileBytes) {
+      std::size_t length = random() % 4 == 0 ? 780 + random() % 60 : random() % 60;
+      for (std::size_t i = 0; i < length; ++i)
+        bytes.push_back(alphabet[random() % alphabet.size()]);
+      bytes += random() % 3 == 0 ? "\r\n" : "\n";
+    }
+    if (round >= 4) bytes[bytes.size() / 2 + random() % (bytes.size() / 2)] = '\032';
+    const LineCoding coding = round % 2 == 1 ? LineCoding::kScrambled : LineCoding::kPlain;
+    std::vector<int> expected = LinesCharByChar(bytes, coding);
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(ReadLines(bytes, coding), expected);
+  }
+}
+
+TEST(RowTable, TablesOfFieldsStandOneRowALine) {
+  EXPECT_EQ(LinesOf(TableOfFields({{"a"}, {}, {"b", "c"}})), (std::vector<int>{1, 2, 3}));
+}
+
 TEST(RowTable, AFreshTableIsReleasedWithoutRows) {
   RowTable never;
   FreeTableMemory(nullptr, &never, 0);
@@ -200,13 +342,15 @@ TEST(RowTable, AReadThatFailsIsToldAndNotTakenForTheEnd) {
   GTEST_SKIP() << "needs a file whose reading fails (/proc/self/mem)";
 #else
   RowTable table;
-  TableRead read = CreateTable(nullptr, OpenFile("/proc/self/mem", "r").value, &table, LineCoding::kPlain);
+  TableRead read =
+      CreateTable(nullptr, OpenFile("/proc/self/mem", "r").value, &table, LineCoding::kPlain);
   EXPECT_EQ(read.readError.code, EIO);
   EXPECT_FALSE(read.rewindFailed);
 
   TempDir dir("zelkrun-rows-");
   WriteBytes(dir.path / "rows.txt", "a,b\n");
-  read = CreateTable(nullptr, OpenFile((dir.path / "rows.txt").string(), "r").value, &table, LineCoding::kPlain);
+  read = CreateTable(nullptr, OpenFile((dir.path / "rows.txt").string(), "r").value, &table,
+                     LineCoding::kPlain);
   EXPECT_FALSE(read.readError.failed());
   EXPECT_EQ(read.count, 1);
 #endif
