@@ -15,8 +15,27 @@ endif()
 
 install(TARGETS zelkrun RUNTIME DESTINATION ${zelkrun_bin_dir})
 install(FILES README.md docs/formats.md DESTINATION ${zelkrun_doc_dir})
-install(FILES examples/meeting.todo examples/setup.todo.in examples/demo_client.cpp
-  DESTINATION ${zelkrun_example_dir})
+
+# The setup example as shipped names a program that every system of the
+# package has, so that setup.todo and then meeting.todo run as they are: on
+# Linux /bin/echo, which prints the parameter strings; on Windows the demo
+# client, shipped beside zelkrun.exe, where a bare name is looked for first.
+function(zelkrun_shipped_setup CLIENT)
+  set(newline LF)
+  if(WIN32)
+    set(newline CRLF)
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/examples/setup.todo.in
+    ${CMAKE_BINARY_DIR}/packaging/setup.todo @ONLY NEWLINE_STYLE ${newline})
+endfunction()
+if(WIN32)
+  zelkrun_shipped_setup(zelk_demo_client.exe)
+  install(TARGETS zelk_demo_client RUNTIME DESTINATION ${zelkrun_bin_dir})
+else()
+  zelkrun_shipped_setup(/bin/echo)
+endif()
+install(FILES examples/meeting.todo ${CMAKE_BINARY_DIR}/packaging/setup.todo
+  examples/demo_client.cpp DESTINATION ${zelkrun_example_dir})
 install(DIRECTORY examples/formats DESTINATION ${zelkrun_example_dir})
 
 if(WIN32)
@@ -73,9 +92,18 @@ if(ZELKRUN_TESTS AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
   foreach(mode tgz deb)
     add_test(NAME Package.${mode}
       COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DBINARY_DIR=${CMAKE_BINARY_DIR}
-        -DCPACK=${zelkrun_cmake_dir}/cpack -DCLIENT=$<TARGET_FILE:zelk_demo_client>
+        -DCPACK=${zelkrun_cmake_dir}/cpack
         -DLINTIAN=${LINTIAN_EXECUTABLE} -P ${PROJECT_SOURCE_DIR}/cmake/package_test.cmake)
     # Both run cpack in this build tree, which it cannot share.
     set_tests_properties(Package.${mode} PROPERTIES TIMEOUT 300 RESOURCE_LOCK zelkrun_cpack)
   endforeach()
+endif()
+# The ZIP as a user gets it, its examples run under the emulator (Wine).
+if(ZELKRUN_TESTS AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+  get_filename_component(zelkrun_cmake_dir ${CMAKE_COMMAND} DIRECTORY)
+  add_test(NAME Package.zip
+    COMMAND ${CMAKE_COMMAND} -DMODE=zip -DBINARY_DIR=${CMAKE_BINARY_DIR}
+      -DCPACK=${zelkrun_cmake_dir}/cpack -DWINE=${CMAKE_CROSSCOMPILING_EMULATOR}
+      -P ${PROJECT_SOURCE_DIR}/cmake/package_test.cmake)
+  set_tests_properties(Package.zip PROPERTIES TIMEOUT 300 RESOURCE_LOCK zelkrun_cpack)
 endif()

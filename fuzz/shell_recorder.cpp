@@ -16,6 +16,11 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   return {true, ""};
 }
 
+// No recorded program is a batch program.
+bool OpensBatchProgram(const std::string&, const std::string&) {
+  return false;
+}
+
 // A dry run takes every recorded program as found.
 std::string WhyShellOpenWouldFail(const std::string&, const std::string&) {
   return "";

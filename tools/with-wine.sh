@@ -3,6 +3,11 @@
 # session kept up around it, and ends that session afterwards.
 #
 #   tools/with-wine.sh cmake --workflow --preset windows
+#   tools/with-wine.sh build/windows/bin/zelkrun.exe TODO-FILE
+#
+# A command that ends in .exe is a Windows program, run by Wine's loader.
+# Its output may be captured (out=$(tools/with-wine.sh ...zelkrun.exe ...)):
+# the services that would hold a captured pipe open belong to the session.
 #
 # Without a session of its own, every Windows process that ctest starts would
 # boot Wine's services and the server would inherit ctest's pipes: each test
@@ -113,6 +118,9 @@ take_prefix_lock
 init_prefix
 start_session
 
+case ${1,,} in
+  *.exe) set -- "$WINE" "$@" ;;
+esac
 status=0
 "$@" 9>&- || status=$?
 stop_session

@@ -6,7 +6,7 @@ bool ConsolePrint(std::FILE* stream, const char* format, ...) {
   FormattedText formatted;
   va_list args;
   va_start(args, format);
-  FormatText(&formatted, format, args);
+  FormatShownText(&formatted, format, args);
   va_end(args);
   return ConsoleWrite(stream, formatted.text);
 }

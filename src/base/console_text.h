@@ -15,5 +15,7 @@
 // the console's text mode writes it. True when all of it was written.
 bool ConsoleWrite(std::FILE* stream, std::string_view text);
 
-// Formats as printf does and writes the text as ConsoleWrite does.
+// Formats as printf does, each string argument shown as ShownText shows it
+// (a name's control characters escaped), and writes the text as ConsoleWrite
+// does.
 bool ConsolePrint(std::FILE* stream, const char* format, ...) ZELK_PRINTF(2, 3);

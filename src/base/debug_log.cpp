@@ -30,7 +30,12 @@ DebugLog& DebugLog::operator=(DebugLog&& other) noexcept {
 
 void DebugLog::WriteFormatted(const char* format, va_list args) {
   FormattedText formatted;
-  FormatText(&formatted, format, args);
+  // The log keeps names as they are; the console shows them escaped.
+  if (console_) {
+    FormatShownText(&formatted, format, args);
+  } else {
+    FormatText(&formatted, format, args);
+  }
   if (formatted.failed) return;
   std::string_view message = formatted.text;
   FileError error;

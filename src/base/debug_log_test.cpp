@@ -7,6 +7,7 @@
 
 #include "base/file_system.h"
 #include "temp_dir.h"
+#include "test_devices.h"
 #include "test_files.h"
 
 namespace {
@@ -40,7 +41,10 @@ TEST(DebugLog, AFailedWriteMakesTheCloseFail) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device that fails every write";
 #else
-  DebugLog log = FileLog(OpenFile("/dev/full", "w").value, 1, "/dev/full");
+  TempDir dir("zelkrun-log-");
+  const std::string full = (dir.path / "full").string();
+  if (std::string why = MakeTestDevice(full, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
+  DebugLog log = FileLog(OpenFile(full, "w").value, 1, full);
   ASSERT_TRUE(Tracing(&log));
   Trace(&log, " lost\n");
   EXPECT_TRUE(log.writeError().failed());

@@ -65,8 +65,9 @@ FileError RemoveOpenFile(const std::string& path, std::FILE* file);
 // a symbolic link included; nothing is left behind on failure. With
 // permissionsOf naming an existing file, the new file is made with no
 // permission that file lacks: on POSIX its owner's bits only, the rest for
-// CopyPermissions to give once the file has that file's owner and group.
-// Otherwise it has the permissions a plain create gives.
+// CopyRights to give once the file has that file's owner and group; on
+// Windows with its access list. Otherwise it has the permissions a plain
+// create gives.
 FileResult<FileHandle> CreateExclusive(const std::string& path,
                                        const std::string& permissionsOf = {});
 
@@ -150,3 +151,21 @@ void TakeOwner(const std::string& from, std::FILE* file);
 // Gives the open file the permissions of the existing file at from, through
 // the open file and not its name.
 FileError CopyPermissions(const std::string& from, std::FILE* file);
+
+// Gives the open file, through it and not its name, the rights of the
+// existing file at from: on POSIX its owner and group where the process may,
+// its permissions and exactly its access list (none when it has none, so that
+// no list inherited from the folder lets more in); on Windows its
+// discretionary access list. With copyOf, for a file made from from that
+// replaces the one at copyOf: on POSIX, where from has no access list, only
+// the permissions both files have, and the owner's write, so that the new
+// file can in turn be replaced. A failure when from's access list cannot be
+// given (on POSIX also read): the file would let in whom from keeps out.
+FileError CopyRights(const std::string& from, std::FILE* file,
+                     const std::optional<std::string>& copyOf = std::nullopt);
+
+// Gives the open file what else the user set on the existing file at from,
+// where the process may: on POSIX its extended attributes but the access list
+// (CopyRights gives that), on Windows its read-only, hidden, system, archive
+// and not-indexed attributes.
+void CopyAttributes(const std::string& from, std::FILE* file);

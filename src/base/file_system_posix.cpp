@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "base/file_system.h"
 #include "base/stream_text.h"
@@ -132,6 +134,55 @@ mode_t CreationMode(const std::string& permissionsOf) {
   return info.st_mode & S_IRWXU;
 }
 
+// The extended attribute that holds a file's access list.
+constexpr const char* kAccessListName = "system.posix_acl_access";
+
+// Where a file system keeps no such attribute, or none at all.
+bool NoSuchAttribute(int error) {
+  return error == ENODATA || error == ENOTSUP;
+}
+
+// The value of the extended attribute name of the file at path; nothing when
+// it has none, a failure when it cannot be read.
+FileResult<std::optional<std::string>> AttributeOf(const std::string& path, const char* name) {
+  for (;;) {
+    ssize_t size = getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) {
+      if (NoSuchAttribute(errno)) return {std::nullopt, {}};
+      return {std::nullopt, LastError()};
+    }
+    std::string value(static_cast<std::size_t>(size), '\0');
+    ssize_t read = getxattr(path.c_str(), name, value.data(), value.size());
+    if (read >= 0) {
+      value.resize(static_cast<std::size_t>(read));
+      return {std::move(value), {}};
+    }
+    // Grown since its size was asked: asked again.
+    if (errno != ERANGE) return {std::nullopt, LastError()};
+  }
+}
+
+// The names of the extended attributes of the file at path that the process
+// may see; none when they cannot be listed.
+std::vector<std::string> AttributeNames(const std::string& path) {
+  for (;;) {
+    ssize_t size = listxattr(path.c_str(), nullptr, 0);
+    if (size <= 0) return {};
+    std::string list(static_cast<std::size_t>(size), '\0');
+    ssize_t read = listxattr(path.c_str(), list.data(), list.size());
+    if (read < 0 && errno == ERANGE) continue;
+    if (read < 0) return {};
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(read);) {
+      std::size_t end = list.find('\0', at);
+      if (end == std::string::npos) end = static_cast<std::size_t>(read);
+      if (end > at) names.push_back(list.substr(at, end - at));
+      at = end + 1;
+    }
+    return names;
+  }
+}
+
 }  // namespace
 
 FileResult<OpenedFile> OpenInPlace(const std::string& path) {
@@ -190,19 +241,40 @@ bool NamesOpenFile(const std::string& path, std::FILE* file) {
          SameIdentity(named, opened);
 }
 
+namespace {
+
+// The byte that runs lock: far past any content, so that a lock that a
+// reader takes of what it reads never meets it.
+constexpr off_t kRunLockByte = std::numeric_limits<off_t>::max() - 1;
+
+// An open-file-description lock of kRunLockByte: of the open file, like
+// flock, so that no other descriptor of the file that the process closes can
+// let go of it; but unlike flock's, a write lock wants a descriptor open for
+// writing, so that a program that may only read the log can never hold up a
+// run.
+int RunLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kRunLockByte;
+  lock.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+}  // namespace
+
 FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait) {
   const int fd = fileno(file);
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  // flock, not fcntl: a lock of the open file, which no other descriptor of
-  // the same file that the process closes can let go of.
   const auto deadline = std::chrono::steady_clock::now() + wait;
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+    if (RunLock(fd, F_WRLCK) == 0) return {};
     if (errno == EINTR) continue;
-    // A file system that takes no lock: the run goes on as runs did before.
-    if (errno != EWOULDBLOCK) return {};
+    // A file system (or kernel) that takes no such lock: the run goes on as
+    // runs did before.
+    if (errno != EAGAIN && errno != EACCES) return {};
     if (std::chrono::steady_clock::now() >= deadline) {
       return Refused(FileRefusal::kHeldByAnotherRun);
     }
@@ -212,7 +284,7 @@ FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait) {
 }
 
 void UnlockForRun(std::FILE* file) {
-  (void)flock(fileno(file), LOCK_UN);
+  (void)RunLock(fileno(file), F_UNLCK);
 }
 
 FileError RemoveOpenFile(const std::string& path, std::FILE* file) {
@@ -329,6 +401,48 @@ FileError CopyPermissions(const std::string& from, std::FILE* file) {
   if (stat(from.c_str(), &info) != 0 || fchmod(fileno(file), info.st_mode & 07777) != 0)
     return LastError();
   return {};
+}
+
+FileError CopyRights(const std::string& from, std::FILE* file,
+                     const std::optional<std::string>& copyOf) {
+  const int fd = fileno(file);
+  struct stat source {};
+  if (stat(from.c_str(), &source) != 0) return LastError();
+  FileResult<std::optional<std::string>> accessList = AttributeOf(from, kAccessListName);
+  if (accessList.error.failed()) return accessList.error;
+  TakeOwner(from, file);
+  // A list the file took from its folder's default one goes first: the
+  // file's readers are from's, no more.
+  if (fremovexattr(fd, kAccessListName) != 0 && !NoSuchAttribute(errno)) return LastError();
+  mode_t mode = source.st_mode & 07777;
+  struct stat replaced {};
+  if (copyOf.has_value()) {
+    if (stat(copyOf->c_str(), &replaced) == 0) mode &= replaced.st_mode | S_IWUSR;
+    mode |= S_IWUSR;
+  }
+  // Where the platform cannot set the mode, the file keeps the narrower one
+  // it was created with.
+  (void)fchmod(fd, mode);
+  // Set after the mode, which it rewrites: the group bits of a file with an
+  // access list are the list's mask, not the group's own rights.
+  const std::optional<std::string>& list = accessList.value;
+  if (!list.has_value()) return {};
+  if (fsetxattr(fd, kAccessListName, list->data(), list->size(), 0) != 0) return LastError();
+  struct stat now {};
+  if (copyOf.has_value() && fstat(fd, &now) == 0 && (now.st_mode & S_IWUSR) == 0)
+    (void)fchmod(fd, (now.st_mode & 07777) | S_IWUSR);
+  return {};
+}
+
+void CopyAttributes(const std::string& from, std::FILE* file) {
+  for (const std::string& name : AttributeNames(from)) {
+    if (name == kAccessListName) continue;
+    FileResult<std::optional<std::string>> value = AttributeOf(from, name.c_str());
+    // One the process may not set (a trusted.* or security.* one without the
+    // privilege) stays behind; it gives nobody a right.
+    if (value.value.has_value())
+      (void)fsetxattr(fileno(file), name.c_str(), value.value->data(), value.value->size(), 0);
+  }
 }
 
 unsigned LinkCount(const std::string& path) {

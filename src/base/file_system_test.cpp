@@ -14,6 +14,7 @@
 #include "base/file_system_fixture.h"
 #include "base/stream_text.h"
 #include "base/system_paths.h"
+#include "test_devices.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -228,6 +229,26 @@ TEST_F(FilesTest, LockForRunWaitsForTheHolderWithABound) {
   ASSERT_FALSE(CloseChecked(std::move(first)).failed());
 }
 
+// A device is opened without waiting (O_NONBLOCK), and left blocking once
+// open: a write that would have to wait is then waited for, never lost as
+// EAGAIN.
+TEST_F(FilesTest, ADeviceOpenedInPlaceIsLeftBlocking) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device nodes to make";
+#else
+  const std::string device = Path(u8"null device");
+  if (std::string why = MakeTestDevice(device, TestDevice::kNull); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  FileResult<OpenedFile> opened = OpenInPlace(device);
+  ASSERT_NE(opened.value.file, nullptr) << ErrorText(opened.error);
+  EXPECT_FALSE(opened.value.created);
+  const int status = fcntl(fileno(opened.value.file.get()), F_GETFL);
+  ASSERT_GE(status, 0);
+  EXPECT_EQ(status & O_NONBLOCK, 0);
+#endif
+}
+
 // OpenInPlace tells whether it made the file, and a file it did not make
 // keeps its content until EmptyInPlace.
 TEST_F(FilesTest, OpenInPlaceKeepsTheContentAndTellsWhatItMade) {
@@ -263,8 +284,13 @@ TEST_F(FilesTest, AFifoSwappedInBeforeTheOpenIsNeverWaitedOn) {
     while (!done) (void)renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
   });
   int opened = 0, refused = 0;
+  // Until both were seen, under a bound: on a loaded machine the swapper may
+  // not run for many opens in a row.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::future<void> opens = std::async(std::launch::async, [&] {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 3000 || ((opened == 0 || refused == 0) &&
+                                 std::chrono::steady_clock::now() < until);
+         ++i) {
       FileResult<OpenedFile> file = OpenInPlace(name);
       if (file.value.file) {
         struct stat info {};

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/file_system.h"
 #include "base/file_system_win32.h"
@@ -197,14 +198,36 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
   return {type == FILE_TYPE_DISK ? FileKind::kRegular : FileKind::kOther, {}};
 }
 
+namespace {
+
+// The security descriptor of the file at path with its discretionary access
+// list only; empty when path is empty or its list cannot be read.
+std::vector<unsigned char> AccessListOf(const std::string& path) {
+  if (path.empty()) return {};
+  const std::wstring systemPath = SystemPath(path);
+  DWORD needed = 0;
+  GetFileSecurityW(systemPath.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+  std::vector<unsigned char> descriptor(needed);
+  if (needed == 0 || !GetFileSecurityW(systemPath.c_str(), DACL_SECURITY_INFORMATION,
+                                       descriptor.data(), needed, &needed)) {
+    return {};
+  }
+  return descriptor;
+}
+
+}  // namespace
+
 FileResult<FileHandle> CreateExclusive(const std::string& path, const std::string& permissionsOf) {
-  // The new file takes its access list from its folder, as the file it
-  // stands in for did; CopyPermissions gives it the read-only attribute.
-  (void)permissionsOf;
+  // Made with the access list of permissionsOf where it has one, so that no
+  // moment shows it to more than that file; otherwise it takes its folder's.
   // FILE_SHARE_DELETE: an interruption removes the file while it is open.
-  HANDLE handle =
-      CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // WRITE_DAC: CopyRights gives it its access list through this handle.
+  std::vector<unsigned char> descriptor = AccessListOf(permissionsOf);
+  SECURITY_ATTRIBUTES security{sizeof security, descriptor.data(), FALSE};
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE | WRITE_DAC,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              descriptor.empty() ? nullptr : &security, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, LastError()};
   FileResult<FileHandle> stream = StreamOnHandle(handle, _O_WRONLY, "wb");
   if (stream.value) return stream;
@@ -228,20 +251,49 @@ void TakeOwner(const std::string& from, std::FILE* file) {
   (void)file;
 }
 
-FileError CopyPermissions(const std::string& from, std::FILE* file) {
+namespace {
+
+// Gives the open file those of taken of the attributes of the file at from.
+FileError CopyAttributesOf(const std::string& from, std::FILE* file, DWORD taken) {
   DWORD attributes = GetFileAttributesW(SystemPath(from).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  HANDLE handle = HandleOf(file);
   FILE_BASIC_INFO info{};
   if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return LastError();
-  // Times of 0 are left as they are; only the read-only attribute is taken.
+  // Times of 0 are left as they are.
   info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
   info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
-  info.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) |
-                        (attributes & FILE_ATTRIBUTE_READONLY);
+  info.FileAttributes = (info.FileAttributes & ~taken) | (attributes & taken);
   // Attributes of 0 would mean "unchanged"; NORMAL is the one for none.
   if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
   if (!SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  return {};
+}
+
+}  // namespace
+
+FileError CopyPermissions(const std::string& from, std::FILE* file) {
+  return CopyAttributesOf(from, file, FILE_ATTRIBUTE_READONLY);
+}
+
+void CopyAttributes(const std::string& from, std::FILE* file) {
+  (void)CopyAttributesOf(from, file,
+                         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+}
+
+FileError CopyRights(const std::string& from, std::FILE* file,
+                     const std::optional<std::string>& copyOf) {
+  // The owner of a file may always change its list, and so replace it in turn.
+  (void)copyOf;
+  // Where the file system keeps no list (FAT), the new file has its folder's,
+  // as from had.
+  std::vector<unsigned char> descriptor = AccessListOf(from);
+  if (descriptor.empty()) return {};
+  // Through the handle, which CreateExclusive opened with WRITE_DAC: the name
+  // could be anyone's by now.
+  if (!SetKernelObjectSecurity(HandleOf(file), DACL_SECURITY_INFORMATION, descriptor.data()))
+    return LastError();
   return {};
 }
 

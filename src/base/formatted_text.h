@@ -20,3 +20,10 @@ struct FormattedText {
 
 // Formats format with args into *formatted.
 void FormatText(FormattedText* formatted, const char* format, va_list args);
+
+// Formats as FormatText does, but with every string argument (%s) shown as
+// ShownText shows it, for text on the console: the format's own line ends
+// stay, a name's control characters are escaped. Takes the conversions
+// %s, %c, %d, %i, %u, %x, %X and %o, with flags, a width and a precision in
+// digits and the length modifiers h, hh, l and ll, and %%.
+void FormatShownText(FormattedText* formatted, const char* format, va_list args);

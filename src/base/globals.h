@@ -22,6 +22,10 @@ inline constexpr const char* kVersionText = "Zelkrun. Version 2.1";
 // appended directly. Set once at start-up.
 extern std::string ZELKPATH;
 
+// Whether ZELKPATH is the folder that ZELKRUN_HOME names rather than the
+// install folder. Set once at start-up.
+extern bool zelkrunHomeGiven;
+
 // ZELKPATH followed by DEBUGFILE: where the default debug log lives.
 extern std::string debugFilePath;
 

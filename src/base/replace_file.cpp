@@ -84,7 +84,8 @@ FileError BeginWithTemporary(const std::string& targetPath, PendingFile* pending
     RegisterTempFile(tempPath);
     // Never readable by more than the target: no moment shows a private
     // file to others.
-    FileResult<FileHandle> created = CreateExclusive(tempPath, targetPath);
+    FileResult<FileHandle> created =
+        CreateExclusive(tempPath, pending->rightsOf.value_or(targetPath));
     if (!created.value) UnregisterTempFile(tempPath);
     error = created.error;
     // Only a name that is taken is worth another draw; a folder that takes
@@ -107,6 +108,24 @@ void RemoveTemporary(const std::string& tempPath) {
   HeldInterruptions held;
   RemoveFile(tempPath);
   UnregisterTempFile(tempPath);
+}
+
+// Gives the temporary file what the user set on the target and the rights of
+// the target or of rightsOf, so that nobody gains or loses one by the
+// replacement. Through the open file, before the sync: its name could be
+// anyone's by the time it is closed.
+FileError GiveRights(PendingFile* pending) {
+  std::FILE* file = pending->file.get();
+  const bool targetStands = KindOfFile(pending->targetPath).value == FileKind::kRegular;
+  FileError error;
+  if (pending->rightsOf.has_value()) {
+    error = CopyRights(*pending->rightsOf, file, pending->targetPath);
+  } else if (targetStands) {
+    error = CopyRights(pending->targetPath, file);
+  }
+  // After the owner is given: a change of owner takes some attributes away.
+  if (targetStands) CopyAttributes(pending->targetPath, file);
+  return error;
 }
 
 // The temporary file handed to the device and closed: the first failure of the two.
@@ -158,14 +177,12 @@ FileError WritePending(PendingFile* pending, const std::string& bytes) {
 }
 
 FileError CommitReplace(PendingFile* pending) {
-  if (KindOfFile(pending->targetPath).value == FileKind::kRegular) {
-    // Through the open file, before the sync: its name could be anyone's by
-    // the time it is closed. Where the platform cannot set them, the new file
-    // keeps what it was created with.
-    TakeOwner(pending->targetPath, pending->file.get());
-    CopyPermissions(pending->targetPath, pending->file.get());
+  FileError error = GiveRights(pending);
+  if (error.failed()) {
+    pending->file.reset();
+  } else {
+    error = SyncAndClose(pending);
   }
-  FileError error = SyncAndClose(pending);
   if (!error.failed()) {
     // Looked at again right before the rename: what has come to stand at the
     // target since the start and is not a regular file is never replaced.

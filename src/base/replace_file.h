@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/stream_text.h"
@@ -12,7 +13,11 @@
 // A replacement under way, of targetPath (the file behind a link, for a
 // link), through the open temporary file at tempPath. otherNames counts the
 // further hard links the target had at the start: they keep the old file.
+// rightsOf, set before BeginReplace, names the file whose readers the new
+// file gets when they are not the target's own: a file made from it, such as
+// a decoded copy, is readable by no one who may not read it.
 struct PendingFile {
+  std::optional<std::string> rightsOf;
   std::string targetPath;
   std::string tempPath;
   FileHandle file;
@@ -36,9 +41,9 @@ std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 // a file that is neither the old one nor the new: one with further hard links
 // is replaced by a rename as any other, and its other names keep the old
 // file (otherNames); one in a folder that takes no new file is refused.
-// The temporary file is made with no permission the target lacks (on POSIX
-// the target's owner bits only, the rest given at CommitReplace), so that
-// others never read a private file through it. While the temporary file
+// The temporary file is made with no permission the target (or rightsOf)
+// lacks (on POSIX its owner bits only, the rest given at CommitReplace), so
+// that others never read a private file through it. While the temporary file
 // stands, the end of the process removes it: an interruption, the fatal exit
 // or any other exit (base/interruption.h).
 FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
@@ -51,9 +56,10 @@ FileError CanReplace(const std::string& targetPath);
 // Appends bytes to the temporary file as they are, no line end converted.
 FileError WritePending(PendingFile* pending, const std::string& bytes);
 
-// Ends the replacement: the temporary file is given the permissions, owner
-// and group of the file it replaces where the process may, handed to the
-// device, closed and moved over the target, and then the folder's entries
+// Ends the replacement: the temporary file is given what the user set on the
+// file it replaces (CopyAttributes) and its rights, or those of rightsOf
+// (CopyRights), handed to the device, closed and
+// moved over the target, and then the folder's entries
 // are handed to the device too. When any of that failed, the temporary file
 // is gone and the target holds what it held, except when only the sync of
 // the folder failed: the new file then stands at the target, but a power cut

@@ -15,6 +15,7 @@
 #include "base/file_system.h"
 #include "base/stream_text.h"
 #include "temp_dir.h"
+#include "test_devices.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>
@@ -440,14 +441,14 @@ TEST_F(ReplaceFile, WhatIsNoRegularFileIsNeverReplacedNorWaitedOn) {
   std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   fs::create_directories(dir() / "folder");
-  fs::create_symlink("/dev/null", dir() / "to-device");
   fs::create_symlink("fifo", dir() / "to-fifo");
   fs::create_symlink("folder", dir() / "to-folder");
-  std::vector<std::string> cases = {"fifo",      "socket",  "folder",
-                                    "to-device", "to-fifo", "to-folder"};
+  std::vector<std::string> cases = {"fifo", "socket", "folder", "to-fifo", "to-folder"};
   // A device node of this folder's own, which only a privileged process can make.
-  if (mknod((dir() / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-    cases.push_back("device");
+  if (MakeTestDevice(dir() / "device", TestDevice::kNull).empty()) {
+    fs::create_symlink("device", dir() / "to-device");
+    cases.insert(cases.end(), {"device", "to-device"});
+  }
   const std::vector<std::string> before = Names();
   for (const std::string& name : cases) {
     // A FIFO without a reader would hold an open for writing here for ever.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,7 @@ std::string Utf8FromWide(std::wstring_view text);
 // Windows only: path as the system's wide calls take it, a full path in its
 // extended-length form; empty when path is not valid UTF-8.
 std::wstring SystemPath(const std::string& path);
+
+// The value of the environment variable name (ASCII) as UTF-8; none when it
+// is not set. Windows reads the UTF-16 environment, which holds every name.
+std::optional<std::string> EnvironmentVariable(const char* name);

@@ -2,7 +2,9 @@
 // wide calls, and back.
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/long_path.h"
@@ -45,4 +47,11 @@ std::wstring SystemPath(const std::string& path) {
     }
     full.resize(length);
   }
+}
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+  // The narrow environment would hold the ANSI code page's form of the value.
+  const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return Utf8FromWide(value);
 }

@@ -3,49 +3,45 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <iterator>
+#include <optional>
+
+#include "base/windows_error_table.h"
 
 namespace {
 
-struct ErrnoForCode {
-  DWORD code;
-  int errnoValue;
-};
-
-// The one table of Windows codes and their reasons, so that the reason
-// reported is the one the POSIX twin would give.
-constexpr ErrnoForCode kErrnoForCode[] = {
-    // Nothing of that name, or no folder on the way to it.
-    {ERROR_FILE_NOT_FOUND, ENOENT},
-    {ERROR_PATH_NOT_FOUND, ENOENT},
-    {ERROR_INVALID_DRIVE, ENOENT},
-    {ERROR_BAD_NETPATH, ENOENT},
-    {ERROR_BAD_NET_NAME, ENOENT},
-    {ERROR_BAD_UNIT, ENOENT},
-    {ERROR_NOT_READY, ENOENT},
-    {ERROR_DEV_NOT_EXIST, ENOENT},
-    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
-    {ERROR_ACCESS_DENIED, EACCES},
-    {ERROR_WRITE_PROTECT, EACCES},
-    {ERROR_NETWORK_ACCESS_DENIED, EACCES},
-    {ERROR_DELETE_PENDING, EACCES},
-    {ERROR_PRIVILEGE_NOT_HELD, EPERM},
-    {ERROR_FILE_EXISTS, EEXIST},
-    {ERROR_ALREADY_EXISTS, EEXIST},
-    {ERROR_DISK_FULL, ENOSPC},
-    {ERROR_HANDLE_DISK_FULL, ENOSPC},
-    {ERROR_FILE_TOO_LARGE, EFBIG},
-    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
-    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
-    {ERROR_OUTOFMEMORY, ENOMEM},
-    {ERROR_NOT_SAME_DEVICE, EXDEV},
-    {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
-    {ERROR_CANT_RESOLVE_FILENAME, ELOOP},
-    {ERROR_INVALID_HANDLE, EBADF},
-    {ERROR_INVALID_NAME, EINVAL},
-    {ERROR_BAD_PATHNAME, EINVAL},
-    {ERROR_DIRECTORY, EINVAL},
-    {ERROR_NO_UNICODE_TRANSLATION, EILSEQ},
-};
+// Each entry of the table is the code the system names so.
+static_assert(ErrnoForWindowsCode(ERROR_FILE_NOT_FOUND) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_PATH_NOT_FOUND) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_INVALID_DRIVE) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_BAD_NETPATH) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_BAD_NET_NAME) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_BAD_UNIT) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_NOT_READY) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_DEV_NOT_EXIST) == ENOENT);
+static_assert(ErrnoForWindowsCode(ERROR_FILENAME_EXCED_RANGE) == ENAMETOOLONG);
+static_assert(ErrnoForWindowsCode(ERROR_ACCESS_DENIED) == EACCES);
+static_assert(ErrnoForWindowsCode(ERROR_WRITE_PROTECT) == EACCES);
+static_assert(ErrnoForWindowsCode(ERROR_NETWORK_ACCESS_DENIED) == EACCES);
+static_assert(ErrnoForWindowsCode(ERROR_DELETE_PENDING) == EACCES);
+static_assert(ErrnoForWindowsCode(ERROR_PRIVILEGE_NOT_HELD) == EPERM);
+static_assert(ErrnoForWindowsCode(ERROR_FILE_EXISTS) == EEXIST);
+static_assert(ErrnoForWindowsCode(ERROR_ALREADY_EXISTS) == EEXIST);
+static_assert(ErrnoForWindowsCode(ERROR_DISK_FULL) == ENOSPC);
+static_assert(ErrnoForWindowsCode(ERROR_HANDLE_DISK_FULL) == ENOSPC);
+static_assert(ErrnoForWindowsCode(ERROR_FILE_TOO_LARGE) == EFBIG);
+static_assert(ErrnoForWindowsCode(ERROR_TOO_MANY_OPEN_FILES) == EMFILE);
+static_assert(ErrnoForWindowsCode(ERROR_NOT_ENOUGH_MEMORY) == ENOMEM);
+static_assert(ErrnoForWindowsCode(ERROR_OUTOFMEMORY) == ENOMEM);
+static_assert(ErrnoForWindowsCode(ERROR_NOT_SAME_DEVICE) == EXDEV);
+static_assert(ErrnoForWindowsCode(ERROR_DIR_NOT_EMPTY) == ENOTEMPTY);
+static_assert(ErrnoForWindowsCode(ERROR_CANT_RESOLVE_FILENAME) == ELOOP);
+static_assert(ErrnoForWindowsCode(ERROR_INVALID_HANDLE) == EBADF);
+static_assert(ErrnoForWindowsCode(ERROR_INVALID_NAME) == EINVAL);
+static_assert(ErrnoForWindowsCode(ERROR_BAD_PATHNAME) == EINVAL);
+static_assert(ErrnoForWindowsCode(ERROR_DIRECTORY) == EINVAL);
+static_assert(ErrnoForWindowsCode(ERROR_NO_UNICODE_TRANSLATION) == EILSEQ);
+static_assert(std::size(kErrnoForWindowsCode) == 30);
 
 bool InUseByAnotherProgram(unsigned long code) {
   return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
@@ -55,9 +51,7 @@ bool InUseByAnotherProgram(unsigned long code) {
 
 FileError FileErrorFromWindows(unsigned long code) {
   if (InUseByAnotherProgram(code)) return Refused(FileRefusal::kInUseByAnotherProgram);
-  for (const ErrnoForCode& known : kErrnoForCode) {
-    if (known.code == code) return SystemError(known.errnoValue);
-  }
+  if (std::optional<int> known = ErrnoForWindowsCode(code)) return SystemError(*known);
   if (code == ERROR_SUCCESS) return SystemError(0);
   FileError error;
   error.windowsCode = code;

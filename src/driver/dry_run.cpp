@@ -6,9 +6,9 @@
 #include "base/console_text.h"
 #include "base/file_error.h"
 #include "base/globals.h"
-#include "base/log_file.h"
-#include "driver/standard_output.h"
+#include "base/standard_output.h"
 #include "driver/startup.h"
+#include "logswitch/log_file.h"
 
 DebugLog StartDryRun(const char* argv0, int logLevel) {
   SetInstallPaths(argv0);
@@ -24,25 +24,6 @@ bool ReportDefaultLog(DebugLog* console) {
         debugFilePath.c_str(), ErrorText(refused).c_str());
   ReportFileFailure("opening the debug log", debugFilePath, refused);
   return false;
-}
-
-bool ReportLogSwitch(const std::optional<LogSwitchRequest>& asked) {
-  if (!asked) return true;
-  const LogSwitchRequest& request = *asked;
-  const char* name = request.name.c_str();
-  if (request.namesLogInUse) {
-    ConsolePrint(stdout, " The logfile row names the debug file in use, '%s': it would stay.\n",
-                 name);
-  } else if (request.refusal.failed()) {
-    // As the run refuses it: on standard error, and the log stays.
-    ReportFileFailure("opening the log file", request.name, request.refusal);
-    ConsolePrint(stdout, " Would not move the debug log to '%s': %s.\n", name,
-                 ErrorText(request.refusal).c_str());
-    return false;
-  } else {
-    ConsolePrint(stdout, " Would move the debug log to '%s'.\n", name);
-  }
-  return true;
 }
 
 int EndDryRun(DebugLog console, RowTable* toDoTable, ScanResult* scan, bool readWhole,

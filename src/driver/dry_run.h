@@ -20,12 +20,6 @@ DebugLog StartDryRun(const char* argv0, int logLevel);
 // it, and the run would go on untraced.
 bool ReportDefaultLog(DebugLog* console);
 
-// The line for the log switch that request asks for (none: no row asks for
-// one, and nothing is shown): the log would stay, move, or not move, as the
-// run would take it; false when the run would not make the switch, which
-// standard error then tells as the run tells it.
-bool ReportLogSwitch(const std::optional<LogSwitchRequest>& request);
-
 // Releases the run and closes the trace with the summary of tally. Returns
 // the status of the run: 0 when every check passed, 3 when a request would
 // not be done, 1 when the run would end at a configure block line that

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/shown_text.h"
+
 #ifndef ZELKRUN_VERSION
 #error "the build defines ZELKRUN_VERSION"
 #endif
@@ -261,5 +263,5 @@ std::string VersionText() {
 }
 
 std::string UnknownOptionText(const std::string& option) {
-  return "zelkrun: unknown option '" + option + "'; 'zelkrun --help' shows the options.\n";
+  return "zelkrun: unknown option '" + ShownText(option) + "'; 'zelkrun --help' shows the options.\n";
 }

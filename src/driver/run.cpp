@@ -12,17 +12,19 @@
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/log_file.h"
-#include "driver/check_config.h"
+#include "base/standard_output.h"
+#include "check/check_config.h"
+#include "driver/config_in_use.h"
 #include "driver/dry_run.h"
 #include "driver/nothing_asked.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
-#include "driver/standard_output.h"
 #include "driver/startup.h"
 #include "driver/todo_processing.h"
+#include "logswitch/log_file.h"
 #include "logswitch/log_request.h"
+#include "logswitch/log_switch_report.h"
 #include "logswitch/new_log_file.h"
 #include "maintenance/decod_config_file.h"
 #include "tables/config_file.h"
@@ -64,12 +66,12 @@ int AnswerOption(const Options& options) {
 int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acting) {
   const bool forReal = acting == Acting::kForReal;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
-  std::optional<std::string> givenToDo;
-  if (argc > toDoIndex) givenToDo = argv[toDoIndex];
-  DebugLog log = forReal ? StartUp(argv0, logLevel, givenToDo) : StartDryRun(argv0, logLevel);
+  // A command line without a to-do file opens no file and prints nothing
+  // but the usage: the last run's log stays as it was.
+  const std::string toDoPath = RequireToDoArgument(argc, argv, toDoIndex);
+  DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
   // A run without its log is a request not done: no one can trace it.
   const bool logNotOpened = forReal ? !Tracing(&log) : !ReportDefaultLog(&log);
-  const std::string toDoPath = RequireToDoArgument(argc, argv, toDoIndex);
   // The arguments are shown as given; the rest of the run takes the path.
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
 
@@ -119,7 +121,8 @@ int Run(int argc, char* argv[]) {
   }
   if (options.action == OptionAction::kCheckConfig) {
     const char* configPath = options.toDoIndex < argc ? argv[options.toDoIndex] : nullptr;
-    return CheckConfig(argc > 0 ? argv[0] : nullptr, configPath);
+    const ConfigInUse config = ReadConfigInUse(argc > 0 ? argv[0] : nullptr, configPath);
+    return config.read ? CheckConfig(config.path, config.bytes) : 1;
   }
   if (options.action != OptionAction::kRun) return AnswerOption(options);
   return RunToDoFile(argc, argv, options.toDoIndex, options.verbose ? 2 : 1,

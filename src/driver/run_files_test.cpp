@@ -20,11 +20,11 @@ std::vector<std::string> PathsIn(const FileRoles& roles, FileRole role) {
 // both are the debug log's, so that no configfile row can replace the kept
 // one. Before a switch the two are one file, named once.
 TEST(RunFileRoles, KeepsTheDefaultLogBesideTheLogInUse) {
-  RunPaths paths{"todo.txt",    "zelkconf.txt",      "/dev/full",
+  RunPaths paths{"todo.txt",    "zelkconf.txt",      "moved.log",
                  "zelklog.txt", "zelkconfDECOD.txt", "zelkrun"};
   FileRoles roles = RunFileRoles(paths, RowTable(), std::nullopt);
   EXPECT_EQ(PathsIn(roles, FileRole::kDebugLog),
-            (std::vector<std::string>{"/dev/full", "zelklog.txt"}));
+            (std::vector<std::string>{"moved.log", "zelklog.txt"}));
   paths.debugLog = paths.defaultLog;
   roles = RunFileRoles(paths, RowTable(), std::nullopt);
   EXPECT_EQ(PathsIn(roles, FileRole::kDebugLog), std::vector<std::string>{"zelklog.txt"});

@@ -23,6 +23,9 @@ ShellResult ShellOpen(const std::string&, const std::string&, const std::string&
 std::string WhyShellOpenWouldFail(const std::string&, const std::string&) {
   throw std::runtime_error("the shell broke down");
 }
+bool OpensBatchProgram(const std::string&, const std::string&) {
+  throw std::runtime_error("the shell broke down");
+}
 
 namespace {
 

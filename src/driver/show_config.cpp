@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/console_text.h"
+#include "base/standard_output.h"
 #include "driver/config_in_use.h"
-#include "driver/standard_output.h"
 #include "maintenance/config_text.h"
 #include "tables/plain_config.h"
 #include "tables/raw_lines.h"

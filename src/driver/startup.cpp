@@ -1,14 +1,19 @@
 #include "driver/startup.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/file_error.h"
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/log_file.h"
 #include "base/stream_text.h"
+#include "base/system_paths.h"
+#include "base/zelkrun_home.h"
+#include "logswitch/log_file.h"
 #include "maintenance/decod_config_file.h"
 #include "tables/config_file.h"
 
@@ -21,6 +26,18 @@ bool IsSeparator(char c) {
 bool HasDrivePrefix(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+// The folder of the run's files named by ZELKRUN_HOME must be there: a run
+// that made its files elsewhere, or nowhere, would lose them.
+void RequireHomeFolder(const std::string& variable) {
+  if (IsDirectory(variable)) return;
+  const FileResult<FileKind> kind = KindOfFile(variable);
+  const FileError error = kind.value == FileKind::kNothing && !kind.error.failed()
+                              ? SystemError(ENOENT)
+                              : SystemError(ENOTDIR);
+  ReportFileFailure("using the folder that ZELKRUN_HOME names", variable, error);
+  std::exit(1);
 }
 
 void WriteBanner(DebugLog* log) {
@@ -67,10 +84,23 @@ void ToDoFilePath(std::string* files_path) {
   files_path->assign(directory);
 }
 
+std::string ChooseInstallDirectory(const char* argv0, const std::optional<std::string>& home,
+                                   char separator) {
+  if (std::optional<std::string> folder = HomeFolder(home, separator)) return *folder;
+  std::string directory =
+      AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for ZELKPATH in main.");
+  directory.assign(argv0 != nullptr ? argv0 : "");
+  ToDoFilePath(&directory);
+  return directory;
+}
+
 void SetInstallPaths(const char* argv0) {
-  ZELKPATH = AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for ZELKPATH in main.");
-  ZELKPATH.assign(argv0 != nullptr ? argv0 : "");
-  ToDoFilePath(&ZELKPATH);
+  // The one place where the run reads its environment.
+  const std::optional<std::string> home = EnvironmentVariable(kHomeVariable);
+  zelkrunHomeGiven = home.has_value() && !home->empty();
+  if (zelkrunHomeGiven) RequireHomeFolder(*home);
+  ZELKPATH = ChooseInstallDirectory(
+      argv0, home, static_cast<char>(std::filesystem::path::preferred_separator));
   debugFilePath =
       AllocString(LINE_MAX_CHARS + 1, "Insufficient memory available for debugFilePath in main.");
   debugFilePath.append(ZELKPATH).append(DEBUGFILE);
@@ -92,6 +122,7 @@ DebugLog StartUp(const char* argv0, int logLevel, const std::optional<std::strin
     ConsolePrint(stdout, " ZELKPATH = '%s'.\n", ZELKPATH.c_str());
     ConsolePrint(stdout, " DEBUGFILE = '%s'.\n", DEBUGFILE);
     ReportFileFailure("opening the debug log", debugFilePath, opened.error);
+    ReportHomeHint(debugFilePath, opened.error);
     // Still the debug log's file, which may be another run's live log: no
     // write of this run may take it in another role.
     return LogNotOpen(debugFilePath);

@@ -18,10 +18,19 @@
 // gives "X:".
 std::string InstallDirectory(std::string_view invocationName);
 
+// The folder of the run's files, as ZELKPATH holds it: the folder that
+// ZELKRUN_HOME names when its value (home) is set and not empty, with
+// separator at its end; else the directory part of the invocation name
+// (ToDoFilePath).
+std::string ChooseInstallDirectory(const char* argv0, const std::optional<std::string>& home,
+                                   char separator);
+
 // Replaces *files_path by its directory part.
 void ToDoFilePath(std::string* files_path);
 
-// Sets ZELKPATH and debugFilePath from argv[0].
+// Sets ZELKPATH and debugFilePath from ZELKRUN_HOME or argv[0]. A
+// ZELKRUN_HOME that names no folder ends the run with status 1 and a line on
+// standard error, before any file is opened.
 void SetInstallPaths(const char* argv0);
 
 // The run's files that the to-do table does not name, once SetInstallPaths

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,31 @@ TEST(InstallDirectory, IsTheDirectoryPartOfTheInvocationName) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InstallDirectory(c.argv0), c.expected) << "argv[0] = " << c.argv0;
+  }
+}
+
+TEST(InstallDirectory, IsTheFolderOfZelkrunHomeWhenItIsSetAndNotEmpty) {
+  struct Case {
+    const char* argv0;
+    std::optional<std::string> home;
+    char separator;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/usr/bin/zelkrun", std::nullopt, '/', "/usr/bin/"},
+      {"/usr/bin/zelkrun", "", '/', "/usr/bin/"},
+      {"zelkrun", "", '/', ""},
+      {"/usr/bin/zelkrun", "/home/ann/zelk", '/', "/home/ann/zelk/"},
+      {"zelkrun", "/home/ann/zelk/", '/', "/home/ann/zelk/"},
+      {nullptr, "/srv/zelk", '/', "/srv/zelk/"},
+      {"C:\\Program Files\\Zelk\\zelkrun.exe", std::nullopt, '\\', "C:\\Program Files\\Zelk\\"},
+      {"C:\\Program Files\\Zelk\\zelkrun.exe", "D:\\Zelk", '\\', "D:\\Zelk\\"},
+      {"zelkrun.exe", "relative", '\\', "relative\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseInstallDirectory(c.argv0, c.home, c.separator), c.expected)
+        << "argv[0] = " << (c.argv0 != nullptr ? c.argv0 : "(null)")
+        << ", ZELKRUN_HOME = " << c.home.value_or("(unset)");
   }
 }
 

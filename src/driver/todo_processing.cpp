@@ -8,7 +8,7 @@
 #include "base/globals.h"
 #include "base/stream_text.h"
 #include "base/text_encoding.h"
-#include "driver/dry_run_report.h"
+#include "check/dry_run_report.h"
 #include "driver/plain_config_notice.h"
 #include "driver/run_files.h"
 #include "launch/launch.h"
@@ -52,8 +52,7 @@ void TakeLogToComeAsConfig(DebugLog* log, ScanResult* scan, const std::string& p
 
 // False when the configuration could not be read whole.
 bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTable,
-                       const std::string& toDoPath,
-                       const std::optional<std::string>& logToCome) {
+                       const std::string& toDoPath, const std::optional<std::string>& logToCome) {
   const std::string path = scan->configFilePath.value_or(DefaultConfigPath());
   if (logToCome.has_value() && LeadsToFileToCome(path, *logToCome)) {
     TakeLogToComeAsConfig(log, scan, path);
@@ -88,9 +87,21 @@ void SetConfigFilePath(DebugLog* log, const TableRow& row, ScanResult* scan) {
   Trace(log, "\n Config File = '%s'\n\n", scan->configFilePath->c_str());
 }
 
+// The reason for a request that was not started, with the to-do line of the
+// value that a batch program was not handed.
+std::string NotStartedReason(const LaunchPlan& plan, const RowTable& toDoTable) {
+  if (plan.fault != LaunchFault::kBatchParameter) return plan.faultReason;
+  if (plan.requestRow >= toDoTable.size()) {
+    return plan.faultReason + " (its request row in the to-do file)";
+  }
+  const int line = toDoTable[plan.requestRow].line;
+  return plan.faultReason + " (line " + std::to_string(line) + " of the to-do file)";
+}
+
 // The line on standard error for a request that was not started: what was
 // asked, the file at fault and why.
-void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const ScanResult& scan) {
+void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath,
+                      const RowTable& toDoTable, const ScanResult& scan) {
   std::string doing = "starting '" + plan.kind + "'";
   if (!plan.variant.empty()) doing += " (variant '" + plan.variant + "')";
   std::string path;
@@ -106,11 +117,12 @@ void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath, const
       path = plan.directory;
       break;
     case LaunchFault::kProgram:
+    case LaunchFault::kBatchParameter:
     case LaunchFault::kNone:
       path = plan.applictn;
       break;
   }
-  ReportFailure(doing, path, plan.faultReason);
+  ReportFailure(doing, path, NotStartedReason(plan, toDoTable));
 }
 
 void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTable& toDoTable,
@@ -132,7 +144,7 @@ void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTab
           (acting == Acting::kForReal ? PlanStage::kStarted : PlanStage::kWouldStart)) {
         ++tally->started;
       } else {
-        ReportNotStarted(plan, toDoPath, scan);
+        ReportNotStarted(plan, toDoPath, toDoTable, scan);
       }
     }
   }
@@ -258,7 +270,8 @@ void RunActions(DebugLog* log, const std::string& toDoPath, const RunPaths& path
         FatalExit(fatal.message);
       }
     } else {
-      CheckConfigureBlock(log, toDoPath.c_str(), block, scan->configFilePath, roles, tally);
+      CheckConfigureBlock(log, toDoPath.c_str(), block, scan->configFilePath, roles,
+                          &tally->unstorableLines);
     }
   }
   if (scan->versionWanted) {

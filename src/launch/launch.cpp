@@ -9,6 +9,7 @@
 #include "base/fatal.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "launch/batch_parameters.h"
 #include "launch/failure_reason.h"
 #include "launch/parameters.h"
 #include "launch/row_selection.h"
@@ -91,6 +92,7 @@ void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTabl
     return;
   }
   plan->variant = Field(*rows.request, 1);
+  plan->requestRow = static_cast<std::size_t>(rows.request - toDoTable.rows.data());
   FindConfigRows(request->kind_app, configTable, index.config, &rows);
   if (rows.application == nullptr) {
     // The line names what the configuration lacks: the kind when it has no
@@ -126,6 +128,21 @@ void NotStarted(LaunchPlan* plan, std::string_view reason) {
   if (!plan->directory.empty() && !IsDirectory(plan->directory)) {
     plan->fault = LaunchFault::kDirectory;
   }
+}
+
+// Makes plan unstartable when its program is a batch program and its
+// parameters hold a character that the command interpreter would obey: a
+// to-do value is never run as a command.
+void RefuseBatchParameters(LaunchPlan* plan) {
+  std::optional<char> obeyed = CharacterBatchWouldObey(plan->parameters);
+  if (!obeyed || !OpensBatchProgram(plan->applictn, plan->directory)) return;
+  plan->stage = PlanStage::kNotStartable;
+  plan->fault = LaunchFault::kBatchParameter;
+  plan->obeyedCharacter = *obeyed;
+  plan->faultReason = "a batch program is not handed the character " +
+                      CharacterName(*obeyed) +
+                      ", which its command interpreter would obey";
+  plan->whyNot = UnableToLaunch(plan->applictn, plan->faultReason);
 }
 
 void StartApplication(DebugLog* log, LaunchPlan* plan) {
@@ -166,9 +183,10 @@ void CheckStart(LaunchPlan* plan) {
   std::string reason = WhyShellOpenWouldFail(plan->applictn, plan->directory);
   if (!reason.empty()) {
     NotStarted(plan, reason);
-  } else {
-    plan->stage = PlanStage::kWouldStart;
+    return;
   }
+  plan->stage = PlanStage::kWouldStart;
+  RefuseBatchParameters(plan);
 }
 
 LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoTable,
@@ -177,8 +195,11 @@ LaunchPlan Launch(DebugLog* log, std::string_view appSpec, const RowTable& toDoT
   Trace(log, " Inside Launch.\n");
   std::string named;
   FillPlan(appSpec, toDoTable, configTable, index, &plan, &named);
+  if (plan.stage == PlanStage::kRowsFound) RefuseBatchParameters(&plan);
   if (plan.stage == PlanStage::kRowsFound) {
     StartApplication(log, &plan);
+  } else if (plan.fault == LaunchFault::kBatchParameter) {
+    Trace(log, "\n %s\n\n", plan.whyNot.c_str());
   } else {
     Trace(log, "\n I couldn't start application '%s'. %s\n\n", named.c_str(), plan.whyNot.c_str());
   }

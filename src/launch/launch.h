@@ -16,6 +16,7 @@ enum class LaunchFault {
   kVariantNotDefined,  // nor an application row of its variant
   kProgram,            // the program cannot be started
   kDirectory,          // the working directory cannot be started in
+  kBatchParameter,     // a batch program would obey a character of the parameters
 };
 
 // How far a plan has come: its rows found and its start assembled
@@ -35,6 +36,8 @@ struct LaunchPlan {
   std::string variant;  // its variant: the request row's, else the one asked; may be empty
   LaunchFault fault = LaunchFault::kNone;
   std::string faultReason;  // the system's or the program's reason, without a final period
+  std::size_t requestRow = 0;  // the request row's index in the to-do table, when there is one
+  char obeyedCharacter = 0;    // for kBatchParameter: the character refused
 };
 
 // Where the launches of one run find their rows: the request rows of the
@@ -60,10 +63,11 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
                       const RowTable& configTable, const LaunchIndex& index);
 
 // Checks the start of a plan whose rows were found, as far as can be told
-// without starting anything: kWouldStart, or, when the shell would not start
-// it, kNotStartable with whyNot worded as the log words a failed start
-// ("Unable to launch '<program>': <reason>.") and its fault. Any other plan
-// stays as it is.
+// without starting anything: kWouldStart, or kNotStartable with its fault and
+// whyNot worded as the log words a failed start ("Unable to launch
+// '<program>': <reason>.") when the shell would not start it or it would hand
+// a batch program characters its command interpreter obeys (kBatchParameter).
+// Any other plan stays as it is.
 void CheckStart(LaunchPlan* plan);
 
 // Finds the request row of appSpec ("kind" or "kind variant") from row

@@ -23,3 +23,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
 // executed). Empty when the start would be attempted with a file found; a
 // file that is found can still fail to start, for one that is no program.
 std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory);
+
+// Whether the file that ShellOpen(file, ..., directory) opens is a batch
+// program, which the command interpreter runs with the parameter string as
+// part of its command line (Windows; never on POSIX, where no shell is used).
+bool OpensBatchProgram(const std::string& file, const std::string& directory);

@@ -180,3 +180,5 @@ std::string WhyShellOpenWouldFail(const std::string& file, const std::string& di
   Program program = FindProgram(file, directory);
   return program.error == 0 ? "" : std::strerror(program.error);
 }
+
+bool OpensBatchProgram(const std::string&, const std::string&) { return false; }

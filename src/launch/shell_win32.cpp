@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/system_paths.h"
 #include "base/utf8.h"
+#include "launch/batch_parameters.h"
 #include "launch/failure_reason.h"
 #include "launch/program_names.h"
 #include "launch/shell.h"
@@ -59,14 +61,20 @@ std::string DirectoryProblem(const std::wstring& directory, const std::string& f
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "" : SystemMessage(ERROR_DIRECTORY, file);
 }
 
+// The value of the environment variable name; empty when it is not set.
+std::wstring EnvironmentValue(const wchar_t* name) {
+  DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return L"";
+  std::wstring value(size, L'\0');
+  DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return value;
+}
+
 // The extensions of programs: PATHEXT, or the system's default without it.
 std::string ProgramExtensions() {
-  DWORD size = GetEnvironmentVariableW(L"PATHEXT", nullptr, 0);
-  if (size == 0) return std::string(kDefaultPathExt);
-  std::wstring value(size, L'\0');
-  DWORD length = GetEnvironmentVariableW(L"PATHEXT", value.data(), size);
-  value.resize(length < size ? length : 0);
-  return Utf8FromWide(value);
+  const std::wstring value = EnvironmentValue(L"PATHEXT");
+  return value.empty() ? std::string(kDefaultPathExt) : Utf8FromWide(value);
 }
 
 // The file SearchPathW finds for name in path (the search path when null); a
@@ -120,11 +128,14 @@ std::wstring AppPathsFind(const std::wstring& file) {
   return L"";
 }
 
-// The file the shell would open for file: a name with a separator is taken
-// from directory when relative; a bare name is looked for in directory, then
-// in the search path, then in App Paths; a name without an extension under
-// each of PATHEXT's, all of them in one place before the next. Empty when
-// none is there.
+// The file the start opens for file, its full path: a name with a separator
+// is taken from directory when relative; a bare name is looked for in
+// directory (the install folder; the current one, which is then the install
+// folder, when empty), then in the folders of PATH, then in App Paths, and
+// nowhere else: the system's own search order would take the caller's
+// current folder first. A name without an extension is tried under each of
+// PATHEXT's, all of them in one place before the next. Empty when none is
+// there.
 std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
                        const std::string& pathExt) {
   bool hasSeparator = file.find_first_of(L"/\\:") != std::wstring::npos;
@@ -134,8 +145,9 @@ std::wstring FoundFile(const std::wstring& file, const std::wstring& directory,
     bool relative = !absolute && !directory.empty();
     return FirstFound(nullptr, relative ? directory + L"\\" : L"", names);
   }
-  std::wstring found = directory.empty() ? L"" : FirstFound(directory.c_str(), L"", names);
-  if (found.empty()) found = FirstFound(nullptr, L"", names);
+  std::wstring found = FirstFound(directory.empty() ? L"." : directory.c_str(), L"", names);
+  const std::wstring searchPath = EnvironmentValue(L"PATH");
+  if (found.empty() && !searchPath.empty()) found = FirstFound(searchPath.c_str(), L"", names);
   return found.empty() ? AppPathsFind(file) : found;
 }
 
@@ -151,26 +163,35 @@ bool HasAssociation(const std::wstring& extension) {
          result == E_POINTER;
 }
 
+// What the one lookup of a start found: the file the shell is to open, by
+// its full path, or why the start would fail.
+struct StartLookup {
+  std::wstring found;
+  std::string problem;
+};
+
 // The one lookup of what a start of file in directory would open, for the
 // start and its check alike: why it would fail (the directory cannot be
-// started in, nothing is found where the shell looks, a document has no
-// program associated with it), or empty when the start would be made.
-std::string StartProblem(const std::string& file, const std::string& directory) {
+// started in, nothing is found where the start looks, a document has no
+// program associated with it), or the file found.
+StartLookup LookUpStart(const std::string& file, const std::string& directory) {
   if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
-    return SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file);
+    return {L"", SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
   }
   const std::wstring wideDirectory = WideFromUtf8(directory);
   if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
-    return problem;
+    return {L"", problem};
   }
   const std::string pathExt = ProgramExtensions();
   const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
-  if (found.empty()) return SystemMessage(ERROR_FILE_NOT_FOUND, file);
+  if (found.empty()) return {L"", SystemMessage(ERROR_FILE_NOT_FOUND, file)};
   // A program starts by itself or through the command interpreter; any other
   // file only through the program its extension is associated with.
   std::string extension(ExtensionOf(Utf8FromWide(found)));
-  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) return "";
-  return SystemMessage(ERROR_NO_ASSOCIATION, file);
+  if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) {
+    return {found, ""};
+  }
+  return {L"", SystemMessage(ERROR_NO_ASSOCIATION, file)};
 }
 
 }  // namespace
@@ -182,10 +203,17 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   if (!IsValidUtf8(parameters)) return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
   // The check is the start's first step; what the shell itself meets then
   // comes back in the system's words.
-  if (std::string problem = StartProblem(file, directory); !problem.empty()) {
-    return {false, problem};
+  const StartLookup lookup = LookUpStart(file, directory);
+  if (!lookup.problem.empty()) return {false, lookup.problem};
+  // No value reaches a batch program's command interpreter as a command.
+  if (std::optional<char> obeyed = CharacterBatchWouldObey(parameters);
+      obeyed && IsBatchProgram(Utf8FromWide(lookup.found))) {
+    return {false, "a batch program is not handed the character " + CharacterName(*obeyed) +
+                       ", which its command interpreter would obey"};
   }
-  const std::wstring wideFile = WideFromUtf8(file);
+  // The shell is handed the file found, by its full path, so that it looks
+  // nowhere else (its own search takes the caller's current folder first).
+  const std::wstring& wideFile = lookup.found;
   const std::wstring wideParameters = WideFromUtf8(parameters);
   const std::wstring wideDirectory = WideFromUtf8(directory);
 
@@ -214,6 +242,11 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
   return {false, SystemMessage(error, file)};
 }
 
+bool OpensBatchProgram(const std::string& file, const std::string& directory) {
+  const StartLookup lookup = LookUpStart(file, directory);
+  return lookup.problem.empty() && IsBatchProgram(Utf8FromWide(lookup.found));
+}
+
 std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
-  return StartProblem(file, directory);
+  return LookUpStart(file, directory).problem;
 }

@@ -2,7 +2,7 @@
 
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/log_file.h"
+#include "logswitch/log_file.h"
 #include "tables/todo_rows.h"
 
 std::optional<std::size_t> ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount) {

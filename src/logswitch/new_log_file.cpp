@@ -10,8 +10,8 @@
 #include "base/file_roles.h"
 #include "base/file_system.h"
 #include "base/globals.h"
-#include "base/log_file.h"
 #include "base/stream_text.h"
+#include "logswitch/log_file.h"
 #include "logswitch/log_request.h"
 
 namespace {

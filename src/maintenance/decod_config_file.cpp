@@ -10,20 +10,25 @@
 #include "base/globals.h"
 #include "base/replace_file.h"
 #include "base/stream_text.h"
+#include "base/zelkrun_home.h"
 #include "maintenance/config_text.h"
 #include "tables/config_file.h"
 #include "tables/raw_lines.h"
 
 namespace {
 
-// Replaces the copy at newFilePath by one holding text; false when it was
-// not written. An older copy is replaced only by a whole new one: half a copy
-// would pass for all of it.
-bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& newFilePath,
-                      const FileRoles& roles) {
+// Replaces the copy at newFilePath by one holding text, made from the
+// configuration at configFilePath; false when it was not written. An older
+// copy is replaced only by a whole new one: half a copy would pass for all of
+// it. The copy is the configuration in the clear: it gets the
+// configuration's readers, never more.
+bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string& configFilePath,
+                      const std::string& newFilePath, const FileRoles& roles) {
   PendingFile target;
+  target.rightsOf = configFilePath;
   if (FileError error = CheckCopyTarget(newFilePath, roles, &target); error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
+    ReportHomeHint(newFilePath, error);
     Trace(log, "\n Unable to open newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot open newFile in DecodConfigFile.");
     return false;
@@ -40,6 +45,7 @@ bool WriteDecodedCopy(DebugLog* log, const std::string& text, const std::string&
   }
   if (error.failed()) {
     ReportFileFailure("writing the decoded copy", newFilePath, error);
+    ReportHomeHint(newFilePath, error);
     Trace(log, "\n Unable to write newFile = '%s' in DecodConfigFile.\n", newFilePath.c_str());
     ConsolePrint(stdout, "%s\n", " Cannot write newFile in DecodConfigFile.");
   }
@@ -86,7 +92,8 @@ bool DecodConfigFile(DebugLog* log, const FileRoles& roles) {
   std::vector<std::string> storedLines;
   bool written = false;
   if (FileError error = ReadStoredLines(configFilePath, &storedLines); !error.failed()) {
-    written = WriteDecodedCopy(log, DecodedConfigText(storedLines), newFilePath, roles);
+    written =
+        WriteDecodedCopy(log, DecodedConfigText(storedLines), configFilePath, newFilePath, roles);
   } else {
     ReportUnreadableSource(log, configFilePath, error);
     ConsolePrint(stdout, "%s\n", " Cannot open configFile in DecodConfigFile.");

@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/stream_text.h"
 #include "base/text_encoding.h"
+#include "base/zelkrun_home.h"
 #include "maintenance/config_text.h"
 #include "maintenance/configure_block.h"
 #include "tables/config_file.h"
@@ -46,11 +47,13 @@ Fatal StoreBlock(DebugLog* log, const char* toDoPath, int configureLine,
   std::vector<std::string>().swap(*lines);
   if (FileError error = WritePending(target, text); error.failed()) {
     ReportFileFailure("writing the configuration file", target->targetPath, error);
+    ReportHomeHint(target->targetPath, error);
     AbandonReplace(target);
     return kCannotWrite;
   }
   if (FileError error = CommitReplace(target); error.failed()) {
     ReportFileFailure("writing the configuration file", target->targetPath, error);
+    ReportHomeHint(target->targetPath, error);
     return kCannotWrite;
   }
   if (target->otherNames > 0) {
@@ -106,6 +109,7 @@ Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target) {
   }
   if (!target.replaceable) {
     ReportFileFailure("replacing the configuration file", target.path, target.error);
+    ReportHomeHint(target.path, target.error);
     Trace(log, "\n Unable to open configFile = '%s' in Reconfig.\n", target.path.c_str());
     return kCannotOpen;
   }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -353,6 +356,53 @@ TEST(RowTable, AReadThatFailsIsToldAndNotTakenForTheEnd) {
                      LineCoding::kPlain);
   EXPECT_FALSE(read.readError.failed());
   EXPECT_EQ(read.count, 1);
+#endif
+}
+
+#ifndef _WIN32
+// A stream that reads as text the first time and fails part of the way into
+// the reading after a rewind: the second pass alone meets the error.
+struct SecondPassFails {
+  std::string text;
+  std::size_t at = 0;
+  bool rewound = false;
+};
+
+ssize_t ReadSecondPassFails(void* cookie, char* buffer, std::size_t size) {
+  auto* source = static_cast<SecondPassFails*>(cookie);
+  if (source->rewound && source->at >= 4) {
+    errno = EIO;
+    return -1;
+  }
+  std::size_t n = std::min({size, source->text.size() - source->at, source->rewound ? 4 : size});
+  std::memcpy(buffer, source->text.data() + source->at, n);
+  source->at += n;
+  return static_cast<ssize_t>(n);
+}
+
+int SeekSecondPassFails(void* cookie, off64_t* offset, int whence) {
+  auto* source = static_cast<SecondPassFails*>(cookie);
+  if (whence != SEEK_SET || *offset != 0) return -1;
+  source->at = 0;
+  source->rewound = true;
+  return 0;
+}
+#endif
+
+TEST(RowTable, AReadErrorInTheSecondPassOnlyIsToldToo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a stream of the test's own (fopencookie)";
+#else
+  SecondPassFails source{"start\nvideo\nvideo,default\n"};
+  cookie_io_functions_t functions{ReadSecondPassFails, nullptr, SeekSecondPassFails, nullptr};
+  FileHandle file(fopencookie(&source, "r", functions));
+  ASSERT_NE(file, nullptr);
+  RowTable table;
+  TableRead read = CreateTable(nullptr, std::move(file), &table, LineCoding::kPlain);
+  EXPECT_TRUE(source.rewound);
+  EXPECT_FALSE(read.rewindFailed);
+  EXPECT_EQ(read.readError.code, EIO);
+  EXPECT_LT(table.size(), 3u);
 #endif
 }
 

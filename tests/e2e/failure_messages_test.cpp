@@ -2,6 +2,7 @@
 // because a file cannot be opened, read, written or replaced, standard error
 // holds one line naming what zelkrun was doing, the file and the system's
 // reason, besides the messages of standard output and the log.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,37 @@
 namespace {
 
 using FailureMessages = ZelkrunTest;
+
+// A name read from a row or a command line reaches standard error escaped:
+// the terminal is sent no escape sequence, and one failure stays one line.
+// The log keeps the name as it is.
+TEST_F(FailureMessages, ANameIsShownEscapedNeverObeyed) {
+  const std::string title = "\x1b]0;owned\x07";
+  ProcessResult config =
+      Run({WriteToDo("configfile," + title + "\nstart\nvideo\nvideo,default\n")});
+  EXPECT_EQ(config.exitStatus, 1);
+#ifdef _WIN32
+  const int reason = EINVAL;  // no Windows file name holds a control character
+#else
+  const int reason = ENOENT;
+#endif
+  EXPECT_EQ(config.err, ConsoleText("zelkrun: reading the configuration file: '\\033]0;owned\\007': " +
+                                    std::string(std::strerror(reason)) + "\n"));
+  EXPECT_NE(Log().find("'" + title + "'"), std::string::npos) << Log();
+
+  const std::string toDo = (work / "to\ndo.txt").string();
+  const std::string shownToDo = (work / "to\\ndo.txt").string();
+  ProcessResult split = Run({toDo});
+  EXPECT_EQ(split.exitStatus, 1);
+  EXPECT_EQ(split.err.find(ConsoleText("zelkrun: opening the to-do file: '" + shownToDo + "': ")),
+            0u)
+      << split.err;
+  EXPECT_EQ(std::count(split.err.begin(), split.err.end(), '\n'), 1) << split.err;
+  for (const std::string& text : {config.out, config.err, split.out, split.err}) {
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+  }
+}
 
 TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
   const std::vector<std::string> config = {"Definition,video,variant,program",

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "locked_folder.h"
 #endif
 
 namespace {
@@ -166,11 +169,13 @@ TEST_F(Faults, TargetsThatCannotBeReplacedAreLeftAsTheyAre) {
   };
 #ifndef _WIN32
   ASSERT_EQ(mkfifo((work / "fifo").c_str(), 0666), 0);
-  fs::create_symlink("/dev/null", work / "to-device");
   cases.push_back({"a FIFO, which an open for writing would wait on", (work / "fifo").string()});
-  cases.push_back({"a link to a device", (work / "to-device").string()});
-  // A device node of the folder's own, which only a privileged process can make.
-  if (mknod((work / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+  // Device nodes of the test's own, which only a privileged process can make.
+  const bool devices = MakeTestDevice(root / "null", TestDevice::kNull).empty();
+  if (devices) {
+    fs::create_symlink(root / "null", work / "to-device");
+    cases.push_back({"a link to a device", (work / "to-device").string()});
+    ASSERT_EQ(MakeTestDevice(work / "device", TestDevice::kNull), "");
     cases.push_back({"a device", (work / "device").string()});
   }
 #endif
@@ -190,7 +195,9 @@ TEST_F(Faults, TargetsThatCannotBeReplacedAreLeftAsTheyAre) {
     ExpectFiles(ScrambledConfig(kNewConfig), kOldCopy, c.what);
   }
 #ifndef _WIN32
-  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  if (devices) {
+    EXPECT_EQ(fs::status(root / "null").type(), fs::file_type::character);
+  }
 #endif
 }
 
@@ -266,16 +273,19 @@ TEST_F(Faults, ALogSwitchThatCannotCopyKeepsTheDefaultLog) {
   const std::string newLog = (work / "new.log").string();
   struct Case {
     const char* what;
-    bool deviceLog;  // the default log is a link to /dev/full, which reads as endless zeros
+    bool deviceLog;  // the default log is a link to a full device, which reads as endless zeros
     std::uint64_t fileSizeLimit;
   };
   const Case cases[] = {
       {"the default log meets a full device", false, 300},
       {"the default log fails every write", true, 0},
   };
+  if (std::string why = MakeTestDevice(root / "full", TestDevice::kFull); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   for (const Case& c : cases) {
     fs::remove(install / "zelklog.txt");
-    if (c.deviceLog) fs::create_symlink("/dev/full", install / "zelklog.txt");
+    if (c.deviceLog) fs::create_symlink(root / "full", install / "zelklog.txt");
     fileSizeLimit = c.fileSizeLimit;
     ProcessResult result = Run({WriteToDo("logfile," + newLog + "\nversion\n")});
     fileSizeLimit = 0;
@@ -336,34 +346,6 @@ TEST_F(Faults, AHardLinkedTargetIsReplacedAndItsOtherNamesKeepTheOldFile) {
                 EndLines());
   ExpectFiles(ScrambledConfig(kNewConfig), decoded, "a hard-linked target");
 }
-
-#ifndef _WIN32
-// Makes folder take no new file, for root too: immutable where the file
-// system has the flag, else without write permission. False when this
-// process could still create files there.
-bool LockFolder(const fs::path& folder) {
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  int flags = 0;
-  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-    flags |= FS_IMMUTABLE_FL;
-    ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  }
-  if (fd >= 0) close(fd);
-  return access(folder.c_str(), W_OK) != 0;
-}
-
-void UnlockFolder(const fs::path& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  int flags = 0;
-  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0) {
-    flags &= ~FS_IMMUTABLE_FL;
-    ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  }
-  if (fd >= 0) close(fd);
-  fs::permissions(folder, fs::perms::owner_all);
-}
-#endif
 
 // A writable target in a folder that takes no new file could only be written
 // in place: it counts as one that cannot be replaced, and stays as it was.

@@ -3,11 +3,8 @@
 // another role, whatever name or link a to-do file reaches them by. A write
 // that would take one of them is refused as one that cannot be opened is.
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#endif
 
 namespace {
 
@@ -256,12 +253,9 @@ TEST_F(FileRoles, TheDefaultLogKeptByAFailedSwitchIsNoConfiguration) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device there that accepts an open and fails every write";
 #else
-  // A full device of the test's own: a node only a privileged process can make.
-  const std::string full = (work / "full").string();
-  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "making a device node needs privileges";
-  }
-  WriteToDo("logfile," + full + "\nconfigfile," + DebugPath() + "\n" + kBlock);
+  const fs::path full = root / "full";
+  if (std::string why = MakeTestDevice(full, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
+  WriteToDo("logfile," + full.string() + "\nconfigfile," + DebugPath() + "\n" + kBlock);
   ProcessResult result = Run({(work / "todo.txt").string()});
   // The switch not made, and the rebuild not where the row asks.
   EXPECT_EQ(result.exitStatus, 3);

@@ -311,6 +311,61 @@ TEST_F(Launching, ShellMetacharactersReachTheProgramLiterally) {
   EXPECT_EQ(FilesNamed(root, "pwned"), Args{});
 }
 
+// A batch program is run by the command interpreter, which would obey an
+// "&", a redirection or a tab in a value as part of its command line: such a
+// value never reaches it, while a plain one does. On POSIX no shell stands
+// between: a program named app.bat gets the value as one argument.
+TEST_F(Launching, BatchProgramIsNeverHandedAValueItsInterpreterWouldObey) {
+#ifdef _WIN32
+  WriteBytes(install / "app.bat", "@echo off\r\n>>app.args echo(%*\r\n");
+#else
+  fs::copy_file(InstallClient("app"), install / "app.bat");
+#endif
+  WriteConfig({"Definition,app,variant,program,name", "app,default,app.bat,--name="});
+  const std::string injected = "x&echo\tINJECTED>pwned.txt";
+  const std::string todo = WriteToDo("start\napp\napp,default,name " + injected + "\n");
+#ifdef _WIN32
+  const std::string err =
+      ConsoleText("zelkrun: starting 'app' (variant 'default'): 'app.bat': a batch program is "
+                  "not handed the character '&', which its command interpreter would obey "
+                  "(line 3 of the to-do file)\n");
+  for (bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    ProcessResult result = Run(dryRun ? Args{"-n", todo} : Args{todo});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.err, err);
+  }
+  EXPECT_NE(Log().find(Crlf("\n Unable to launch 'app.bat': a batch program is not handed the "
+                            "character '&', which its command interpreter would obey.\n\n")),
+            std::string::npos)
+      << Log();
+  GiveAWrongStartTime();
+  for (const fs::path& dir : {install, work, root}) {
+    EXPECT_EQ(FilesNamed(dir, "pwned"), Args{}) << dir;
+    EXPECT_EQ(FilesNamed(dir, "app.args"), Args{}) << dir;
+  }
+  // A plain value still reaches it.
+  ProcessResult plain = Run({WriteToDo("start\napp\napp,default,name alice\n")});
+  EXPECT_EQ(plain.exitStatus, 0);
+  EXPECT_EQ(plain.err, "");
+  std::string args;
+  for (int attempt = 0; attempt < 1000 && args.empty(); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (fs::exists(install / "app.args")) args = ReadBytes(install / "app.args");
+  }
+  EXPECT_NE(args.find("--name=alice"), std::string::npos) << args;
+#else
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.err, "");
+  // Split by the Windows rules, where a tab parts arguments as a blank does.
+  ExpectStarted("app", {"--name=x&echo", "INJECTED>pwned.txt"});
+  GiveAWrongStartTime();
+  EXPECT_EQ(FilesNamed(install, "pwned"), Args{});
+  EXPECT_EQ(FilesNamed(work, "pwned"), Args{});
+#endif
+}
+
 TEST_F(Launching, RelativeProgramPathIsTakenFromTheInstallDirectory) {
   InstallClient("video");
   // zelkrun runs from the work folder, which holds no client.
@@ -440,6 +495,31 @@ TEST_F(Launching, BareProgramNameIsFoundInTheInstallFolderFirstThenOnThePath) {
                        Crlf(kApplicationsLine) + Launched("a", installed, " -s 1") +
                        Launched("b", searched, " -s 2") + Launched("c", both, " -s 3") +
                        EndLines());
+}
+
+// A bare name that stands only in the folder the caller runs zelkrun in is
+// found nowhere: that folder is neither the install folder nor on the search
+// path, and whoever may leave a file there does not choose the program. The
+// run, the dry run and --check-config say the same.
+TEST_F(Launching, BareNameInTheCallersFolderOnlyIsNotFound) {
+  InstallClient("planted", work);
+  WriteConfig({"Definition,p,variant,program,s", "p,default,planted,-s"});
+  const std::string todo = WriteToDo("start\np\np,default,s 1\n");
+  const std::string err = ConsoleText("zelkrun: starting 'p' (variant 'default'): 'planted': ");
+  for (bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    ProcessResult result = Run(dryRun ? Args{"-n", todo} : Args{todo});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  EXPECT_NE(Log().find(Crlf("\n Unable to launch 'planted': ")), std::string::npos) << Log();
+  ProcessResult check = Run({"--check-config"});
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_NE(check.out.find("'planted'"), std::string::npos) << check.out;
+  GiveAWrongStartTime();
+  EXPECT_TRUE(Records("planted", work).empty());
+  EXPECT_TRUE(Records("planted").empty());
 }
 
 // A file of the name in the install folder that fails to start (its "#!"

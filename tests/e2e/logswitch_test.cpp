@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#endif
 
 namespace {
 
@@ -110,11 +107,9 @@ TEST_F(LogSwitch, CopyThatCannotBeWrittenIsASwitchNotMadeAndTheTraceGoesOnHere) 
 #ifdef _WIN32
   GTEST_SKIP() << "no device there that accepts an open and fails every write";
 #else
-  // A full device of the test's own: a node only a privileged process can make.
-  const std::string full = (work / "full").string();
-  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "making a device node needs privileges";
-  }
+  const fs::path device = root / "full";
+  if (std::string why = MakeTestDevice(device, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
+  const std::string full = device.string();
   std::string todo = WriteToDo("logfile," + full + "\nversion\n");
   ProcessResult result = Run({todo});
   EXPECT_EQ(result.exitStatus, 3);

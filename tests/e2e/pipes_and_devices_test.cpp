@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -89,14 +90,16 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
 
 TEST_F(PipesAndDevices, ADeviceThatOpensAtOnceStaysALog) {
 #ifdef _WIN32
-  GTEST_SKIP() << "needs /dev/null";
+  GTEST_SKIP() << "needs a device such as /dev/null";
 #else
-  ProcessResult result = Run({WriteToDo("logfile,/dev/null\nversion\n")});
+  const fs::path null = root / "null";
+  if (std::string why = MakeTestDevice(null, TestDevice::kNull); !why.empty()) GTEST_SKIP() << why;
+  ProcessResult result = Run({WriteToDo("logfile," + null.string() + "\nversion\n")});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
   EXPECT_FALSE(fs::exists(DebugPath()));
-  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  EXPECT_EQ(fs::status(null).type(), fs::file_type::character);
 #endif
 }
 
@@ -155,7 +158,7 @@ TEST_F(PipesAndDevices, ALogThatCannotBeClosedWholeIsNamedWithTheReason) {
 #else
   struct Case {
     const char* what;
-    bool deviceLog;  // the default log a link to /dev/full
+    bool deviceLog;  // the default log a link to a full device
     std::uint64_t fileSizeLimit;
     std::string reason;
   };
@@ -163,9 +166,12 @@ TEST_F(PipesAndDevices, ALogThatCannotBeClosedWholeIsNamedWithTheReason) {
       {"a device that fails every write", true, 0, "No space left on device"},
       {"a full device", false, 300, "File too large"},
   };
+  if (std::string why = MakeTestDevice(root / "full", TestDevice::kFull); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   for (const Case& c : cases) {
     fs::remove(install / "zelklog.txt");
-    if (c.deviceLog) fs::create_symlink("/dev/full", install / "zelklog.txt");
+    if (c.deviceLog) fs::create_symlink(root / "full", install / "zelklog.txt");
     fileSizeLimit = c.fileSizeLimit;
     ProcessResult result = Run({WriteToDo("version\n")});
     fileSizeLimit = 0;
@@ -182,8 +188,11 @@ TEST_F(PipesAndDevices, AnAnswerThatCannotBeWrittenFailsAndSaysWhy) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs /dev/full";
 #else
+  if (std::string why = MakeTestDevice(root / "full", TestDevice::kFull); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   WriteConfig({"Definition,old"});
-  outputTo = "/dev/full";
+  outputTo = root / "full";
   const std::string todo = WriteToDo("version\nconfigure\nDefinition,new\nENDconfigure\n");
   // Each answer that did not reach its reader fails, and standard error says why.
   const std::string err = "zelkrun: writing the output: 'standard output': " +
@@ -222,14 +231,19 @@ TEST_F(PipesAndDevices, ADeviceToReadIsRefusedAsNotARegularFile) {
 #ifdef _WIN32
   const std::vector<Case> cases = {refusedToDo("NUL"), refusedConfig("NUL")};
 #else
-  const std::vector<Case> cases = {refusedToDo("/dev/zero"),
-                                   refusedToDo("/dev/null"),
-                                   refusedConfig("/dev/zero"),
-                                   {"the default configuration a link to /dev/zero", kStart, true,
-                                    " Cannot open configFile in OpenConfigFile.\n",
+  const std::string zero = (root / "zero").string();
+  const std::string null = (root / "null").string();
+  for (const auto& [path, device] : {std::pair{zero, TestDevice::kZero}, {null, TestDevice::kNull}}) {
+    if (std::string why = MakeTestDevice(path, device); !why.empty()) GTEST_SKIP() << why;
+  }
+  const std::vector<Case> cases = {refusedToDo(zero),
+                                   refusedToDo(null),
+                                   refusedConfig(zero),
+                                   {"the default configuration a link to a zero device", kStart,
+                                    true, " Cannot open configFile in OpenConfigFile.\n",
                                     "zelkrun: reading the configuration file: '" + InstallPrefix() +
                                         "zelkconf.txt': Not a regular file\n"}};
-  fs::create_symlink("/dev/zero", install / "zelkconf.txt");
+  fs::create_symlink(zero, install / "zelkconf.txt");
 #endif
   for (const Case& c : cases) {
     ProcessResult result = Run({c.writeToDo ? WriteToDo(c.toDo) : c.toDo});

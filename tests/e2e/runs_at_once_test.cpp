@@ -4,6 +4,8 @@
 // leaves the next one to go on without a log.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <cerrno>
 #include <future>
 #include <stdexcept>
 #include <string_view>
@@ -13,6 +15,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -233,6 +236,35 @@ TEST_F(RunsAtOnce, TheLogOfTheRunThatHoldsItKeepsItsRoleInTheNext) {
   EXPECT_EQ(logAfter, heldLog);
   EXPECT_TRUE(Log().starts_with(heldLog));
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig({"Definition,new"}));
+#endif
+}
+
+// The runs' lock wants a descriptor open for writing: a program that may only
+// read the log, holding every lock such a descriptor can take, never holds
+// up a run, which keeps its log.
+TEST_F(RunsAtOnce, AReaderOfTheLogNeverHoldsUpARun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a lock of the open file for writing only: the POSIX lock";
+#else
+  ASSERT_EQ(Run({WriteToDo("version\n")}).exitStatus, 0);
+  const int reader = open(DebugPath().c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(flock(reader, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+  // Nor can it take the lock that a run takes.
+  struct flock write {};
+  write.l_type = F_WRLCK;
+  write.l_whence = SEEK_SET;
+  EXPECT_NE(fcntl(reader, F_OFD_SETLK, &write), 0);
+  // A held-up run would wait 20 s for the log and then run without it.
+  timeLimit = std::chrono::seconds(8);
+  const auto started = std::chrono::steady_clock::now();
+  ProcessResult result = Run({WriteToDo("version\n")});
+  const auto took = std::chrono::steady_clock::now() - started;
+  close(reader);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + VersionLines() + EndLines());
 #endif
 }
 

@@ -4,12 +4,12 @@
 #include <thread>
 
 #include "e2e_fixture.h"
+#include "test_devices.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -102,9 +102,13 @@ TEST_F(StartUp, LogLockedByAnotherProgramIsToldSoAndTheRunGoesOnUntraced) {
   OVERLAPPED whole{};
   ASSERT_TRUE(LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
 #else
+  // A write lock on the whole file, as any program may take one.
   const int file = open(DebugPath().c_str(), O_RDWR);
   ASSERT_GE(file, 0);
-  ASSERT_EQ(flock(file, LOCK_EX), 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(file, F_SETLK, &whole), 0);
 #endif
   ProcessResult result = Run({WriteToDo("version\n")});
 #ifdef _WIN32
@@ -132,19 +136,34 @@ TEST_F(StartUp, ToDoFileThatCannotBeOpenedEndsTheRun) {
   }
 }
 
-TEST_F(StartUp, MissingToDoArgumentShowsTheUsage) {
-  ProcessResult result = Run({});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, ConsoleText(UsageText(ZelkrunPath().string())));
-  EXPECT_EQ(Log(), LogHead(DebugPath()));
+// A command line without a to-do file opens no file: the last run's log
+// stays as it was, and nothing but the usage is printed, whatever options
+// come with it.
+TEST_F(StartUp, MissingToDoArgumentShowsTheUsageAndTouchesNoFile) {
+  const std::string lastLog = "the last run's log\r\n";
+  WriteBytes(DebugPath(), lastLog);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"-v"}, {"-n"}, {"-nv"}, {"--"}}) {
+    SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+    ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, ConsoleText(UsageText(ZelkrunPath().string())));
+    EXPECT_EQ(Log(), lastLog);
+  }
+  fs::remove(DebugPath());
+  EXPECT_EQ(Run({}).exitStatus, 1);
+  EXPECT_FALSE(fs::exists(DebugPath()));
 }
 
 TEST_F(StartUp, FailedWriteToTheLogGivesStatusMinusOne) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs a device that refuses writes (/dev/full)";
 #else
-  fs::create_symlink("/dev/full", install / "zelklog.txt");
+  if (std::string why = MakeTestDevice(root / "full", TestDevice::kFull); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  fs::create_symlink(root / "full", install / "zelklog.txt");
   ProcessResult result = Run({WriteToDo("")});
   EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
   EXPECT_EQ(result.out, "");

@@ -148,9 +148,9 @@ TEST_F(Unicode, ConsoleMessagesCarryTheNamesInUtf8AsTheLogDoes) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, ConsoleText(UsageText(zelkrun)));
-  EXPECT_EQ(ReadBytes(home / "zelklog.txt"), LogHead(homePrefix + "zelklog.txt"));
+  // Without a to-do file no log is opened.
+  EXPECT_FALSE(fs::exists(home / "zelklog.txt"));
 
-  fs::remove(home / "zelklog.txt");
   fs::create_directory(home / "zelklog.txt");
   const std::string todo = WorkPath(u8"todo-éЖ€.txt");
   WriteBytes(U8Path(todo), "version\n");

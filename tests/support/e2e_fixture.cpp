@@ -1,7 +1,12 @@
 #include "e2e_fixture.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "temp_dir.h"
 
@@ -183,7 +188,22 @@ std::string ConsoleText(const std::string& text) {
 #endif
 }
 
+namespace {
+
+// A ZELKRUN_HOME of the tests' own would move every run's files out of the
+// install folders the tests look in; the runs that want one get it.
+void RemoveZelkrunHome() {
+#ifdef _WIN32
+  SetEnvironmentVariableW(L"ZELKRUN_HOME", nullptr);
+#else
+  unsetenv("ZELKRUN_HOME");
+#endif
+}
+
+}  // namespace
+
 void ZelkrunTest::SetUp() {
+  RemoveZelkrunHome();
   root = MakeTempDir("zelkrun-e2e-");
   install = root / "install";
   work = root / "work";
@@ -220,7 +240,7 @@ ProcessResult ZelkrunTest::RunAs(const std::string& argv0, const std::vector<std
   std::vector<std::string> argv{argv0};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProcess(ZelkrunPath(), argv, directory, root, fileSizeLimit, pathFront, timeLimit,
-                    outputTo);
+                    outputTo, {{"ZELKRUN_HOME", zelkrunHome}});
 }
 
 std::string ZelkrunTest::WriteToDo(const std::string& text, const std::string& name) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ class ZelkrunTest : public ::testing::Test {
   fs::path outputTo;
   // A folder put in front of PATH for the next runs.
   fs::path pathFront;
+  // ZELKRUN_HOME for the next runs; unset when none, whatever the tests'
+  // own environment holds.
+  std::optional<std::string> zelkrunHome;
 
   fs::path root;     // removed after the test
   fs::path install;  // holds zelkrun, its log and configuration, test clients

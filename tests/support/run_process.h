@@ -5,11 +5,17 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The status of a program that was ended for running past its time limit.
 inline constexpr int kTimedOut = 1000;
+
+// Variables of the program's environment that differ from this process's:
+// each set to its value, or removed where it has none.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 struct ProcessResult {
   int exitStatus = -1000;  // as the platform reports it: the low byte on POSIX, 32 bits on Windows
@@ -27,10 +33,12 @@ struct ProcessResult {
 // TerminateProcess), which then gives kTimedOut as its status, so that a
 // program that hangs fails the test at once. An outputTo that is not empty is
 // where standard output goes (a device such as /dev/full) instead of being
-// captured. Throws when the program cannot be started or waited for.
+// captured. The program's environment is this process's with the changes of
+// environment made. Throws when the program cannot be started or waited for.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
                          const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit = 0,
                          const std::filesystem::path& pathFront = {},
                          std::chrono::milliseconds timeLimit = {},
-                         const std::filesystem::path& outputTo = {});
+                         const std::filesystem::path& outputTo = {},
+                         const EnvironmentChanges& environment = {});

@@ -18,12 +18,27 @@ extern char** environ;
 
 namespace {
 
-// This process's environment with pathFront put in front of PATH.
-std::vector<std::string> Environment(const std::filesystem::path& pathFront) {
+bool IsVariable(const std::string& text, const std::string& name) {
+  return text.size() > name.size() && text.compare(0, name.size(), name) == 0 &&
+         text[name.size()] == '=';
+}
+
+bool IsChanged(const std::string& text, const EnvironmentChanges& changes) {
+  for (const auto& change : changes) {
+    if (IsVariable(text, change.first)) return true;
+  }
+  return false;
+}
+
+// This process's environment with pathFront put in front of PATH and the
+// changes made.
+std::vector<std::string> Environment(const std::filesystem::path& pathFront,
+                                     const EnvironmentChanges& changes) {
   std::vector<std::string> variables;
   bool hasPath = false;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     std::string text = *variable;
+    if (IsChanged(text, changes)) continue;
     if (!pathFront.empty() && text.rfind("PATH=", 0) == 0) {
       text = "PATH=" + pathFront.string() + ":" + text.substr(5);
       hasPath = true;
@@ -31,6 +46,9 @@ std::vector<std::string> Environment(const std::filesystem::path& pathFront) {
     variables.push_back(text);
   }
   if (!pathFront.empty() && !hasPath) variables.push_back("PATH=" + pathFront.string());
+  for (const auto& [name, value] : changes) {
+    if (value.has_value()) variables.push_back(name + "=" + *value);
+  }
   return variables;
 }
 
@@ -74,7 +92,9 @@ pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::
   std::filesystem::path errPath = captureDir / "stderr.bin";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // Standard input an empty file of the capture's own, never the machine's /dev/null.
+  std::filesystem::path inPath = captureDir / "stdin.bin";
+  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY | O_CREAT, 0644);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   if (extras.standardError >= 0) {
@@ -97,7 +117,7 @@ pid_t SpawnProcess(const std::filesystem::path& program, const std::vector<std::
 
   std::vector<std::string> argStrings = args;
   std::vector<char*> argv = Pointers(argStrings);
-  std::vector<std::string> environment = Environment(pathFront);
+  std::vector<std::string> environment = Environment(pathFront, extras.environment);
   std::vector<char*> envp = Pointers(environment);
 
   // The child inherits the limit and the ignored SIGXFSZ at the spawn, so a
@@ -135,10 +155,12 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
                          const std::filesystem::path& directory,
                          const std::filesystem::path& captureDir, std::uint64_t fileSizeLimit,
                          const std::filesystem::path& pathFront,
-                         std::chrono::milliseconds timeLimit,
-                         const std::filesystem::path& outputTo) {
-  pid_t pid =
-      SpawnProcess(program, args, directory, captureDir, fileSizeLimit, pathFront, outputTo);
+                         std::chrono::milliseconds timeLimit, const std::filesystem::path& outputTo,
+                         const EnvironmentChanges& environment) {
+  SpawnExtras extras;
+  extras.environment = environment;
+  pid_t pid = SpawnProcess(program, args, directory, captureDir, fileSizeLimit, pathFront, outputTo,
+                           extras);
   bool timedOut = false;
   int status = WaitFor(pid, program, timeLimit, &timedOut);
   ProcessResult result;

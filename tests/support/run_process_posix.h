@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "run_process.h"
+
 // What a test may change about a start beyond RunProcess's arguments.
 struct SpawnExtras {
   // SIGXFSZ at its default action under a fileSizeLimit too, so that a write
@@ -16,6 +18,8 @@ struct SpawnExtras {
   bool fileSizeSignal = false;
   // A descriptor to be the program's standard error instead of stderr.bin.
   int standardError = -1;
+  // Variables set or removed in the program's environment.
+  EnvironmentChanges environment = {};
 };
 
 // Starts program as RunProcess does (run_process.h), with SIGHUP, SIGINT,

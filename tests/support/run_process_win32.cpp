@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "quoted_argument.h"
@@ -65,14 +67,36 @@ struct PathInFront {
   PathInFront& operator=(const PathInFront&) = delete;
 };
 
+// A variable set to a value, or removed, for as long as it is in scope.
+struct VariableForChild {
+  std::wstring name;
+  std::optional<std::wstring> saved;
+  VariableForChild(const std::string& variable, const std::optional<std::string>& value)
+      : name(U8Path(variable).native()) {
+    DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (size > 0) {
+      std::wstring old(size, L'\0');
+      old.resize(GetEnvironmentVariableW(name.c_str(), old.data(), size));
+      saved = old;
+    }
+    SetEnvironmentVariableW(name.c_str(),
+                            value.has_value() ? U8Path(*value).native().c_str() : nullptr);
+  }
+  ~VariableForChild() {
+    SetEnvironmentVariableW(name.c_str(), saved.has_value() ? saved->c_str() : nullptr);
+  }
+  VariableForChild(const VariableForChild&) = delete;
+  VariableForChild& operator=(const VariableForChild&) = delete;
+};
+
 }  // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
                          const std::filesystem::path& captureDir, std::uint64_t,
                          const std::filesystem::path& pathFront,
-                         std::chrono::milliseconds timeLimit,
-                         const std::filesystem::path& outputTo) {
+                         std::chrono::milliseconds timeLimit, const std::filesystem::path& outputTo,
+                         const EnvironmentChanges& environment) {
   std::filesystem::path outPath = outputTo.empty() ? captureDir / "stdout.bin" : outputTo;
   std::filesystem::path errPath = captureDir / "stderr.bin";
   PROCESS_INFORMATION process{};
@@ -87,6 +111,10 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     startup.hStdOutput = output.handle;
     startup.hStdError = error.handle;
     PathInFront path(pathFront);
+    std::vector<std::unique_ptr<VariableForChild>> variables;
+    for (const auto& [name, value] : environment) {
+      variables.push_back(std::make_unique<VariableForChild>(name, value));
+    }
     // The wide call, so that every name reaches the program as given.
     std::wstring commandLine = U8Path(CommandLine(args)).native();
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,

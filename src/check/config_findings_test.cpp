@@ -1,22 +1,11 @@
-#include "launch/config_findings.h"
+#include "check/config_findings.h"
 
 #include <gtest/gtest.h>
 
+#include "check/line_note_testing.h"
 #include "temp_dir.h"
 
-// Found by the printer of the test failures, beside the type.
-void PrintTo(const LineNote& finding, std::ostream* out) {
-  *out << finding.line << ": " << finding.what;
-}
-
 namespace {
-
-// The table of a plain file of lines, as a run reads it.
-RowTable TableOfLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return TableOfText(text, LineCoding::kPlain);
-}
 
 TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
   struct Case {

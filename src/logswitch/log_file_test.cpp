@@ -1,4 +1,4 @@
-#include "base/log_file.h"
+#include "logswitch/log_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driver/check_config.h"
+#include "check/check_config.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,9 +9,8 @@
 
 #include "base/console_text.h"
 #include "base/globals.h"
-#include "driver/config_in_use.h"
-#include "driver/standard_output.h"
-#include "launch/config_findings.h"
+#include "base/standard_output.h"
+#include "check/config_findings.h"
 #include "tables/plain_config.h"
 #include "tables/row_table.h"
 
@@ -34,14 +33,11 @@ std::vector<ConfigFinding> FindingsOf(std::string_view storedBytes) {
 
 }  // namespace
 
-int CheckConfig(const char* argv0, const char* configPath) {
-  const ConfigInUse config = ReadConfigInUse(argv0, configPath);
-  if (!config.read) return 1;
-  const std::vector<ConfigFinding> findings = FindingsOf(config.bytes);
+int CheckConfig(const std::string& path, std::string_view storedBytes) {
+  const std::vector<ConfigFinding> findings = FindingsOf(storedBytes);
   bool shown = true;
   for (const ConfigFinding& finding : findings) {
-    shown = ConsolePrint(stdout, "%s:%d: %s\n", config.path.c_str(), finding.line,
-                         finding.what.c_str()) &&
+    shown = ConsolePrint(stdout, "%s:%d: %s\n", path.c_str(), finding.line, finding.what.c_str()) &&
             shown;
   }
   shown = StandardOutputWritten(shown);

@@ -1,4 +1,4 @@
-#include "launch/config_findings.h"
+#include "check/config_findings.h"
 
 #include <optional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "driver/dry_run_warnings.h"
+#include "check/todo_warnings.h"
 
 #include <algorithm>
 #include <cstdio>

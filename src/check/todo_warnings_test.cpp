@@ -1,20 +1,10 @@
-#include "driver/dry_run_warnings.h"
+#include "check/todo_warnings.h"
 
 #include <gtest/gtest.h>
 
-// Found by the printer of the test failures, beside the type.
-void PrintTo(const LineNote& warning, std::ostream* out) {
-  *out << warning.line << ": " << warning.what;
-}
+#include "check/line_note_testing.h"
 
 namespace {
-
-// The table of a to-do file of lines, as a run reads it.
-RowTable TableOfLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return TableOfText(text, LineCoding::kPlain);
-}
 
 TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
   const RowTable config = TableOfFields({{"Definition", "greet", "variant", "program", "name"},
@@ -67,6 +57,13 @@ TEST(DryRunWarnings, EachRowThatWillNotDoWhatItSeemsToIsNamedByItsLine) {
          "dropped"},
         {4, "'colour' is no value name of kind 'greet': the field 'colour red' is dropped"},
         {4, "'size' is no value name of kind 'greet': the field 'size 2' is dropped"}}},
+      {"value names are fields 2 and on of the Definition row, the last one included",
+       {"start", "greet", "greet,default,variant v,program p,name n,greet g,Definition d"},
+       {},
+       {{3, "'greet' is no value name of kind 'greet': the field 'greet g' is dropped"},
+        {3,
+         "'Definition' is no value name of kind 'greet': the field 'Definition d' is "
+         "dropped"}}},
       {"only the request rows that a request uses, each once",
        {"start", "greet, greet default, video", "greet,default,name A B", "greet,default,x",
         "video,default,size 1 2"},

@@ -1,4 +1,4 @@
-#include "driver/dry_run_report.h"
+#include "check/dry_run_report.h"
 
 #include <cstdio>
 #include <span>
@@ -8,6 +8,7 @@
 #include "base/console_text.h"
 #include "base/fatal.h"
 #include "base/globals.h"
+#include "base/zelkrun_home.h"
 #include "launch/launch.h"
 #include "maintenance/configure_block.h"
 #include "maintenance/decod_config_file.h"
@@ -46,7 +47,7 @@ BlockLines LinesOfBlock(const DryRunBlock& block) {
 
 void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBlock& read,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
-                         RunTally* tally) {
+                         int* unstorableLines) {
   std::string target = CheckRebuildTarget(console, configFilePath, roles);
   if (read.error.failed()) FatalExit(ReportUnreadableToDo(console, toDoPath, read.error).message);
   if (read.lines.empty()) {
@@ -59,14 +60,14 @@ void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBl
     LineFault fault = ConfigLineFault(block[i]);
     if (fault == LineFault::kNone) continue;
     // Standard error as the rebuild tells it, which stops at the first.
-    if (tally->unstorableLines == 0) {
+    if (*unstorableLines == 0) {
       ReportUnstorableLine(toDoPath, configureLine + static_cast<int>(i) + 1, fault);
     }
-    ++tally->unstorableLines;
+    ++*unstorableLines;
     ConsolePrint(stdout, " Line %d of the configure block cannot be stored: %s.\n",
                  static_cast<int>(i) + 1, LineFaultText(fault).c_str());
   }
-  if (tally->unstorableLines == 0) {
+  if (*unstorableLines == 0) {
     ConsolePrint(stdout, " Would store the %d lines of the configure block in '%s'.\n",
                  static_cast<int>(block.size()), target.c_str());
   } else {
@@ -102,6 +103,7 @@ bool ReportDecodedCopy(const FileRoles& roles) {
   }
   if (FileError error = CheckCopyTarget(copy, roles, nullptr); error.failed()) {
     ReportFileFailure("writing the decoded copy", copy, error);
+    ReportHomeHint(copy, error);
     ConsolePrint(stdout, " Would not write the decoded copy '%s': %s.\n", copy.c_str(),
                  ErrorText(error).c_str());
     return false;

@@ -1,4 +1,4 @@
-#include "driver/standard_output.h"
+#include "base/standard_output.h"
 
 #include <cstdio>
 

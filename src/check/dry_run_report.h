@@ -10,8 +10,7 @@
 #include "base/debug_log.h"
 #include "base/file_error.h"
 #include "base/file_roles.h"
-#include "driver/dry_run_warnings.h"
-#include "driver/todo_processing.h"
+#include "check/todo_warnings.h"
 #include "launch/launch.h"
 #include "tables/row_table.h"
 
@@ -40,7 +39,7 @@ BlockLines LinesOfBlock(const DryRunBlock& block);
 // block, of the to-do file at toDoPath, as the rebuild would take it, line
 // by line, and the target it would replace, with the trace on console; ends
 // as the rebuild ends where it would end. Counts the lines that cannot be
-// stored in tally.
+// stored in *unstorableLines.
 void CheckConfigureBlock(DebugLog* console, const char* toDoPath, const DryRunBlock& block,
                          const std::optional<std::string>& configFilePath, const FileRoles& roles,
-                         RunTally* tally);
+                         int* unstorableLines);
