@@ -12,8 +12,10 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
   recordedStarts.push_back({file, parameters, directory});
   // Every other start fails, so that the log line of a failed start is run too.
-  if (recordedStarts.size() % 2 == 0) return {false, "recorded, not started\r\n"};
-  return {true, ""};
+  if (recordedStarts.size() % 2 == 0) {
+    return {false, "recorded, not started\r\n", StartFault::kProgram, ""};
+  }
+  return {true, "", StartFault::kNone, ""};
 }
 
 // No recorded program is a batch program.
@@ -22,6 +24,6 @@ bool OpensBatchProgram(const std::string&, const std::string&) {
 }
 
 // A dry run takes every recorded program as found.
-std::string WhyShellOpenWouldFail(const std::string&, const std::string&) {
-  return "";
+ShellResult CheckShellOpen(const std::string&, const std::string&) {
+  return {true, "", StartFault::kNone, ""};
 }

@@ -1,5 +1,6 @@
 #include "check/config_findings.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -39,10 +40,19 @@ struct ConfigView {
   int Line(std::size_t row) const { return rows[row].line; }
 };
 
+// Whether name has a blank at its start or its end: the words of an
+// application-list field never have one.
+bool HasEndBlank(std::string_view name) {
+  return !name.empty() && (name.front() == ' ' || name.back() == ' ');
+}
+
 // What is wrong with a Definition row, if anything.
 std::optional<std::string> DefinitionFinding(const ConfigView& config, std::size_t row) {
   std::string_view kind = Field(config.rows[row], 1);
   if (kind.empty()) return "Definition row without a kind: no request names it";
+  if (HasEndBlank(kind)) {
+    return "kind " + Quoted(kind) + " has a blank at an end: no request can name it";
+  }
   if (!config.IsKindDefinition(row)) {
     std::size_t first = *IndexedDefinitionRow(config.index, kind);
     return "second Definition row of kind " + Quoted(kind) + " (the first is line " +
@@ -117,6 +127,13 @@ std::string VariantOfKind(const ReachedRow& reached) {
 std::vector<ConfigFinding> RowFindings(const RowTable& config) {
   const ConfigView view = ViewOf(config);
   std::vector<ConfigFinding> findings;
+  // With no Definition row no request finds its kind; the file's first line
+  // stands for the whole of it, an empty one included.
+  if (std::none_of(view.rows.begin(), view.rows.end(), [](const TableRow& row) {
+        return Field(row, 0) == kDefinitionKeyword;
+      })) {
+    findings.push_back({1, "no Definition row: no request can start anything from this file"});
+  }
   for (std::size_t row = 0; row < view.rows.size(); ++row) {
     const int line = view.Line(row);
     if (view.IsDefinition(row)) {
@@ -130,6 +147,11 @@ std::vector<ConfigFinding> RowFindings(const RowTable& config) {
       findings.push_back({line, Quoted(first) +
                                     " is not 'Definition' (letter case and blanks count): the row "
                                     "is read as an application row"});
+    }
+    if (std::string_view variant = Field(view.rows[row], 1); HasEndBlank(variant)) {
+      findings.push_back({line, "variant " + Quoted(variant) +
+                                    " has a blank at an end: no application-list row can name "
+                                    "it"});
     }
     Reach reach = ReachOf(view, row);
     if (!reach.reached) {

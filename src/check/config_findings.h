@@ -17,8 +17,9 @@ using ConfigFinding = LineNote;
 // can reach (no Definition row above them, a variant that an earlier row of
 // the kind already answers, a second Definition row of a kind), a Definition
 // row without an application row directly below it, a first field that misses
-// "Definition" only by letter case or blanks, and an application row that a
-// request reaches but that names no program. Pure.
+// "Definition" only by letter case or blanks, a kind or a variant with a blank
+// at an end, an application row that a request reaches but that names no
+// program, and no Definition row at all (at line 1). Pure.
 std::vector<ConfigFinding> RowFindings(const RowTable& config);
 
 // The findings on the programs of the application rows that a request can

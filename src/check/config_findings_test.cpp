@@ -71,6 +71,18 @@ TEST(ConfigFindings, EachRowThatARequestCannotUseOrStartIsNamedByItsLine) {
          "'Definition ' is not 'Definition' (letter case and blanks count): the row is read as "
          "an application row"},
         {2, "no request reaches this row: no Definition row stands above it"}}},
+      {"a kind or a variant with a blank at its end, which no application-list word has",
+       {"Definition,audio ,variant,program", "audio,default,a1", "Definition,video",
+        "video,default,v1", "video,fast ,v2"},
+       {{1, "kind 'audio ' has a blank at an end: no request can name it"},
+        {5, "variant 'fast ' has a blank at an end: no application-list row can name it"}}},
+      {"no Definition row, said at the first line",
+       {"# only", "video,default,v1"},
+       {{1, "no Definition row: no request can start anything from this file"},
+        {2, "no request reaches this row: no Definition row stands above it"}}},
+      {"an empty file", {}, {{1, "no Definition row: no request can start anything from this file"}}},
+      {"comment lines only", {"# nothing yet", ""},
+       {{1, "no Definition row: no request can start anything from this file"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RowFindings(TableOfLines(c.lines)), c.findings) << c.what;

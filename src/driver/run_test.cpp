@@ -20,7 +20,7 @@
 ShellResult ShellOpen(const std::string&, const std::string&, const std::string&) {
   throw std::runtime_error("the shell broke down");
 }
-std::string WhyShellOpenWouldFail(const std::string&, const std::string&) {
+ShellResult CheckShellOpen(const std::string&, const std::string&) {
   throw std::runtime_error("the shell broke down");
 }
 bool OpensBatchProgram(const std::string&, const std::string&) {

@@ -116,6 +116,9 @@ void ReportNotStarted(const LaunchPlan& plan, const std::string& toDoPath,
     case LaunchFault::kDirectory:
       path = plan.directory;
       break;
+    case LaunchFault::kInterpreter:
+      path = plan.interpreter;
+      break;
     case LaunchFault::kProgram:
     case LaunchFault::kBatchParameter:
     case LaunchFault::kNone:

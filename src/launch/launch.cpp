@@ -115,18 +115,31 @@ void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTabl
 // The line that says why the start of applictn failed, for the log and the
 // dry run alike.
 std::string UnableToLaunch(const std::string& applictn, std::string_view reason) {
-  return "Unable to launch '" + applictn + "': " + std::string(TrimmedReason(reason)) + ".";
+  return "Unable to launch '" + applictn + "': " + std::string(reason) + ".";
 }
 
-// Marks plan as not started for reason, the shell's: a working directory
-// that is no folder is the one at fault, whatever words the shell found.
-void NotStarted(LaunchPlan* plan, std::string_view reason) {
+// Marks plan as not started for the shell's result. A working directory that
+// is no folder is the one at fault, whatever words the shell found; the
+// reason says which file it is about when that is not the program.
+void NotStarted(LaunchPlan* plan, const ShellResult& result) {
+  const std::string reason(TrimmedReason(result.reason));
   plan->stage = PlanStage::kNotStartable;
-  plan->whyNot = UnableToLaunch(plan->applictn, reason);
-  plan->faultReason = TrimmedReason(reason);
+  plan->faultReason = reason;
   plan->fault = LaunchFault::kProgram;
-  if (!plan->directory.empty() && !IsDirectory(plan->directory)) {
+  if (result.fault == StartFault::kDirectory ||
+      (!plan->directory.empty() && !IsDirectory(plan->directory))) {
     plan->fault = LaunchFault::kDirectory;
+    plan->whyNot =
+        UnableToLaunch(plan->applictn, "the working folder '" + plan->directory + "': " + reason);
+    plan->faultReason += " (the working folder)";
+  } else if (result.fault == StartFault::kInterpreter) {
+    plan->fault = LaunchFault::kInterpreter;
+    plan->interpreter = result.faultPath;
+    plan->whyNot =
+        UnableToLaunch(plan->applictn, "its interpreter '" + result.faultPath + "': " + reason);
+    plan->faultReason += " (the interpreter that '" + plan->applictn + "' names)";
+  } else {
+    plan->whyNot = UnableToLaunch(plan->applictn, reason);
   }
 }
 
@@ -152,7 +165,7 @@ void StartApplication(DebugLog* log, LaunchPlan* plan) {
   if (result.started) {
     plan->stage = PlanStage::kStarted;
   } else {
-    NotStarted(plan, result.reason);
+    NotStarted(plan, result);
     Trace(log, "\n %s\n\n", plan->whyNot.c_str());
   }
 }
@@ -180,9 +193,9 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
 
 void CheckStart(LaunchPlan* plan) {
   if (plan->stage != PlanStage::kRowsFound) return;
-  std::string reason = WhyShellOpenWouldFail(plan->applictn, plan->directory);
-  if (!reason.empty()) {
-    NotStarted(plan, reason);
+  ShellResult result = CheckShellOpen(plan->applictn, plan->directory);
+  if (!result.started) {
+    NotStarted(plan, result);
     return;
   }
   plan->stage = PlanStage::kWouldStart;

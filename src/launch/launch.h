@@ -15,6 +15,7 @@ enum class LaunchFault {
   kKindNotDefined,     // the configuration has no Definition row of its kind
   kVariantNotDefined,  // nor an application row of its variant
   kProgram,            // the program cannot be started
+  kInterpreter,        // nor the interpreter its "#!" line names
   kDirectory,          // the working directory cannot be started in
   kBatchParameter,     // a batch program would obey a character of the parameters
 };
@@ -36,6 +37,7 @@ struct LaunchPlan {
   std::string variant;  // its variant: the request row's, else the one asked; may be empty
   LaunchFault fault = LaunchFault::kNone;
   std::string faultReason;  // the system's or the program's reason, without a final period
+  std::string interpreter;      // the interpreter at fault, for kInterpreter
   std::size_t requestRow = 0;  // the request row's index in the to-do table, when there is one
   char obeyedCharacter = 0;    // for kBatchParameter: the character refused
 };
@@ -65,9 +67,10 @@ LaunchPlan PlanLaunch(std::string_view appSpec, const RowTable& toDoTable,
 // Checks the start of a plan whose rows were found, as far as can be told
 // without starting anything: kWouldStart, or kNotStartable with its fault and
 // whyNot worded as the log words a failed start ("Unable to launch
-// '<program>': <reason>.") when the shell would not start it or it would hand
-// a batch program characters its command interpreter obeys (kBatchParameter).
-// Any other plan stays as it is.
+// '<program>': <reason>.", the reason naming the working folder or the
+// interpreter when one of them is at fault) when the shell would not start
+// it or it would hand a batch program characters its command interpreter
+// obeys (kBatchParameter). Any other plan stays as it is.
 void CheckStart(LaunchPlan* plan);
 
 // Finds the request row of appSpec ("kind" or "kind variant") from row

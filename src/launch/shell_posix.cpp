@@ -2,6 +2,8 @@
 // directly as a program, with no shell in between, and the parameter string is
 // split into arguments by the Windows rules, so that a program gets the
 // arguments it would get there. Why each rule is as it is: docs/design.md.
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,11 +13,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "launch/command_line.h"
+#include "launch/program_format.h"
 #include "launch/shell.h"
 
 extern char** environ;
@@ -105,17 +109,27 @@ int DirectoryError(const std::string& directory) {
 }
 
 // The program a start runs, as the start's lookup found it: its path as the
-// child reaches it, or why there is none.
+// child reaches it, or why there is none and which file that is about.
 struct Program {
   std::string path;
   int error = 0;
+  StartFault fault = StartFault::kNone;
+  std::string faultPath;    // the interpreter at fault
+  std::string_view detail;  // what error means here, beside the system's words
 };
+
+Program Refused(int error, StartFault fault) {
+  Program refused;
+  refused.error = error;
+  refused.fault = error == 0 ? StartFault::kNone : fault;
+  return refused;
+}
 
 // Looks name up in each entry of PATH (glibc's default when unset; an empty
 // entry is the working directory), as posix_spawnp would: a file found but
 // not executable is passed over and reported when nothing else is found.
 Program SearchPath(const std::string& name, const std::string& directory) {
-  if (name.empty()) return {"", ENOENT};
+  if (name.empty()) return Refused(ENOENT, StartFault::kProgram);
   const char* variable = std::getenv("PATH");
   std::string_view entries = variable != nullptr ? variable : "/bin:/usr/bin";
   int error = ENOENT;
@@ -126,9 +140,13 @@ Program SearchPath(const std::string& name, const std::string& directory) {
     int found = ExecutableError(candidate, directory);
     // The empty entry's find is started from the working directory, as "./"
     // and its name.
-    if (found == 0) return {entry.empty() ? "./" + name : candidate, 0};
+    if (found == 0) {
+      Program program;
+      program.path = entry.empty() ? "./" + name : candidate;
+      return program;
+    }
     if (found == EACCES) error = EACCES;
-    if (end == std::string_view::npos) return {"", error};
+    if (end == std::string_view::npos) return Refused(error, StartFault::kProgram);
     entries.remove_prefix(end + 1);
   }
 }
@@ -139,14 +157,145 @@ Program SearchPath(const std::string& name, const std::string& directory) {
 // that name stands in the directory, else from PATH. "./" reaches the child's
 // directory because glibc changes to it before it looks for the file.
 Program FindProgram(const std::string& file, const std::string& directory) {
-  if (int error = DirectoryError(directory); error != 0) return {"", error};
-  if (file.find('/') != std::string::npos) return {file, ExecutableError(file, directory)};
-  struct stat info {};
-  // An empty name names nothing in the working directory but the directory.
-  if (!file.empty() && stat(InDirectory(directory, file).c_str(), &info) == 0) {
-    return {"./" + file, ExecutableError("./" + file, directory)};
+  if (int error = DirectoryError(directory); error != 0) {
+    return Refused(error, StartFault::kDirectory);
   }
-  return SearchPath(file, directory);
+  std::string path = file;
+  struct stat info {};
+  if (file.find('/') == std::string::npos) {
+    // An empty name names nothing in the working directory but the directory.
+    if (file.empty() || stat(InDirectory(directory, file).c_str(), &info) != 0) {
+      return SearchPath(file, directory);
+    }
+    path = "./" + file;
+  }
+  Program program = Refused(ExecutableError(path, directory), StartFault::kProgram);
+  program.path = path;
+  return program;
+}
+
+// The first bytes of the file at path, at most count, and its size; nothing
+// when it cannot be read (a program may be executable and not readable),
+// which leaves the decision to the start.
+struct FileHead {
+  std::string bytes;
+  std::uint64_t size = 0;
+};
+
+std::optional<FileHead> ReadHead(const std::string& path, std::size_t count) {
+  // Non-blocking: a FIFO put in the file's place since it was looked at
+  // must not hold the check up.
+  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) return std::nullopt;
+  FileHead head;
+  head.bytes.resize(count);
+  std::size_t filled = 0;
+  bool read = true;
+  while (filled < head.bytes.size()) {
+    ssize_t got = ::read(descriptor, head.bytes.data() + filled, head.bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) read = false;
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0) read = false;
+  close(descriptor);
+  if (!read) return std::nullopt;
+  head.bytes.resize(filled);
+  head.size = static_cast<std::uint64_t>(info.st_size);
+  return head;
+}
+
+// The ELF format of the programs this machine runs: the launcher's own.
+const ElfMachine& OwnMachine() {
+  static const ElfMachine machine = [] {
+    std::optional<FileHead> own = ReadHead("/proc/self/exe", kProgramHeadBytes);
+    return own ? ElfMachineOf(own->bytes) : ElfMachine{};
+  }();
+  return machine;
+}
+
+// Whether the kernel has been taught formats of its own (binfmt_misc: an
+// emulator, an interpreter by extension): a file that is no ELF program and
+// no script may then still run, and only the start can tell.
+bool OtherFormatsRegistered() {
+  DIR* folder = opendir("/proc/sys/fs/binfmt_misc");
+  if (folder == nullptr) return false;
+  bool registered = false;
+  while (const dirent* entry = readdir(folder)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && name != "register" && name != "status") registered = true;
+  }
+  closedir(folder);
+  return registered;
+}
+
+// The refusal of an ELF program whose start bytes name a dynamic loader that
+// is not there: the kernel opens it first, and its ENOENT would otherwise
+// seem to say that the program is missing. Whatever else may be wrong with
+// a loader is left to the start.
+std::optional<Program> LoaderMissing(const std::string& bytes, const std::string& directory) {
+  std::optional<std::string> loader = ElfInterpreterOf(bytes);
+  if (!loader) return std::nullopt;
+  const std::string reached =
+      !loader->empty() && loader->front() == '/' ? *loader : InDirectory(directory, *loader);
+  struct stat info {};
+  const int error = stat(reached.c_str(), &info) == 0 ? 0 : errno;
+  if (error != ENOENT && error != ENOTDIR) return std::nullopt;
+  Program refused = Refused(error, StartFault::kInterpreter);
+  refused.faultPath = *loader;
+  return refused;
+}
+
+// The kernel follows at most this many interpreters from a script.
+constexpr int kMostInterpreters = 5;
+
+// Whether execve would run the executable file path (reached from
+// directory), its "#!" interpreters looked up in turn: the program as it
+// was, or why not, with the interpreter at fault.
+Program CheckFormat(Program program, const std::string& directory) {
+  std::string path = program.path;
+  for (int interpreters = 0;; ++interpreters) {
+    const std::string reached = !path.empty() && path.front() == '/' ? path : InDirectory(directory, path);
+    std::optional<FileHead> head = ReadHead(reached, kProgramStartBytes);
+    if (!head) return program;
+    ProgramKind kind = ProgramKindOf(head->bytes, head->size, OwnMachine());
+    if (kind.form == ProgramForm::kProgram) {
+      std::optional<Program> noLoader = LoaderMissing(head->bytes, directory);
+      return noLoader ? *noLoader : program;
+    }
+    Program refused = Refused(ENOEXEC, interpreters == 0 ? StartFault::kProgram
+                                                         : StartFault::kInterpreter);
+    if (interpreters > 0) refused.faultPath = path;
+    if (kind.form != ProgramForm::kScript) {
+      if (OtherFormatsRegistered()) return program;
+      refused.detail = ProgramFormProblem(kind.form);
+      return refused;
+    }
+    path = kind.interpreter;
+    // The kernel opens the interpreter as it stands, from the working
+    // directory; a folder is no program.
+    int error = interpreters == kMostInterpreters ? ELOOP : ExecutableError(path, directory);
+    if (error != 0) {
+      refused = Refused(error, StartFault::kInterpreter);
+      refused.faultPath = path;
+      return refused;
+    }
+  }
+}
+
+// The start's lookup of file in directory, and the check of what it found.
+Program LookUpProgram(const std::string& file, const std::string& directory) {
+  Program program = FindProgram(file, directory);
+  return program.error == 0 ? CheckFormat(program, directory) : program;
+}
+
+// The result of a start that is refused for program's reason.
+ShellResult RefusedStart(const Program& program) {
+  std::string reason = std::strerror(program.error);
+  if (!program.detail.empty()) reason += " (" + std::string(program.detail) + ")";
+  return {false, reason, program.fault, program.faultPath};
 }
 
 }  // namespace
@@ -155,8 +304,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
   // The check is the start's first step; what the start itself meets then
   // comes back in the system's words.
-  Program program = FindProgram(file, directory);
-  if (program.error != 0) return {false, std::strerror(program.error)};
+  Program program = LookUpProgram(file, directory);
+  if (program.error != 0) return RefusedStart(program);
   std::vector<std::string> args = SplitCommandLine(parameters);
   args.insert(args.begin(), file);
   std::vector<char*> argv = ArgumentVector(args);
@@ -172,13 +321,14 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
     error = posix_spawn(&child, program.path.c_str(), &setup.actions, &setup.attributes,
                         argv.data(), environ);
   }
-  if (error != 0) return {false, std::strerror(error)};
-  return {true, ""};
+  if (error != 0) return {false, std::strerror(error), StartFault::kProgram, ""};
+  return {true, "", StartFault::kNone, ""};
 }
 
-std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
-  Program program = FindProgram(file, directory);
-  return program.error == 0 ? "" : std::strerror(program.error);
+ShellResult CheckShellOpen(const std::string& file, const std::string& directory) {
+  Program program = LookUpProgram(file, directory);
+  if (program.error != 0) return RefusedStart(program);
+  return {true, "", StartFault::kNone, ""};
 }
 
 bool OpensBatchProgram(const std::string&, const std::string&) { return false; }

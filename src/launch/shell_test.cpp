@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -87,35 +89,92 @@ TEST(ShellOpen, NameThatIsNotUtf8StartsNothing) {
 
 // The check without a start looks where the start looks: a bare name in the
 // directory first, a relative path from the directory; and it refuses what
-// the start would refuse.
-TEST(WhyShellOpenWouldFail, FindsWhatTheStartWouldFindAndNothingElse) {
+// the start would refuse, saying which file the reason is about.
+TEST(CheckShellOpen, FindsWhatTheStartWouldFindAndNothingElse) {
   TempDir dir("zelkrun-shell-");
   Client client(dir.path);
   const bool posix = fs::path::preferred_separator == '/';
   const fs::path plain = dir.path / ("plain" + fs::path(ZELK_CLIENT_EXE_NAME).extension().string());
   WriteBytes(plain, "");
   const std::string folder = dir.path.string();
+  // Windows has no execute permission to lack.
+  const StartFault onPosix = posix ? StartFault::kProgram : StartFault::kNone;
   struct Case {
     const char* what;
     std::string file;
     std::string directory;
-    bool fails;
+    StartFault fault;
   };
   const Case cases[] = {
-      {"full path", client.path, folder, false},
-      {"bare name in the directory", client.name, folder, false},
-      {"relative path from the directory", "./" + client.name, folder, false},
-      {"bare name found nowhere", "zelk-no-such-program", folder, true},
-      {"missing directory", client.path, (dir.path / "no-such-folder").string(), true},
-      {"a folder for the program", folder, folder, true},
-      {"empty name", "", folder, true},
-      // Windows has no execute permission to lack.
-      {"file that may not be executed", plain.string(), folder, posix},
+      {"full path", client.path, folder, StartFault::kNone},
+      {"bare name in the directory", client.name, folder, StartFault::kNone},
+      {"relative path from the directory", "./" + client.name, folder, StartFault::kNone},
+      {"bare name found nowhere", "zelk-no-such-program", folder, StartFault::kProgram},
+      {"missing directory", client.path, (dir.path / "no-such-folder").string(),
+       StartFault::kDirectory},
+      {"a file for the directory", client.path, plain.string(), StartFault::kDirectory},
+      {"a folder for the program", folder, folder, StartFault::kProgram},
+      {"empty name", "", folder, StartFault::kProgram},
+      {"file that may not be executed", plain.string(), folder, onPosix},
   };
   for (const Case& c : cases) {
-    std::string reason = WhyShellOpenWouldFail(c.file, c.directory);
-    EXPECT_EQ(!reason.empty(), c.fails) << c.what << ": " << reason;
-    EXPECT_EQ(reason.find("%1"), std::string::npos) << c.what << ": " << reason;
+    ShellResult result = CheckShellOpen(c.file, c.directory);
+    EXPECT_EQ(result.started, c.fault == StartFault::kNone) << c.what << ": " << result.reason;
+    EXPECT_EQ(result.fault, c.fault) << c.what << ": " << result.reason;
+    EXPECT_EQ(result.reason.empty(), result.started) << c.what << ": " << result.reason;
+    EXPECT_EQ(result.reason.find("%1"), std::string::npos) << c.what << ": " << result.reason;
+  }
+  EXPECT_TRUE(ClientRecords(client.name, dir.path).empty());
+}
+
+// On POSIX the check reads what execve reads: an executable file that is no
+// program of the machine, or a script whose "#!" interpreter cannot be run,
+// is refused as the start is, the interpreter named; a script whose
+// interpreter runs, through as many scripts as the kernel follows, is not.
+TEST(CheckShellOpen, RefusesWhatExecveRefusesFromTheFilesFirstBytes) {
+  if (fs::path::preferred_separator != '/') GTEST_SKIP() << "execve is a POSIX matter";
+  TempDir dir("zelkrun-shell-");
+  Client client(dir.path);
+  const std::string folder = dir.path.string();
+  auto script = [&dir](const std::string& name, const std::string& text) {
+    WriteBytes(dir.path / name, text);
+    fs::permissions(dir.path / name, fs::perms::owner_exec, fs::perm_options::add);
+    return name;
+  };
+  script("text", "not a script\n");
+  struct Case {
+    std::string file;
+    int error;  // 0: it would be started
+    StartFault fault;
+    std::string faultPath;
+  };
+  const Case cases[] = {
+      {script("good", "#!" + client.path + "\n"), 0, StartFault::kNone, ""},
+      {script("nested", "#!./good -x\n"), 0, StartFault::kNone, ""},
+      {script("noshebang", "echo hi\n"), ENOEXEC, StartFault::kProgram, ""},
+      {script("empty", ""), ENOEXEC, StartFault::kProgram, ""},
+      {script("damaged", "\x7f" "ELF\x02\x01\x01garbage"), ENOEXEC, StartFault::kProgram, ""},
+      {script("missing", "#!/no/such/interpreter\n"), ENOENT, StartFault::kInterpreter,
+       "/no/such/interpreter"},
+      {script("crlf", "#!" + client.path + "\r\n"), ENOENT, StartFault::kInterpreter,
+       client.path + "\r"},
+      {script("folder", "#!/\n"), EACCES, StartFault::kInterpreter, "/"},
+      {script("textual", "#!./text\n"), ENOEXEC, StartFault::kInterpreter, "./text"},
+      {script("chained", "#!./crlf\n"), ENOENT, StartFault::kInterpreter, client.path + "\r"},
+      {script("loop", "#!./loop\n"), ELOOP, StartFault::kInterpreter, "./loop"},
+  };
+  for (const Case& c : cases) {
+    ShellResult result = CheckShellOpen(c.file, folder);
+    EXPECT_EQ(result.started, c.error == 0) << c.file << ": " << result.reason;
+    EXPECT_EQ(result.fault, c.fault) << c.file << ": " << result.reason;
+    EXPECT_EQ(result.faultPath, c.faultPath) << c.file;
+    if (c.error != 0) {
+      EXPECT_TRUE(result.reason.starts_with(std::strerror(c.error))) << c.file << ": " << result.reason;
+      // The start itself gives the same answer as its check.
+      ShellResult started = ShellOpen(c.file, "", folder);
+      EXPECT_EQ(started.reason, result.reason) << c.file;
+      EXPECT_EQ(started.fault, result.fault) << c.file;
+    }
   }
   EXPECT_TRUE(ClientRecords(client.name, dir.path).empty());
 }

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/system_paths.h"
@@ -163,11 +164,17 @@ bool HasAssociation(const std::wstring& extension) {
          result == E_POINTER;
 }
 
+// A start refused for reason, about fault.
+ShellResult Refused(std::string reason, StartFault fault) {
+  return {false, std::move(reason), fault, ""};
+}
+
 // What the one lookup of a start found: the file the shell is to open, by
-// its full path, or why the start would fail.
+// its full path, or why the start would fail and which file that is about.
 struct StartLookup {
   std::wstring found;
   std::string problem;
+  StartFault fault = StartFault::kNone;
 };
 
 // The one lookup of what a start of file in directory would open, for the
@@ -176,22 +183,22 @@ struct StartLookup {
 // program associated with it), or the file found.
 StartLookup LookUpStart(const std::string& file, const std::string& directory) {
   if (!IsValidUtf8(file) || !IsValidUtf8(directory)) {
-    return {L"", SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+    return {L"", SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file), StartFault::kProgram};
   }
   const std::wstring wideDirectory = WideFromUtf8(directory);
   if (std::string problem = DirectoryProblem(wideDirectory, file); !problem.empty()) {
-    return {L"", problem};
+    return {L"", problem, StartFault::kDirectory};
   }
   const std::string pathExt = ProgramExtensions();
   const std::wstring found = FoundFile(WideFromUtf8(file), wideDirectory, pathExt);
-  if (found.empty()) return {L"", SystemMessage(ERROR_FILE_NOT_FOUND, file)};
+  if (found.empty()) return {L"", SystemMessage(ERROR_FILE_NOT_FOUND, file), StartFault::kProgram};
   // A program starts by itself or through the command interpreter; any other
   // file only through the program its extension is associated with.
   std::string extension(ExtensionOf(Utf8FromWide(found)));
   if (IsProgramExtension(extension, pathExt) || HasAssociation(WideFromUtf8(extension))) {
-    return {found, ""};
+    return {found, "", StartFault::kNone};
   }
-  return {L"", SystemMessage(ERROR_NO_ASSOCIATION, file)};
+  return {L"", SystemMessage(ERROR_NO_ASSOCIATION, file), StartFault::kProgram};
 }
 
 }  // namespace
@@ -200,16 +207,19 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
                       const std::string& directory) {
   // Text that is not UTF-8 has no UTF-16 form; an empty one in its place
   // would start something else, or the program without its arguments.
-  if (!IsValidUtf8(parameters)) return {false, SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file)};
+  if (!IsValidUtf8(parameters)) {
+    return Refused(SystemMessage(ERROR_NO_UNICODE_TRANSLATION, file), StartFault::kProgram);
+  }
   // The check is the start's first step; what the shell itself meets then
   // comes back in the system's words.
   const StartLookup lookup = LookUpStart(file, directory);
-  if (!lookup.problem.empty()) return {false, lookup.problem};
+  if (!lookup.problem.empty()) return Refused(lookup.problem, lookup.fault);
   // No value reaches a batch program's command interpreter as a command.
   if (std::optional<char> obeyed = CharacterBatchWouldObey(parameters);
       obeyed && IsBatchProgram(Utf8FromWide(lookup.found))) {
-    return {false, "a batch program is not handed the character " + CharacterName(*obeyed) +
-                       ", which its command interpreter would obey"};
+    return Refused("a batch program is not handed the character " + CharacterName(*obeyed) +
+                       ", which its command interpreter would obey",
+                   StartFault::kProgram);
   }
   // The shell is handed the file found, by its full path, so that it looks
   // nowhere else (its own search takes the caller's current folder first).
@@ -238,8 +248,8 @@ ShellResult ShellOpen(const std::string& file, const std::string& parameters,
 
   // The call's result, not hInstApp: a handler the shell delegates to may
   // report a start and leave hInstApp at anything.
-  if (started) return {true, ""};
-  return {false, SystemMessage(error, file)};
+  if (started) return {true, "", StartFault::kNone, ""};
+  return Refused(SystemMessage(error, file), StartFault::kProgram);
 }
 
 bool OpensBatchProgram(const std::string& file, const std::string& directory) {
@@ -247,6 +257,8 @@ bool OpensBatchProgram(const std::string& file, const std::string& directory) {
   return lookup.problem.empty() && IsBatchProgram(Utf8FromWide(lookup.found));
 }
 
-std::string WhyShellOpenWouldFail(const std::string& file, const std::string& directory) {
-  return LookUpStart(file, directory).problem;
+ShellResult CheckShellOpen(const std::string& file, const std::string& directory) {
+  const StartLookup lookup = LookUpStart(file, directory);
+  if (!lookup.problem.empty()) return Refused(lookup.problem, lookup.fault);
+  return {true, "", StartFault::kNone, ""};
 }

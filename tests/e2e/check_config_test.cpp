@@ -53,6 +53,40 @@ TEST_F(CheckConfig, EachFindingNamesItsLineAndNothingIsWritten) {
   EXPECT_TRUE(std::make_pair(Snapshot(install), Snapshot(work)) == before);
 }
 
+// A kind or a variant with a blank at its end, which no application-list
+// word can have, and a file without a Definition row, an empty one too: each
+// a finding by its line, status 1.
+TEST_F(CheckConfig, ANameWithAnEndBlankAndAFileWithoutADefinitionRowAreFindings) {
+  InstallClient("video");
+  WriteConfig({"Definition,audio ,variant,program", "audio,default,video",
+               "Definition,video,variant,program", "video,default,video", "video,fast ,video"},
+              work / "blanks.cfg");
+  WriteConfig({"# rows to come", "video,default,video"}, work / "nodefinition.cfg");
+  WriteConfig({}, work / "empty.cfg");
+  const std::string noDefinition = "1: no Definition row: no request can start anything from this file\n";
+  struct Case {
+    std::string file;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"blanks.cfg",
+       "blanks.cfg:1: kind 'audio ' has a blank at an end: no request can name it\n"
+       "blanks.cfg:5: variant 'fast ' has a blank at an end: no application-list row can name "
+       "it\n"},
+      {"nodefinition.cfg",
+       "nodefinition.cfg:" + noDefinition +
+           "nodefinition.cfg:2: no request reaches this row: no Definition row stands above "
+           "it\n"},
+      {"empty.cfg", "empty.cfg:" + noDefinition},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Run({"--check-config", c.file});
+    EXPECT_EQ(result.exitStatus, 1) << c.file;
+    EXPECT_EQ(result.out, ConsoleText(c.out)) << c.file;
+    EXPECT_EQ(result.err, "") << c.file;
+  }
+}
+
 TEST_F(CheckConfig, APlainTextConfigurationIsOneFindingAndNoConfigurationToShow) {
   // Written by hand, not stored through a configure block.
   WriteBytes(install / "zelkconf.txt",

@@ -29,12 +29,14 @@ TEST_F(LongPaths, InstallFolderOfAnyLengthHoldsEveryFileOfTheRun) {
       WriteToDo(block + "ENDconfigure\ndecryptConfigurationFile\nstart\nvideo\nvideo,default\n");
   ProcessResult result = RunAs((deep / ("zelkrun" + ExeSuffix())).string(), {todo}, work);
 #ifdef _WIN32
-  // The start is refused (below): a request not done.
+  // The start is refused (below): a request not done, the working folder
+  // at fault.
   EXPECT_EQ(result.exitStatus, 3) << result.out << result.err;
   EXPECT_EQ(result.err,
-            ConsoleText("zelkrun: starting 'video' (variant 'default'): 'client': The folder's "
-                        "path is too long to start a program in (" +
-                        std::to_string(deep.string().size()) + " characters, at most 258)\n"));
+            ConsoleText("zelkrun: starting 'video' (variant 'default'): '" + prefix +
+                        "': The folder's path is too long to start a program in (" +
+                        std::to_string(deep.string().size()) +
+                        " characters, at most 258) (the working folder)\n"));
 #else
   EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
   EXPECT_EQ(result.err, "");
@@ -46,8 +48,8 @@ TEST_F(LongPaths, InstallFolderOfAnyLengthHoldsEveryFileOfTheRun) {
   EXPECT_EQ(ReadBytes(deep / "zelkconfDECOD.txt"), Crlf(kConfig[0] + "\n" + kConfig[1] + "\n"));
 #ifdef _WIN32
   const std::string refused = Crlf(
-      "\n Unable to launch 'client': The folder's path is too long "
-      "to start a program in (" +
+      "\n Unable to launch 'client': the working folder '" + prefix +
+      "': The folder's path is too long to start a program in (" +
       std::to_string(deep.string().size()) + " characters, at most 258).\n");
   // Refused before the shell was asked: the start line is followed by the
   // refusal. (The test runtime cannot list a folder that deep to look for a
