@@ -56,8 +56,9 @@ const KnownOption* FindOption(std::string_view argument, bool* ambiguous) {
   return *ambiguous ? nullptr : byStart;
 }
 
+// Quoted as the unknown option is: shown as ShownText shows it.
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + ShownText(text) + "'";
 }
 
 // The long options that begin as argument does, for the ambiguous option's line.

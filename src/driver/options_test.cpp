@@ -118,6 +118,10 @@ TEST(ParseOptions, ActionsThatExcludeEachOtherAndAmbiguousStartsAreUsageErrors) 
        "zelkrun: --verbose and --show-config exclude each other" + help},
       {{"zelkrun", "--check-config", "a.cfg", "b"},
        "zelkrun: --check-config reads one configuration file, not both 'a.cfg' and 'b'" + help},
+      {{"zelkrun", "--check-config", "a.cfg", "b\x1b[2J"},
+       "zelkrun: --check-config reads one configuration file, not both 'a.cfg' and 'b\\033[2J'" +
+           help},
+      {{"zelkrun", "--ver\a"}, "zelkrun: unknown option '--ver\\007'" + help},
       {{"zelkrun", "--show-config", "a.cfg", "--", "-b"},
        "zelkrun: --show-config reads one configuration file, not both 'a.cfg' and '-b'" + help},
       {{"zelkrun", "--ver", "todo.txt"},
