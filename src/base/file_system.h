@@ -69,6 +69,10 @@ FileResult<FileHandle> CreateExclusive(const std::string& path,
 // Whether a program that the run starts would be handed file.
 bool ReachesChildren(std::FILE* file);
 
+// A file for reading and writing that no name reaches and that is gone with
+// its close: room for text the run makes from a file before it reads it.
+FileResult<FileHandle> OpenScratchFile();
+
 // The size in bytes of file when it is open on a regular file; nothing for a
 // pipe, a device or a console, or when the size cannot be told.
 std::optional<std::uint64_t> RegularFileSize(std::FILE* file);

@@ -8,7 +8,8 @@
 #include "logswitch/log_request.h"
 
 // The debug log after the switch, and whether the switch asked for was not
-// made: the named file could not be opened, or the log could not be moved.
+// made: the named file could not be opened, or the log could not be copied
+// into it.
 struct SwitchedLog {
   DebugLog log;
   bool notMade = false;

@@ -76,7 +76,7 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo(DebugPath().c_str(), 0666), 0);
   WriteConfig({"Definition,old"});
   result = Run({WriteToDo("configure\nDefinition,new\nENDconfigure\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
                             "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
                             "'.\n ZELKPATH = '" + InstallPrefix() +
