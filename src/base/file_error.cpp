@@ -27,6 +27,10 @@ std::string ErrorText(const FileError& error) {
       return "Is a directory";
     case FileRefusal::kNotRegular:
       return "Not a regular file";
+    case FileRefusal::kNotUtf16:
+      return "Not valid UTF-16, which its byte-order mark says it is";
+    case FileRefusal::kWriteOnly:
+      return "Cannot be read back: it may be written but not read";
     case FileRefusal::kNotUtf8:
       return "Not valid UTF-8";
     case FileRefusal::kInUseAsToDoFile:
@@ -46,7 +50,7 @@ std::string ErrorText(const FileError& error) {
     case FileRefusal::kIncompleteCopy:
       return "The trace from before the move could not be copied into it";
     case FileRefusal::kHeldByAnotherRun:
-      return "Held by another run of zelkrun for longer than a run waits";
+      return "Locked by another program for longer than a run waits";
     case FileRefusal::kBeingRemoved:
       return "Being deleted by another program";
     case FileRefusal::kDanglingLink:

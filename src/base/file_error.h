@@ -13,6 +13,8 @@ enum class FileRefusal {
   kFolder,        // a folder, or a path that names no file, where a file is wanted
   kNotRegular,    // a device, a FIFO or a socket where a regular file is wanted
   kNotUtf8,       // a name that is not valid UTF-8 and so names no file on Windows
+  kNotUtf16,      // text that a UTF-16 byte-order mark begins and that is no UTF-16
+  kWriteOnly,     // a file open for writing alone, which may not be read back
   kDanglingLink,  // a symbolic link that leads to nothing
   // A file the run already uses in another role, which it is not to be
   // written over in this one (RefusalFor in base/file_roles.h).
@@ -24,7 +26,9 @@ enum class FileRefusal {
   kInUseAsExecutable,
   kNotRewindable,     // a pipe or a FIFO, of which the two passes of a read see only one
   kIncompleteCopy,    // a moved log that lacks the trace from before the move
-  kHeldByAnotherRun,  // a log that another run kept locked past the wait (LockForRun)
+  // A log that another program (another run, or any other) kept locked past
+  // the wait (LockForRun).
+  kHeldByAnotherRun,
   kBeingRemoved,      // a name whose file is being deleted (Windows), for a moment
   // A file that another program holds open without sharing it, or has
   // locked (Windows: a sharing or lock violation).

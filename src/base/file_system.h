@@ -27,13 +27,8 @@ struct OpenedFile {
   bool created = false;
 };
 
-// Opens path for reading and writing ("r+b", or for writing only where it
-// may not be read) without emptying it, creating it when nothing stands
-// there. Refuses a folder and what could make the open or the writes wait (a
-// FIFO, a socket, a pipe), its kind told by what was opened, not by a look
-// at the name before. A regular file is opened as every program opens it, so
-// that a lease on it is broken and waited for; only a device is opened
-// without waiting.
+// Opens path for reading and writing without emptying it, creating it when
+// nothing stands there, and refuses what could make the open or writes wait.
 FileResult<OpenedFile> OpenInPlace(const std::string& path);
 
 // Empties the open file where it stands, so that it keeps its owner, group,
@@ -73,6 +68,10 @@ FileResult<FileHandle> CreateExclusive(const std::string& path,
 
 // Whether a program that the run starts would be handed file.
 bool ReachesChildren(std::FILE* file);
+
+// A file for reading and writing that no name reaches and that is gone with
+// its close: room for text the run makes from a file before it reads it.
+FileResult<FileHandle> OpenScratchFile();
 
 // The size in bytes of file when it is open on a regular file; nothing for a
 // pipe, a device or a console, or when the size cannot be told.

@@ -292,6 +292,12 @@ FileError RemoveOpenFile(const std::string& path, std::FILE* file) {
   return RemoveFile(path);
 }
 
+FileResult<FileHandle> OpenScratchFile() {
+  FileHandle file(std::tmpfile());
+  if (!file) return {nullptr, LastError()};
+  return {std::move(file), {}};
+}
+
 FileResult<FileHandle> OpenForReading(const std::string& path) {
   FileResult<FileHandle> opened = OpenFile(path, "r");
   if (!opened.value) return opened;
@@ -353,7 +359,12 @@ FileResult<FileKind> KindOfFile(const std::string& path) {
   if (stat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) return {FileKind::kOther, LastError()};
     struct stat own {};
-    return KindOfMissing(lstat(path.c_str(), &own) == 0);
+    if (lstat(path.c_str(), &own) != 0) return KindOfMissing(false);
+    // Only a link can lead to nothing: anything else was made at the name
+    // between the two looks (another run making its log), and is what
+    // stands there now.
+    if (S_ISLNK(own.st_mode)) return KindOfMissing(true);
+    info = own;
   }
   return {S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther, {}};
 }

@@ -218,7 +218,7 @@ TEST_F(FilesTest, LockForRunWaitsForTheHolderWithABound) {
   FileError refused = LockForRun(second.get(), std::chrono::milliseconds(150));
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
   EXPECT_EQ(refused.refusal, FileRefusal::kHeldByAnotherRun);
-  EXPECT_EQ(ErrorText(refused), "Held by another run of zelkrun for longer than a run waits");
+  EXPECT_EQ(ErrorText(refused), "Locked by another program for longer than a run waits");
   // The lock holds back no one's reads or writes of the content.
   ASSERT_FALSE(WriteText(second.get(), "written while held\n").failed());
   ASSERT_EQ(std::fflush(second.get()), 0);

@@ -330,6 +330,24 @@ FileError SyncFolder(const std::string& path) {
   return {};
 }
 
+FileResult<FileHandle> OpenScratchFile() {
+  // The runtime's tmpfile makes its file at the root of the drive, where a
+  // user may not write: the user's temporary folder instead.
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return {nullptr, LastError()};
+  if (GetTempFileNameW(folder, L"zlk", 0, name) == 0) return {nullptr, LastError()};
+  HANDLE handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    FileError error = LastError();
+    DeleteFileW(name);
+    return {nullptr, error};
+  }
+  return StreamOnHandle(handle, _O_RDWR, "w+b");
+}
+
 FileResult<FileHandle> OpenForReading(const std::string& path) {
   FileResult<FileHandle> opened = OpenFile(path, "r");
   if (!opened.value) return opened;

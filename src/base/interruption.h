@@ -1,15 +1,5 @@
-// The temporary files a process has made and must not leave behind: one list,
-// whose files go when the process ends, by its normal exit (the fatal exit
-// included) or by an interruption: SIGHUP, SIGINT, SIGQUIT or SIGTERM on
-// POSIX (and SIGPIPE or SIGXFSZ that another process sends), Ctrl+C,
-// Ctrl+Break or the closing of its console on Windows. An interruption then
-// takes its usual course, so that the process still ends the way it says
-// which one came. A SIGPIPE or SIGXFSZ that a write of the run brings on
-// while a file is listed does not end it: the write fails, and the caller's
-// failure path removes the file. Each entry belongs to the process that
-// listed it: a child forked from it never removes its parent's files. A kill
-// that no process can catch (SIGKILL, a power cut) leaves the file; see
-// docs/reliability.md.
+// One list of the temporary files a process must not leave behind, removed
+// at its end however it ends (docs/design.md, "Temporary files").
 #pragma once
 
 #include <string>

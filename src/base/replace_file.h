@@ -30,22 +30,10 @@ struct PendingFile {
 // the rename stays within one file system.
 std::string TempPathFor(const std::string& targetPath, std::uint64_t token);
 
-// Begins to replace targetPath. A symbolic link at targetPath is kept: the
-// file it leads to is the one to be replaced. A failure, with nothing created,
-// when targetPath names no file (empty, ending in a separator), when what
-// stands there is not a regular file (a folder, a device, a FIFO, a socket),
-// when an existing target cannot be opened for writing (read-only), or when
-// no temporary file can be created beside it (its folder takes no new file).
-//
-// A target is never written in place, where a kill in the middle would leave
-// a file that is neither the old one nor the new: one with further hard links
-// is replaced by a rename as any other, and its other names keep the old
-// file (otherNames); one in a folder that takes no new file is refused.
-// The temporary file is made with no permission the target (or rightsOf)
-// lacks (on POSIX its owner bits only, the rest given at CommitReplace), so
-// that others never read a private file through it. While the temporary file
-// stands, the end of the process removes it: an interruption, the fatal exit
-// or any other exit (base/interruption.h).
+// Begins to replace targetPath (the file behind it, for a link) by creating
+// the temporary file beside it with no permission the target lacks; refuses a
+// target that is no regular file, cannot be written, or whose folder takes no
+// new file.
 FileError BeginReplace(const std::string& targetPath, PendingFile* pending);
 
 // Whether BeginReplace(targetPath) would begin, told without creating or
@@ -56,14 +44,9 @@ FileError CanReplace(const std::string& targetPath);
 // Appends bytes to the temporary file as they are, no line end converted.
 FileError WritePending(PendingFile* pending, const std::string& bytes);
 
-// Ends the replacement: the temporary file is given what the user set on the
-// file it replaces (CopyAttributes) and its rights, or those of rightsOf
-// (CopyRights), handed to the device, closed and
-// moved over the target, and then the folder's entries
-// are handed to the device too. When any of that failed, the temporary file
-// is gone and the target holds what it held, except when only the sync of
-// the folder failed: the new file then stands at the target, but a power cut
-// could still bring the old one back.
+// Gives the temporary file the target's attributes and rights (or rightsOf's),
+// syncs it and renames it over the target, then syncs the folder; on failure
+// the target is as it was, unless only the folder's sync failed.
 FileError CommitReplace(PendingFile* pending);
 
 // Closes and removes the temporary file; the target stays as it was.

@@ -8,12 +8,22 @@
 #include "base/globals.h"
 #include "base/standard_output.h"
 #include "driver/startup.h"
+#include "logswitch/log_file.h"
 
 DebugLog StartDryRun(const char* argv0, int logLevel) {
   SetInstallPaths(argv0);
   DebugLog console = ConsoleLog(stdout, logLevel, debugFilePath);
   StartConsoleTrace(&console);
   return console;
+}
+
+bool ReportDefaultLog(DebugLog* console) {
+  const FileError refused = WouldOpenLogForRun(debugFilePath);
+  if (!refused.failed()) return true;
+  Trace(console, " Would not open the debug file '%s': %s; the run would go on untraced.\n",
+        debugFilePath.c_str(), ErrorText(refused).c_str());
+  ReportFileFailure("opening the debug log", debugFilePath, refused);
+  return false;
 }
 
 int EndDryRun(DebugLog console, RowTable* toDoTable, ScanResult* scan, bool readWhole,

@@ -14,6 +14,12 @@
 // logLevel, with its banner, in place of the debug log that stays untouched.
 DebugLog StartDryRun(const char* argv0, int logLevel);
 
+// Whether the run's start would open its default log at debugFilePath
+// (WouldOpenLogForRun; a lock that another program holds is not foreseen).
+// When not, the trace says so and standard error tells why, as the run tells
+// it, and the run would go on untraced.
+bool ReportDefaultLog(DebugLog* console);
+
 // Releases the run and closes the trace with the summary of tally. Returns
 // the status of the run: 0 when every check passed, 3 when a request would
 // not be done, 1 when the run would end at a configure block line that

@@ -1,5 +1,6 @@
 #include "driver/options.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -35,48 +36,107 @@ bool IsOption(std::string_view argument) {
   return argument.size() >= 2 && argument[0] == '-';
 }
 
-const KnownOption* FindOption(std::string_view argument) {
+// The option an argument names: a short one exactly, a long one exactly or by
+// any start that only one long option has, as getopt_long takes them
+// ("--dry"). Null when it names none; *ambiguous is then set when the start
+// fits more than one.
+const KnownOption* FindOption(std::string_view argument, bool* ambiguous) {
+  *ambiguous = false;
+  const KnownOption* byStart = nullptr;
   for (const KnownOption& known : kKnownOptions) {
     if (argument == known.longName || (!known.shortName.empty() && argument == known.shortName)) {
       return &known;
     }
+    if (argument.size() > 2 && argument.substr(0, 2) == "--" &&
+        known.longName.substr(0, argument.size()) == argument) {
+      if (byStart != nullptr) *ambiguous = true;
+      byStart = &known;
+    }
   }
-  return nullptr;
+  return *ambiguous ? nullptr : byStart;
 }
 
-// Takes in one known option; true when it answers the command line at once.
-bool TakeOption(const KnownOption& known, Options* options) {
-  options->verbose = options->verbose || known.verbose;
-  options->dryRun = options->dryRun || known.dryRun;
-  if (known.action != OptionAction::kRun) options->action = known.action;
-  // --show-config and --check-config read on: the file comes after the options.
-  return known.action == OptionAction::kHelp || known.action == OptionAction::kVersion;
+// Quoted as the unknown option is: shown as ShownText shows it.
+std::string Quoted(std::string_view text) {
+  return "'" + ShownText(text) + "'";
+}
+
+// The long options that begin as argument does, for the ambiguous option's line.
+std::string Candidates(std::string_view argument) {
+  std::string list;
+  for (const KnownOption& known : kKnownOptions) {
+    if (known.longName.substr(0, argument.size()) != argument) continue;
+    list += (list.empty() ? "" : ", ") + Quoted(known.longName);
+  }
+  return list;
+}
+
+std::string UsageErrorText(const std::string& what) {
+  return "zelkrun: " + what + "; 'zelkrun --help' shows the options.\n";
 }
 
 // The options one argument stands for: itself, or each letter of a bundle of
-// short options ("-nv"); null where one of them is unknown, with *unknown the
-// one to name.
-std::vector<const KnownOption*> OptionsOf(std::string_view argument, std::string* unknown) {
-  if (const KnownOption* known = FindOption(argument)) return {known};
-  std::vector<const KnownOption*> bundle;
+// short options ("-nv"). Empty with *error set where one of them is unknown
+// or ambiguous.
+std::vector<const KnownOption*> OptionsOf(std::string_view argument, std::string* error) {
+  bool ambiguous = false;
+  if (const KnownOption* known = FindOption(argument, &ambiguous)) return {known};
   // A long option is never a bundle: "--dry-run=1" is unknown as it stands.
-  if (argument.substr(0, 2) == "--") {
-    *unknown = argument;
-    return {nullptr};
+  if (ambiguous) {
+    *error = UsageErrorText("ambiguous option " + Quoted(argument) + ", which may be " +
+                            Candidates(argument));
+    return {};
   }
+  if (argument.substr(0, 2) == "--") {
+    *error = UnknownOptionText(std::string(argument));
+    return {};
+  }
+  std::vector<const KnownOption*> bundle;
   for (char letter : argument.substr(1)) {
     const std::string single = {'-', letter};
-    const KnownOption* known = FindOption(single);
-    if (known == nullptr) *unknown = argument;
+    const KnownOption* known = FindOption(single, &ambiguous);
+    if (known == nullptr) {
+      *error = UnknownOptionText(std::string(argument));
+      return {};
+    }
     bundle.push_back(known);
   }
   return bundle;
 }
 
-Options UnknownOption(const std::string& argument) {
+Options UsageError(std::string line) {
   Options options;
-  options.action = OptionAction::kUnknown;
-  options.unknownOption = argument;
+  options.action = OptionAction::kUsageError;
+  options.usageError = std::move(line);
+  return options;
+}
+
+bool ReadsAConfiguration(std::string_view option) {
+  return option == "--show-config" || option == "--check-config";
+}
+
+// What the options read ask for once all of them are in, or why they ask for
+// nothing: --show-config and --check-config each exclude the other, a dry run
+// and a verbose one, and read one configuration file. given holds the long
+// names of the options that choose or shape an action, in the order read.
+Options Settled(Options options, const std::vector<std::string_view>& given,
+                const std::vector<int>& operands, const char* const argv[]) {
+  const auto reader = std::find_if(given.begin(), given.end(), ReadsAConfiguration);
+  if (reader == given.end()) return options;
+  const auto other = std::find_if(given.begin(), given.end(),
+                                  [&](std::string_view option) { return option != *reader; });
+  if (other != given.end()) {
+    const bool readerFirst = reader < other;
+    return UsageError(UsageErrorText(std::string(readerFirst ? *reader : *other) + " and " +
+                                     std::string(readerFirst ? *other : *reader) +
+                                     " exclude each other"));
+  }
+  if (operands.size() > 1) {
+    return UsageError(UsageErrorText(std::string(*reader) +
+                                     " reads one configuration file, not both " +
+                                     Quoted(argv[operands[0]]) + " and " +
+                                     Quoted(argv[operands[1]])));
+  }
   return options;
 }
 
@@ -85,31 +145,39 @@ Options UnknownOption(const std::string& argument) {
 Options ParseOptions(int argc, const char* const argv[]) {
   Options options;
   if (argc < 2 || argv == nullptr) return options;
-  // As getopt permutes: options anywhere before "--", the first other
-  // argument the to-do path, later ones ignored as they always were.
-  int firstOperand = -1;
-  int index = 1;
-  for (; index < argc && argv[index] != nullptr; ++index) {
+  // As getopt permutes: options anywhere before "--", read in order, the
+  // first other argument the to-do path. --help and --version answer at
+  // once, and so does an option that is wrong before them; what the options
+  // ask for together is judged once all are read.
+  std::vector<std::string_view> given;  // the options of actions, in order
+  std::vector<int> operands;
+  bool optionsEnded = false;
+  for (int index = 1; index < argc && argv[index] != nullptr; ++index) {
     std::string_view argument = argv[index];
-    if (argument == "--") {
-      ++index;
-      break;
-    }
-    if (!IsOption(argument)) {
-      if (firstOperand < 0) firstOperand = index;
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
       continue;
     }
-    std::string unknown;
-    for (const KnownOption* known : OptionsOf(argument, &unknown)) {
-      if (known == nullptr) return UnknownOption(unknown);
-      if (TakeOption(*known, &options)) {
-        options.toDoIndex = firstOperand >= 0 ? firstOperand : index + 1;
+    if (optionsEnded || !IsOption(argument)) {
+      operands.push_back(index);
+      continue;
+    }
+    std::string error;
+    std::vector<const KnownOption*> named = OptionsOf(argument, &error);
+    if (named.empty()) return UsageError(error);
+    for (const KnownOption* known : named) {
+      options.verbose = options.verbose || known->verbose;
+      options.dryRun = options.dryRun || known->dryRun;
+      if (known->action == OptionAction::kHelp || known->action == OptionAction::kVersion) {
+        options.action = known->action;
         return options;
       }
+      if (known->action != OptionAction::kRun) options.action = known->action;
+      given.push_back(known->longName);
     }
   }
-  options.toDoIndex = firstOperand >= 0 ? firstOperand : index;
-  return options;
+  options.toDoIndex = operands.empty() ? argc : operands.front();
+  return Settled(std::move(options), given, operands, argv);
 }
 
 std::string HelpText() {
@@ -125,8 +193,12 @@ std::string HelpText() {
          "Every step is traced into the debug log. zelkrun does not wait for the\n"
          "applications it starts.\n"
          "\n"
-         "Options, anywhere before '--' and in any order; short ones bundle (-nv).\n"
-         "Arguments after TODO-FILE that are no options are ignored.\n"
+         "Options stand anywhere before '--' and are read in order: --help and\n"
+         "--version answer at once, and an unknown option before them is status 2.\n"
+         "Short ones bundle (-nv); a long one may be shortened to any start that no\n"
+         "other has (--dry). --show-config and --check-config go with no other of\n"
+         "-n, -v, --show-config and --check-config, and with one CONFIG-FILE.\n"
+         "Arguments of a run after TODO-FILE that are no options are ignored.\n"
          "  -n, --dry-run  check TODO-FILE and show what a run would do: the program,\n"
          "                 parameters and directory of each application, or why it\n"
          "                 would not start; writes, starts and moves nothing, and\n"
@@ -166,20 +238,27 @@ std::string HelpText() {
          "  zelklog.txt        the debug log, emptied at every start\n"
          "  zelkconfDECOD.txt  the decoded copy of the configuration, when asked for\n"
          "A configfile row names another configuration file and a logfile row another\n"
-         "debug log; both are relative to the current directory.\n"
+         "debug log; both are relative to the current directory. TODO-FILE saved with\n"
+         "a byte-order mark (UTF-8, or UTF-16 of either byte order) is read as its\n"
+         "text in UTF-8; a run that finds the configuration in plain text says so.\n"
          "\n"
          "Exit status (a dry run gives the status the run would give; warnings, in\n"
          "either, do not change it):\n"
          "  0  every request was done\n"
          "  1  the run ended early, doing nothing more: a file that cannot be opened,\n"
-         "     read whole or written, no TODO-FILE, a configure block line that cannot\n"
-         "     be stored, no memory; output that could not be written; --show-config:\n"
+         "     read whole or written, no TODO-FILE, a TODO-FILE that is no UTF-16\n"
+         "     after its UTF-16 mark, a configure block line that cannot be stored,\n"
+         "     no memory; output that could not be written; --show-config:\n"
          "     the configuration file cannot be read or is plain text; --check-config:\n"
          "     a finding, or the file cannot be read\n"
-         "  2  an unknown option; nothing was done\n"
+         "  2  a usage error: an unknown or ambiguous option, options that exclude\n"
+         "     each other, a second CONFIG-FILE; nothing was done\n"
          "  3  the run went on past a request it could not do: an application not\n"
-         "     started, a decoded copy not written, a log switch not made\n"
-         "  -1 (255) the debug log could not be written completely\n"
+         "     started, a decoded copy not written, a log switch not made, the\n"
+         "     debug log not opened (the run went on untraced; a dry run foresees\n"
+         "     it, but for a lock another program holds); or TODO-FILE asks for\n"
+         "     nothing (no row begins with a keyword)\n"
+         "  255 (-1) the debug log could not be written completely\n"
          "Standard error says why, one line for each request not done.\n"
          "\n"
          "The formats of the to-do and configuration files: docs/formats.md and\n"

@@ -10,7 +10,7 @@ enum class OptionAction {
   kVersion,      // --version
   kShowConfig,   // --show-config [CONFIG-FILE]
   kCheckConfig,  // --check-config [CONFIG-FILE]
-  kUnknown,      // an argument that looks like an option and is none
+  kUsageError,   // an unknown or ambiguous option, or options that do not go together
 };
 
 struct Options {
@@ -21,15 +21,18 @@ struct Options {
   // (for --show-config and --check-config, the configuration file); equal to
   // argc when missing.
   int toDoIndex = 1;
-  std::string unknownOption;  // the unknown argument, for kUnknown
+  std::string usageError;  // the line that says what is wrong, for kUsageError
 };
 
 // What argv asks for. Options stand anywhere, in any order, short ones alone
-// or bundled ("-nv"), as getopt permutes them; the first argument that does
-// not begin with "-" (or is "-" itself) is the to-do path, the later ones are
+// or bundled ("-nv"), long ones whole or by any start only one of them has
+// ("--dry"), as getopt_long takes them; the first argument that does not
+// begin with "-" (or is "-" itself) is the to-do path, the later ones are
 // ignored, and "--" ends the options so that a path after it may begin with
-// "-". --help and --version answer whatever else is asked; the first
-// unknown option is the answer when it comes before them.
+// "-". Options are read in order: --help and --version answer at once, and
+// an unknown or ambiguous option before them is the answer. Once all are
+// read, --show-config or --check-config beside the other or beside -n or
+// -v, or with a second configuration file, is a usage error.
 Options ParseOptions(int argc, const char* const argv[]);
 
 // The text of --help and of --version, each ending in a line feed.

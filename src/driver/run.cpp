@@ -16,6 +16,7 @@
 #include "check/check_config.h"
 #include "driver/config_in_use.h"
 #include "driver/dry_run.h"
+#include "driver/nothing_asked.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "driver/show_config.h"
@@ -48,11 +49,11 @@ int EndRun(DebugLog log, RowTable* toDoTable, ScanResult* scan, bool readWhole,
   return -1;
 }
 
-// --help, --version and an unknown option: answered before anything of a run,
+// --help, --version and a usage error: answered before anything of a run,
 // so that no log is opened.
 int AnswerOption(const Options& options) {
-  if (options.action == OptionAction::kUnknown) {
-    ConsoleWrite(stderr, UnknownOptionText(options.unknownOption));
+  if (options.action == OptionAction::kUsageError) {
+    ConsoleWrite(stderr, options.usageError);
     return 2;
   }
   std::string text = options.action == OptionAction::kHelp ? HelpText() : VersionText();
@@ -69,6 +70,8 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   // but the usage: the last run's log stays as it was.
   const std::string toDoPath = RequireToDoArgument(argc, argv, toDoIndex);
   DebugLog log = forReal ? StartUp(argv0, logLevel, toDoPath) : StartDryRun(argv0, logLevel);
+  // A run without its log is a request not done: no one can trace it.
+  const bool logNotOpened = forReal ? !Tracing(&log) : !ReportDefaultLog(&log);
   // The arguments are shown as given; the rest of the run takes the path.
   if (log.logLevel() > 1) DumpArguments(&log, argc, argv, toDoIndex);
 
@@ -87,6 +90,7 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   const std::optional<LogSwitchRequest> logSwitch =
       CheckLogSwitch(toDoTable, toDoRowCount, roles, debugFilePath, logToCome);
   RunTally tally;
+  tally.logNotOpened = logNotOpened;
   if (forReal) {
     SwitchedLog switched = NewLogFile(std::move(log), logSwitch, roles);
     log = std::move(switched.log);
@@ -99,6 +103,11 @@ int RunToDoFile(int argc, char* argv[], int toDoIndex, int logLevel, Acting acti
   if (toDoRowCount != 0 && readWhole) {
     scan = ScanToDoTable(&log, toDoTable, toDoPath, logToCome);
     RunActions(&log, toDoPath, paths, toDoTable, &scan, acting, &tally);
+  }
+  // After the warnings, which say why.
+  if (readWhole && AsksForNothing(toDoTable)) {
+    tally.nothingAsked = true;
+    ReportNothingAsked(toDoPath);
   }
   if (!forReal) return EndDryRun(std::move(log), &toDoTable, &scan, readWhole, tally);
   return EndRun(std::move(log), &toDoTable, &scan, readWhole, tally);

@@ -51,7 +51,7 @@ TEST(RunZelkrun, ASecondRunInOneProcessIsTracedAfterAFirstThatLostItsLog) {
   // A folder where the default log would be: that run has no log and is not
   // traced.
   fs::create_directory(first.dir.path / "zelklog.txt");
-  EXPECT_EQ(first.Run("version\n"), 0);
+  EXPECT_EQ(first.Run("version\n"), 3);
   EXPECT_TRUE(fs::is_empty(first.dir.path / "zelklog.txt"));
 
   RunInFolder second;

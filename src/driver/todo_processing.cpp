@@ -7,9 +7,11 @@
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
+#include "base/text_encoding.h"
 #include "check/block_findings.h"
 #include "check/dry_run_report.h"
 #include "check/todo_warnings.h"
+#include "driver/plain_config_notice.h"
 #include "driver/run_files.h"
 #include "launch/launch.h"
 #include "maintenance/decod_config_file.h"
@@ -67,6 +69,7 @@ bool ReadConfiguration(DebugLog* log, ScanResult* scan, const RowTable& toDoTabl
                  "reading the configuration file", *scan->configFilePath)) {
     return false;
   }
+  TellPlainTextConfig(scan->configTable, *scan->configFilePath, &scan->plainTextTold);
   if (log->logLevel() > 1) {
     DumpTable(log, scan->configTable,
               " After CreateConfigTable, configTable[%d]->params[%d] = '%s'\n");
@@ -157,9 +160,11 @@ void LaunchApplications(DebugLog* log, const std::string& toDoPath, const RowTab
 
 FileHandle Open2DoFile(DebugLog* log, const std::string& toDoPath) {
   Trace(log, " Inside Open2DoFile.\n");
-  FileResult<FileHandle> file = OpenForReading(toDoPath);
+  FileResult<FileHandle> file = OpenAsUtf8Text(toDoPath);
   if (!file.value) {
-    ReportFileFailure("opening the to-do file", toDoPath, file.error);
+    const bool opened = file.error.refusal == FileRefusal::kNotUtf16;
+    ReportFileFailure(opened ? "reading the to-do file" : "opening the to-do file", toDoPath,
+                      file.error);
     FatalExit(" Cannot open file in Open2DoFile.");
   }
   Trace(log, " Outside Open2DoFile.\n");
@@ -205,7 +210,8 @@ void DumpTable(DebugLog* log, const RowTable& table, const char* lineFormat) {
 }
 
 bool AllDone(const RunTally& tally) {
-  return tally.started == tally.applications && !tally.copyNotWritten && !tally.logNotMoved;
+  return tally.started == tally.applications && !tally.copyNotWritten && !tally.logNotMoved &&
+         !tally.nothingAsked && !tally.logNotOpened;
 }
 
 ScanResult ScanToDoTable(DebugLog* log, const RowTable& toDoTable, const std::string& toDoPath,

@@ -23,6 +23,7 @@ struct ScanResult {
   // A configuration file could not be read whole: nothing is acted on, and
   // the run fails.
   bool unreadable = false;
+  bool plainTextTold = false;  // standard error said the configuration is plain text
 };
 
 // Opens the to-do file at toDoPath; ends the run when it cannot be opened.
@@ -53,6 +54,8 @@ struct RunTally {
   bool copyNotWritten = false;
   bool logNotMoved = false;
   int unstorableLines = 0;  // a dry run's count; a run ends at the first
+  bool nothingAsked = false;  // no row of the to-do file asks for anything
+  bool logNotOpened = false;  // the default debug log: the run went on untraced
 };
 
 // Whether every request of tally was done.

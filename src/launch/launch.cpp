@@ -75,7 +75,8 @@ LaunchPlan EmptyPlan() {
 }
 
 // Fills *plan for appSpec. When nothing can be started, *named is the name
-// the log line quotes: the kind without a request row, else the variant.
+// the log line quotes: the kind without a request row or a Definition row,
+// else the variant.
 void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTable& configTable,
               const LaunchIndex& index, LaunchPlan* plan, std::string* named) {
   std::optional<AppRequest> request = ParseAppSpec(appSpec);
@@ -94,7 +95,9 @@ void FillPlan(std::string_view appSpec, const RowTable& toDoTable, const RowTabl
   plan->requestRow = static_cast<std::size_t>(rows.request - toDoTable.rows.data());
   FindConfigRows(request->kind_app, configTable, index.config, &rows);
   if (rows.application == nullptr) {
-    named->assign(Field(*rows.request, 1));
+    // The line names what the configuration lacks: the kind when it has no
+    // Definition row of it, else the variant.
+    named->assign(rows.definition == nullptr ? plan->kind : plan->variant);
     plan->whyNot = kNotInConfig;
     plan->fault =
         rows.definition == nullptr ? LaunchFault::kKindNotDefined : LaunchFault::kVariantNotDefined;

@@ -33,13 +33,8 @@ FileError WouldOpenLogForRun(const std::string& path);
 // (WouldOpenLogForRun); none otherwise.
 std::optional<std::string> LogToCome(const std::string& path);
 
-// Opens the log at path for this run alone and empties it where it stands:
-// LookAtLogTarget first, then the file is opened, locked (LockForRun,
-// waiting no longer than kRunLockWait, refused as kHeldByAnotherRun past
-// it), opened again when the run that held it has removed its name
-// meanwhile, and checked by identity against roles other than own
-// (CheckOpenRole). A refused file is left as it
-// was, and one the open made is removed again. The lock is held until the
-// log is closed.
+// Opens the log at path for this run alone, locked until its close and
+// emptied where it stands, refusing a file of another role than own (steps:
+// docs/design.md).
 FileResult<FileHandle> OpenLogForRun(const std::string& path, const FileRoles& roles,
                                      const std::vector<FileRole>& own);

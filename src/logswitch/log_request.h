@@ -17,14 +17,8 @@
 // rowCount rows of toDoTable are looked at.
 std::optional<std::size_t> ActingLogFileRow(const RowTable& toDoTable, std::int64_t rowCount);
 
-// Whether name denotes the default log at logPath, so that moving the log
-// there would only empty it: name is the bare DEBUGFILE name as written, or
-// it resolves (relative to the working directory) to the same existing file
-// as logPath, whatever its spelling: an absolute path, "./", doubled
-// separators, other letter case where the file system ignores case. When
-// logPath does not exist (main could not open its log) only the bare name
-// denotes it, or, for a dry run, a name that leads to logToCome, the default
-// log that the run would have made by then (LogToCome).
+// Whether name is the bare DEBUGFILE name or names, by identity, the existing
+// file at logPath (for a dry run, logToCome).
 bool NamesLogInUse(const std::string& name, const std::string& logPath,
                    const std::optional<std::string>& logToCome = std::nullopt);
 

@@ -1,5 +1,6 @@
 #include "logswitch/new_log_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -15,23 +16,33 @@
 
 namespace {
 
+// A copy that failed, and the side it failed on: the reading of the default
+// log or the writing of the new one.
+struct CopyFailure {
+  FileError error;
+  bool reading = false;
+};
+
 // The default log already holds CR LF line ends, so it is handed over as
 // bytes. The flush makes a write that failed only on its way out of the
 // buffer show as a failure.
-FileError CopyBytes(std::FILE* from, std::FILE* to) {
+CopyFailure CopyBytes(std::FILE* from, std::FILE* to) {
   std::string read_line =
       AllocString(LINE_MAX_CHARS, "Insufficient memory available for read_line in NewLogFile.");
   read_line.resize(LINE_MAX_CHARS);
-  FileError error;
   std::size_t count = 0;
   while ((count = std::fread(read_line.data(), 1, read_line.size(), from)) > 0) {
-    if (std::fwrite(read_line.data(), 1, count, to) != count && !error.failed()) {
-      error = LastStreamError();
-    }
+    if (std::fwrite(read_line.data(), 1, count, to) != count) return {LastStreamError(), false};
   }
-  if (!error.failed() && std::ferror(from)) error = LastStreamError();
-  if (!error.failed() && (std::fflush(to) != 0 || std::ferror(to))) error = LastStreamError();
-  return error;
+  if (std::ferror(from)) {
+    // A log that may be written and not read (no read permission) was opened
+    // for writing alone: its reads fail for want of access, not of a file.
+    FileError error = LastStreamError();
+    if (error.code == EBADF) error = Refused(FileRefusal::kWriteOnly);
+    return {error, true};
+  }
+  if (std::fflush(to) != 0 || std::ferror(to)) return {LastStreamError(), false};
+  return {};
 }
 
 // Deletes the default log while this run still holds it, so that no other
@@ -56,31 +67,43 @@ void DeleteDefaultLog(DebugLog* newLog, DebugLog* oldLog) {
 // Copies the run's own default log into newLog through its open file: never
 // by its name, which another run may hold by then. A failure when a write to
 // the default log failed before, so that it lacks part of the trace, or the
-// copy cannot be read or written whole: the default log then holds all there
-// is of the trace. A device that fails every write and reads as endless
-// zeros (/dev/full) is not read at all.
-FileError CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
+// copy cannot be read or written whole. A device that fails every write and
+// reads as endless zeros (/dev/full) is not read at all.
+CopyFailure CopyDefaultLog(DebugLog* oldLog, std::FILE* newLog) {
   std::FILE* own = LogFileFromStart(oldLog);
-  if (own == nullptr) return Refused(FileRefusal::kIncompleteCopy);
-  if (oldLog->writeError().failed()) return oldLog->writeError();
-  return CopyBytes(own, newLog);
+  if (own == nullptr) return {Refused(FileRefusal::kIncompleteCopy), true};
+  CopyFailure copied = {oldLog->writeError(), true};
+  if (!copied.error.failed()) copied = CopyBytes(own, newLog);
+  // Should the switch not be made, the trace goes on at the end of this log.
+  if (std::fseek(own, 0, SEEK_END) != 0) MarkLogFailed(oldLog, LastStreamError());
+  return copied;
+}
+
+// A switch whose copy failed is a switch not made: the default log holds the
+// whole trace and stays the log, and the new file is let go of as the copy
+// left it. The line names the file that failed, the default log for a read
+// (or an earlier write of its own), the new log for a write.
+SwitchedLog KeepDefaultLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath,
+                           const CopyFailure& copied) {
+  (void)CloseChecked(std::move(newFile));
+  ConsolePrint(stdout, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
+  ReportFileFailure("copying the debug log", copied.reading ? debugFilePath : newPath,
+                    copied.error);
+  Trace(&oldLog, " Cannot move the debug log to '%s': %s. It stays here.\n", newPath.c_str(),
+        ErrorText(copied.error).c_str());
+  Trace(&oldLog, " Outside NewLogFile.\n");
+  return {std::move(oldLog), true};
 }
 
 // The switch itself, once the new log is open and tracing is on.
 SwitchedLog MoveLog(DebugLog oldLog, FileHandle newFile, const std::string& newPath) {
   const int level = oldLog.logLevel();
-  FileError copied = CopyDefaultLog(&oldLog, newFile.get());
-  DebugLog newLog = FileLog(std::move(newFile), level, newPath);
-  if (!copied.failed()) {
-    DeleteDefaultLog(&newLog, &oldLog);
-  } else {
-    // The default log then holds the only whole trace, and the run ends with
-    // the status of a failed log write.
-    (void)CloseLog(&oldLog);
-    ConsolePrint(stdout, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
-    ReportFileFailure("copying the debug log", debugFilePath, copied);
-    MarkLogFailed(&newLog, Refused(FileRefusal::kIncompleteCopy));
+  CopyFailure copied = CopyDefaultLog(&oldLog, newFile.get());
+  if (copied.error.failed()) {
+    return KeepDefaultLog(std::move(oldLog), std::move(newFile), newPath, copied);
   }
+  DebugLog newLog = FileLog(std::move(newFile), level, newPath);
+  DeleteDefaultLog(&newLog, &oldLog);
   Trace(&newLog, " Outside NewLogFile.\n");
   return {std::move(newLog), false};
 }

@@ -8,30 +8,15 @@
 #include "logswitch/log_request.h"
 
 // The debug log after the switch, and whether the switch asked for was not
-// made: the named file could not be opened, or the log could not be moved.
+// made: the named file could not be opened, or the log could not be copied
+// into it.
 struct SwitchedLog {
   DebugLog log;
   bool notMade = false;
 };
 
-// Moves the debug log to the file that request names (CheckLogSwitch; none:
-// no row asks for a switch):
-// opens it for this run alone (OpenLogForRun: a run that holds it is waited
-// for, and what was opened is checked against roles, the log in use among
-// them), copies the default log into it byte for byte through the default
-// log's own open file, deletes the default log while still holding it and
-// returns the new log. When the copy fails (an earlier write to the default
-// log, the reading back or the writing) the default log is kept, as
-// it then holds the only whole trace, and the new log is marked as failed
-// (MarkLogFailed) so that the run ends with the status of a failed log
-// write. log is the default log (open or not), closed by the move; the
-// result is the debug log from then on:
-// - log itself when there is no logfile row, when the row names the log in
-//   use (see NamesLogInUse), or when the named file cannot be opened (the
-//   log then says why, and the trace goes on in it); a file that request
-//   refuses is not opened and is left untouched, and so is one that what was
-//   opened shows to be one of roles, or that another run holds past the wait;
-// - a log not open, for the file log was for, when tracing was off on entry
-//   (the named file is only created).
+// Moves the debug log to the file request names and returns the log from
+// then on: log itself when the switch is not made, a log not open when
+// tracing was off (steps: docs/design.md).
 SwitchedLog NewLogFile(DebugLog log, const std::optional<LogSwitchRequest>& request,
                        const FileRoles& roles);

@@ -7,6 +7,7 @@
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/stream_text.h"
+#include "base/text_encoding.h"
 #include "base/zelkrun_home.h"
 #include "maintenance/config_text.h"
 #include "maintenance/configure_block.h"
@@ -120,7 +121,7 @@ Fatal ReportRebuildTarget(DebugLog* log, const RebuildTarget& target) {
 
 FileError ReadConfigureBlock(const char* toDoPath, std::vector<std::string>* lines,
                              int* configureLine) {
-  FileResult<FileHandle> toDoFile = OpenForReading(toDoPath);
+  FileResult<FileHandle> toDoFile = OpenAsUtf8Text(toDoPath);
   if (!toDoFile.value) return toDoFile.error;
   RawLineReader reader = StartRawLines(toDoFile.value.get());
   std::string line;

@@ -25,14 +25,11 @@ struct ConfigureBlockRead {
 // Reads the configure block of the to-do file at toDoPath (ReadConfigureBlock).
 ConfigureBlockRead ReadBlockOfToDo(const std::string& toDoPath);
 
-// Replaces the configuration file (configFilePath, or the default location
-// when it is absent or cannot be written) by the scrambled lines of the first
-// configure block of the to-do file at toDoPath, as block holds it read, and
-// lets go of them. A target that is one of roles,
-// the run's files, in a role other than a configuration's counts as one that
-// cannot be written. The old file stays as it was unless the new one was
-// written whole. Gives the run's end when the rebuild cannot be done, once
-// the reason is on standard error and in the log.
+// Replaces configFilePath, or the default location when it is absent, cannot
+// be written or is a run's file of another role, by the scrambled first
+// configure block of the to-do file, as block holds it read, and lets go of
+// its lines; gives the run's end, its reason told, when the rebuild cannot be
+// done.
 Fatal Reconfig(DebugLog* log, const std::optional<std::string>& configFilePath,
                const FileRoles& roles, const std::string& toDoPath, ConfigureBlockRead* block);
 

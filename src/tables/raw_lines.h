@@ -22,11 +22,8 @@ struct RawLineReader {
 // caller knows what it must undo before the run ends.
 RawLineReader StartRawLines(std::FILE* file);
 
-// Reads the next line of the Windows text into *line, without its line end;
-// a last line without one is a line too. Lines are kept whole however long
-// they are. False at the end of the data and on a read error, which
-// std::ferror then tells. *line is given no room in advance, only what the
-// line grows to, so that it can be moved into a list of lines as it is.
+// Reads the next whole line into *line without its line end; false at the
+// end of the data or on a read error (std::ferror tells).
 bool ReadRawLine(RawLineReader* reader, std::string* line);
 
 // The line of the file, counted from 1, that the next ReadRawLine reads.

@@ -129,12 +129,8 @@ struct TableRead {
   FileError readError;
 };
 
-// Reads source (positioned at its start) into *table in two passes, a count
-// of the data lines (NumOfLines, which rewinds the source; a failed rewind is
-// reported on standard output) and the filling, unscrambling every line first
-// when coding is kScrambled, closes source, and publishes the row count into
-// configRowCount (kScrambled) or toDoRowCount (kPlain). A file of more
-// than kMaxTableRows data lines fails as a table that cannot be allocated does.
+// Reads source from its start into *table (unscrambled when coding is
+// kScrambled), closes it, and publishes the row count for its coding.
 TableRead CreateTable(DebugLog* log, FileHandle source, RowTable* table, LineCoding coding);
 
 // Releases every row of *table; count is what CreateTable returned for it.

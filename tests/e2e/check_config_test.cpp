@@ -132,7 +132,7 @@ TEST_F(CheckConfig, TheFileNamedAfterTheOptionOrWhyItCannotBeRead) {
   };
   const Case cases[] = {
       {{"--check-config", "sound.cfg"}, 0, "", ""},
-      {{"-v", "--check-config", "--", "bare.cfg", "ignored"},
+      {{"--check-config", "--", "bare.cfg"},
        1,
        "bare.cfg:1: Definition row of kind 'video' has no application row below it\n",
        ""},

@@ -76,7 +76,7 @@ TEST_F(FailureMessages, NameWhatWasBeingDoneTheFileAndTheReason) {
       {"to-do file a folder", [&] { fs::create_directory(folderToDo); }, "@" + folderToDo, 1,
        " Cannot open file in Open2DoFile.\n",
        "zelkrun: opening the to-do file: '" + folderToDo + "': " + isFolder},
-      {"default log a folder", [&] { fs::create_directory(DebugPath()); }, "version\n", 0,
+      {"default log a folder", [&] { fs::create_directory(DebugPath()); }, "version\n", 3,
        " DEBUGFILE = 'zelklog.txt'.\n",
        "zelkrun: opening the debug log: '" + DebugPath() + "': " + isFolder},
       {"configuration missing", [] {}, "start\nvideo\nvideo,default\n", 1,

@@ -82,14 +82,15 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
     const char* what;
     std::string todo;
     bool rebuilds;  // the to-do file holds a block that the rebuild stores
+    bool asksNothing = false;  // no row begins with a keyword: status 3
   };
   std::vector<Case> cases = {
-      {"a UTF-8 BOM makes the first keyword another word", "\xEF\xBB\xBF" + kBlock, false},
+      {"a UTF-8 BOM is no part of the first keyword", "\xEF\xBB\xBF" + kBlock, true},
       {"a UTF-8 BOM before a later block", "\xEF\xBB\xBFversion\n" + kBlock, true},
-      {"lone CRs end no line", "configure\rDefinition,new\rENDconfigure\r", false},
-      {"an empty file", "", false},
+      {"lone CRs end no line", "configure\rDefinition,new\rENDconfigure\r", false, true},
+      {"an empty file", "", false, true},
       {"NUL bytes in the rows", std::string("ver\0sion\nconfigure\0\n\0\0\n", 24), false},
-      {"random bytes", RandomBytes(1 << 20), false},
+      {"random bytes", RandomBytes(1 << 20), false, true},
       {"a line of 20 MB before a block", longLine + "\n" + kBlock, true},
       {"a line of 20 MB in the block, which cannot be stored",
        "configure\n" + longLine + "\nENDconfigure\n", false},
@@ -103,7 +104,7 @@ TEST_F(Faults, BadToDoFilesEndTheRunCleanly) {
     WriteOldFiles();
     ProcessResult result = Run({WriteToDo(c.todo)});
     bool tooLong = c.todo.starts_with("configure\n" + longLine);
-    EXPECT_EQ(result.exitStatus, tooLong ? 1 : 0) << c.what;
+    EXPECT_EQ(result.exitStatus, tooLong ? 1 : c.asksNothing ? 3 : 0) << c.what;
     EXPECT_EQ(result.out, tooLong ? ConsoleText(" Cannot rebuild configFile in Reconfig.\n") : "")
         << c.what;
     ExpectFiles(ScrambledConfig(c.rebuilds ? kNewConfig : kOldConfig), kOldCopy, c.what);

@@ -5,6 +5,7 @@
 #include "e2e_fixture.h"
 #include "test_devices.h"
 
+
 namespace {
 
 const std::vector<std::string> kOldConfig{"Definition,old"};
@@ -205,7 +206,8 @@ TEST_F(FileRoles, AToDoFileThatIsTheDefaultLogIsReadNotEmptied) {
   const std::string todo = kBlock;
   WriteBytes(DebugPath(), todo);
   ProcessResult result = Run({DebugPath()});
-  EXPECT_EQ(result.exitStatus, 0);
+  // Without a log: a request not done.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(" Cannot open default debug file '" + DebugPath() +
                                     "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
                                     "'.\n ZELKPATH = '" + InstallPrefix() +
@@ -256,13 +258,16 @@ TEST_F(FileRoles, TheDefaultLogKeptByAFailedSwitchIsNoConfiguration) {
   if (std::string why = MakeTestDevice(full, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
   WriteToDo("logfile," + full.string() + "\nconfigfile," + DebugPath() + "\n" + kBlock);
   ProcessResult result = Run({(work / "todo.txt").string()});
-  EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
+  // The switch not made, and the rebuild not where the row asks.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, " Cannot copy DEBUGFILE in NewLogFile for debugging.\n");
   EXPECT_NE(
       result.err.find(Refusal("replacing the configuration file", DebugPath(), "the debug log")),
       std::string::npos)
       << result.err;
-  EXPECT_EQ(ReadBytes(DebugPath()), LogHead(DebugPath()) + LinesToLogSwitch());
+  const std::string log = ReadBytes(DebugPath());
+  EXPECT_TRUE(log.starts_with(LogHead(DebugPath()) + LinesToLogSwitch())) << log;
+  EXPECT_TRUE(log.ends_with(EndLines())) << log;
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));
 #endif
 }

@@ -59,6 +59,7 @@ std::string NoRequestRow(const std::string& kind) {
               "'. No request row in the to-do file.\n\n");
 }
 
+// What the configuration lacks: the kind, or the variant of a kind it has.
 std::string NotFound(const std::string& variant) {
   return Crlf("\n I couldn't start application '" + variant +
               "'. Application not found in config file.\n\n");
@@ -208,8 +209,27 @@ TEST_F(Launching, RequestsThatCannotBeStartedSayWhyAndTheRunGoesOn) {
                        LaunchBlock("audio", NotFound("default")) +
                        LaunchBlock("", NoRequestRow("")) +
                        LaunchBlock("video fast", NoRequestRow("video")) +
-                       LaunchBlock("Video", NotFound("default")) +
+                       LaunchBlock("Video", NotFound("Video")) +
                        Launched("video", video, " -s 4") + EndLines());
+}
+
+// The log names the kind that the configuration does not define, not the
+// variant the request row asks for.
+TEST_F(Launching, KindTheConfigurationLacksIsNamedInTheLog) {
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  const std::string todo = WriteToDo("start\nwhiteboard, whiteboard big\n"
+                                     "whiteboard,default\nwhiteboard,big\n");
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 3);
+  const std::string config = DefaultConfigPath();
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: starting 'whiteboard' (variant 'default'): '" +
+                                    config + "': No Definition row of the kind 'whiteboard'\n"
+                                    "zelkrun: starting 'whiteboard' (variant 'big'): '" + config +
+                                    "': No Definition row of the kind 'whiteboard'\n"));
+  EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + ConfigReadLines(config) +
+                       Crlf(kApplicationsLine) +
+                       LaunchBlock("whiteboard", NotFound("whiteboard")) +
+                       LaunchBlock("whiteboard big", NotFound("whiteboard")) + EndLines());
 }
 
 TEST_F(Launching, ProgramThatCannotBeStartedIsLoggedAndTheRunGoesOn) {
@@ -402,7 +422,8 @@ TEST_F(Launching, ProgramIsStartedWithTheLogOff) {
   WriteConfig(
       {"Definition,video,variant,program,size", "video,default," + InstallClient("video") + ",-s"});
   ProcessResult result = Run({WriteToDo("start\nvideo\nvideo,default,size 6\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  // Started, in a run without its log: a request not done.
+  EXPECT_EQ(result.exitStatus, 3);
   ExpectStarted("video", {"-s", "6"});
 }
 

@@ -8,6 +8,7 @@
 #include "e2e_fixture.h"
 #include "test_devices.h"
 
+
 namespace {
 
 const std::string kSep(1, static_cast<char>(fs::path::preferred_separator));
@@ -31,7 +32,8 @@ TEST_F(LogSwitch, WithoutLogFileRowTheDefaultLogStays) {
   std::string todo = WriteToDo(
       "# logfile,commented.txt\nLogfile,upper.txt\nlogfiles,plural.txt\n video,logfile,x.txt\n");
   ProcessResult result = Run({todo});
-  EXPECT_EQ(result.exitStatus, 0);
+  // None of these rows asks for anything.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(Log(), LogHead(DebugPath()) + LinesToLogSwitch() + Crlf(" Outside NewLogFile.\n") +
                        EndLines());
@@ -98,18 +100,25 @@ TEST_F(LogSwitch, BackslashNameOnPosixIsAFileInTheWorkingFolder) {
 #endif
 }
 
-TEST_F(LogSwitch, CopyThatFailsKeepsTheDefaultLog) {
+// A switch whose copy cannot be written is a switch not made: the default
+// log, which holds the whole trace, stays the log and the run traces on into
+// it, and standard error names the new log and why.
+TEST_F(LogSwitch, CopyThatCannotBeWrittenIsASwitchNotMadeAndTheTraceGoesOnHere) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device there that accepts an open and fails every write";
-#endif
-  const fs::path full = root / "full";
-  if (std::string why = MakeTestDevice(full, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
-  std::string todo = WriteToDo("logfile," + full.string() + "\n");
+#else
+  const fs::path device = root / "full";
+  if (std::string why = MakeTestDevice(device, TestDevice::kFull); !why.empty()) GTEST_SKIP() << why;
+  const std::string full = device.string();
+  std::string todo = WriteToDo("logfile," + full + "\nversion\n");
   ProcessResult result = Run({todo});
-  // The new log's failed writes make the end of the run fail.
-  EXPECT_EQ(result.exitStatus, PlatformStatus(-1));
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, ConsoleText(" Cannot copy DEBUGFILE in NewLogFile for debugging.\n"));
-  EXPECT_EQ(ReadBytes(DebugPath()), LogHead(DebugPath()) + LinesToLogSwitch());
+  const std::string reason = std::strerror(ENOSPC);
+  EXPECT_EQ(result.err, "zelkrun: copying the debug log: '" + full + "': " + reason + "\n");
+  EXPECT_EQ(ReadBytes(DebugPath()),
+            LogHead(DebugPath()) + FailedSwitchLines(full, reason) + VersionLines() + EndLines());
+#endif
 }
 
 TEST_F(LogSwitch, UnrelatedLogInTheWorkingFolderIsLeftAlone) {
@@ -217,7 +226,7 @@ TEST_F(LogSwitch, WithoutDefaultLogTheRequestedFileIsOnlyCreated) {
   WriteBytes(work / "moved.txt", "an earlier log\r\n");
   std::string todo = WriteToDo("logfile,moved.txt\nlogfile,second.txt\n");
   ProcessResult result = RunAs(argv0, {todo}, work);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);  // no default log
   EXPECT_EQ(result.out.find("NewLogFile"), std::string::npos) << result.out;
   EXPECT_TRUE(fs::exists(work / "moved.txt"));
   EXPECT_EQ(ReadBytes(work / "moved.txt"), "");
@@ -225,7 +234,7 @@ TEST_F(LogSwitch, WithoutDefaultLogTheRequestedFileIsOnlyCreated) {
 
   todo = WriteToDo("logfile,zelklog.txt\n");
   result = RunAs(argv0, {todo}, work);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);  // no default log
   EXPECT_FALSE(fs::exists(work / "zelklog.txt"));
   EXPECT_FALSE(fs::exists(root / "absent"));
 }

@@ -226,6 +226,108 @@ TEST_F(Options, StandAnywhereBeforeTheEndOfOptionsAndBundle) {
   EXPECT_FALSE(fs::exists(DebugPath()));
 }
 
+// Options that ask for things that exclude each other, or that name no option
+// for certain, are answered by one line that says which, and nothing is done.
+TEST_F(Options, ActionsThatExcludeEachOtherAndAmbiguousOptionsDoNothing) {
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  WriteConfig({"Definition,audio"}, work / "other.cfg");
+  const std::string todo = WriteToDo("start\nvideo\nvideo,default\n", "exclusive.todo");
+  InstallClient("client");
+  const std::string help = "; 'zelkrun --help' shows the options.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--show-config", "--check-config"},
+       "zelkrun: --show-config and --check-config exclude each other" + help},
+      {{"--check-config", "other.cfg", "--show-config"},
+       "zelkrun: --check-config and --show-config exclude each other" + help},
+      {{"-n", "--check-config"}, "zelkrun: --dry-run and --check-config exclude each other" + help},
+      {{"--check-config", "other.cfg", "-v"},
+       "zelkrun: --check-config and --verbose exclude each other" + help},
+      {{"-v", "--show-config", "--", "other.cfg"},
+       "zelkrun: --verbose and --show-config exclude each other" + help},
+      {{"--check-config", "other.cfg", todo},
+       "zelkrun: --check-config reads one configuration file, not both 'other.cfg' and '" + todo +
+           "'" + help},
+      {{"--show-config", "other.cfg", "later"},
+       "zelkrun: --show-config reads one configuration file, not both 'other.cfg' and 'later'" +
+           help},
+      {{"--ver", todo}, "zelkrun: ambiguous option '--ver', which may be '--version', '--verbose'" + help},
+      {{todo, "--v"}, "zelkrun: ambiguous option '--v', which may be '--version', '--verbose'" + help},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += " " + arg;
+    auto before = std::make_pair(Snapshot(install), Snapshot(work));
+    ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, 2) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(result.err, ConsoleText(c.err)) << shown;
+    EXPECT_TRUE(std::make_pair(Snapshot(install), Snapshot(work)) == before) << shown;
+    EXPECT_TRUE(Records("client").empty()) << shown;
+  }
+}
+
+// Long options may be shortened to any start that only one of them has.
+TEST_F(Options, LongOptionsMayBeShortenedToAnUnambiguousStart) {
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  WriteConfig({"Definition,audio"}, work / "other.cfg");
+  const std::string todo = WriteToDo("start\nvideo\nvideo,default\n", "short.todo");
+  InstallClient("client");
+
+  ProcessResult dry = Run({"--dry", todo});
+  EXPECT_EQ(dry.exitStatus, 0) << dry.err;
+  EXPECT_NE(dry.out.find(ConsoleText(" Would start 'client'")), std::string::npos) << dry.out;
+  EXPECT_FALSE(fs::exists(DebugPath()));
+  EXPECT_TRUE(Records("client").empty());
+
+  ProcessResult verbose = Run({"--verb", "--dry-r", todo});
+  EXPECT_EQ(verbose.exitStatus, 0) << verbose.err;
+  EXPECT_NE(verbose.out.find(ConsoleText(" argv[1] = '--verb'\n")), std::string::npos)
+      << verbose.out;
+
+  ProcessResult shown = Run({"--show", "other.cfg"});
+  EXPECT_EQ(shown.exitStatus, 0) << shown.err;
+  EXPECT_EQ(shown.out, ConsoleText("Definition,audio\n"));
+
+  ProcessResult version = Run({"--vers"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out.rfind("zelkrun 2.1", 0), 0u) << version.out;
+}
+
+// Options are read in order: --help and --version answer at once, and an
+// unknown option before them is the answer.
+TEST_F(Options, AreReadInOrderAndTheFirstAnswerWins) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string outStart;
+  };
+  const Case cases[] = {
+      {{"--version", "--bogus"}, 0, "zelkrun 2.1\n"},
+      {{"--help", "-x"}, 0, kUsageHead},
+      {{"--version", "--show-config", "--check-config"}, 0, "zelkrun 2.1\n"},
+      {{"--bogus", "--version"}, 2, ""},
+      {{"-x", "--help"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Run(c.args);
+    std::string out = result.out;
+    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    EXPECT_EQ(result.exitStatus, c.status) << c.args[0];
+    EXPECT_EQ(out.substr(0, c.outStart.size()), c.outStart) << c.args[0];
+    if (c.outStart.empty()) {
+      EXPECT_EQ(result.err, ConsoleText("zelkrun: unknown option '" + c.args[0] +
+                                        "'; 'zelkrun --help' shows the options.\n"));
+    } else {
+      EXPECT_EQ(result.err, "") << c.args[0];
+    }
+    EXPECT_FALSE(fs::exists(DebugPath())) << c.args[0];
+  }
+}
+
 TEST_F(Options, ShowConfigWritesTheDecodedConfigurationAndNoFile) {
   const std::vector<std::string> lines = {"# shown", "Definition,video,variant,program,size",
                                           "video,default,client,-s"};
@@ -243,8 +345,7 @@ TEST_F(Options, ShowConfigWritesTheDecodedConfigurationAndNoFile) {
        0,
        "# shown\nDefinition,video,variant,program,size\nvideo,default,client,-s\n",
        ""},
-      {{"--show-config", "other.cfg", "ignored"}, 0, "Definition,audio\n", ""},
-      {{"-v", "--show-config", "--", "other.cfg"}, 0, "Definition,audio\n", ""},
+      {{"--show-config", "--", "other.cfg"}, 0, "Definition,audio\n", ""},
       {{"--show-config", missing},
        1,
        "",

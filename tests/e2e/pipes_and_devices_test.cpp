@@ -77,7 +77,7 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
   WriteConfig({"Definition,old"});
   result = Run({WriteToDo(
       "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
                             "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
                             "'.\n ZELKPATH = '" + InstallPrefix() +

@@ -134,7 +134,8 @@ TEST_F(Reconfig, LinesThatOpenNoBlockLeaveTheConfigurationAsItWas) {
   for (const Case& c : cases) {
     WriteConfig(kOldConfig);
     ProcessResult result = Run({WriteToDo(c.opening + "\nDefinition,new\nENDconfigure\n")});
-    EXPECT_EQ(result.exitStatus, 0) << c.opening;
+    // Without a configure row the file asks for nothing.
+    EXPECT_EQ(result.exitStatus, c.isConfigureRow ? 0 : 3) << c.opening;
     EXPECT_EQ(result.out, "") << c.opening;
     EXPECT_EQ(ReadBytes(DefaultConfig()), ScrambledConfig(kOldConfig)) << c.opening;
     EXPECT_EQ(ReadBytes(install / "zelkconf.txt.rebuild.tmp"), stray) << c.opening;

@@ -180,13 +180,14 @@ TEST_F(RunsAtOnce, ARunThatHoldsTheLogIsWaitedForWithABound) {
       EXPECT_GE(took, c.held);
       EXPECT_EQ(Log(), TraceOf("w", false));
     } else {
-      EXPECT_EQ(result.exitStatus, 0);
+      // The run goes on untraced, a request not done.
+      EXPECT_EQ(result.exitStatus, 3);
       EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
                                 "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
                                 "'.\n ZELKPATH = '" + InstallPrefix() +
                                 "'.\n DEBUGFILE = 'zelklog.txt'.\n");
       EXPECT_EQ(result.err, "zelkrun: opening the debug log: '" + DebugPath() +
-                                "': Held by another run of zelkrun for longer than a run waits\n");
+                                "': Locked by another program for longer than a run waits\n");
       EXPECT_GE(took, kWait);
       EXPECT_TRUE(Log().starts_with(heldLog));
     }
@@ -224,13 +225,14 @@ TEST_F(RunsAtOnce, TheLogOfTheRunThatHoldsItKeepsItsRoleInTheNext) {
   const std::string logAfter = Log();
   Feed(fifo, "version\n");
   EXPECT_EQ(holder.get().exitStatus, 1);
-  EXPECT_EQ(result.exitStatus, 0);
+  // Untraced: a request not done.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
                             "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
                             "'.\n ZELKPATH = '" + InstallPrefix() +
                             "'.\n DEBUGFILE = 'zelklog.txt'.\n");
   EXPECT_EQ(result.err, "zelkrun: opening the debug log: '" + DebugPath() +
-                            "': Held by another run of zelkrun for longer than a run waits\n"
+                            "': Locked by another program for longer than a run waits\n"
                             "zelkrun: replacing the configuration file: '" +
                             DebugPath() + "': Already in use as the debug log\n");
   EXPECT_EQ(logAfter, heldLog);

@@ -6,7 +6,9 @@
 #include "e2e_fixture.h"
 #include "test_devices.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -17,11 +19,13 @@ namespace {
 
 using StartUp = ZelkrunTest;
 
-TEST_F(StartUp, EmptyToDoFileGivesTheWholeLogAndStatusZero) {
-  ProcessResult result = Run({WriteToDo("")});
-  EXPECT_EQ(result.exitStatus, 0);
+TEST_F(StartUp, EmptyToDoFileGivesTheWholeLogAndAsksForNothing) {
+  const std::string todo = WriteToDo("");
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, ConsoleText("zelkrun: reading the to-do file: '" + todo +
+                                    "': It asks for nothing: no row begins with a keyword\n"));
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + EndLines());
 }
 
@@ -51,7 +55,8 @@ TEST_F(StartUp, InvocationNameDecidesWhereTheLogGoes) {
   for (const Case& c : cases) {
     fs::remove(install / "zelklog.txt");
     ProcessResult result = RunAs(c.argv0, {todo}, c.directory);
-    EXPECT_EQ(result.exitStatus, 0) << c.argv0;
+    // An empty to-do file asks for nothing.
+    EXPECT_EQ(result.exitStatus, 3) << c.argv0;
     EXPECT_EQ(result.out, "") << c.argv0;
     EXPECT_EQ(ReadBytes(install / "zelklog.txt"),
               LogHead(c.debugPath) + ToDoReadLines() + EndLines())
@@ -59,16 +64,66 @@ TEST_F(StartUp, InvocationNameDecidesWhereTheLogGoes) {
   }
 }
 
+// The run goes on untraced, and ends as a request not done: whoever reads
+// the log finds nothing of it.
 TEST_F(StartUp, LogThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
   fs::create_directory(install / "zelklog.txt");
   ProcessResult result = Run({WriteToDo("version\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.out,
+            ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
+                        " argv[0] = '" + ZelkrunPath().string() + "'.\n" + " ZELKPATH = '" +
+                        InstallPrefix() + "'.\n" + " DEBUGFILE = 'zelklog.txt'.\n"));
+  const std::string err = ConsoleText("zelkrun: opening the debug log: '" + DebugPath() +
+                                      "': " + std::strerror(EISDIR) + "\n");
+  EXPECT_EQ(result.err, err);
+  // The dry run foresees it, with the run's status and line.
+  ProcessResult dry = Run({"-n", WriteToDo("version\n")});
+  EXPECT_EQ(dry.exitStatus, 3);
+  EXPECT_EQ(dry.err, err);
+  EXPECT_NE(dry.out.find(ConsoleText(" Would not open the debug file '" + DebugPath() + "': " +
+                                     std::strerror(EISDIR) +
+                                     "; the run would go on untraced.\n")),
+            std::string::npos)
+      << dry.out;
+  EXPECT_TRUE(fs::is_directory(install / "zelklog.txt"));
+}
+
+// A lock on the log that outlasts the wait: whoever holds it, the run cannot
+// know it is another run of zelkrun, and goes on untraced.
+TEST_F(StartUp, LogLockedByAnotherProgramIsToldSoAndTheRunGoesOnUntraced) {
+  const std::string held = "another program's log\r\n";
+  WriteBytes(DebugPath(), held);
+#ifdef _WIN32
+  HANDLE file = CreateFileA(DebugPath().c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  OVERLAPPED whole{};
+  ASSERT_TRUE(LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+#else
+  // A write lock on the whole file, as any program may take one.
+  const int file = open(DebugPath().c_str(), O_RDWR);
+  ASSERT_GE(file, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(file, F_SETLK, &whole), 0);
+#endif
+  ProcessResult result = Run({WriteToDo("version\n")});
+#ifdef _WIN32
+  CloseHandle(file);
+#else
+  close(file);
+#endif
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.out,
             ConsoleText(" Cannot open default debug file '" + DebugPath() + "' for writting.\n" +
                         " argv[0] = '" + ZelkrunPath().string() + "'.\n" + " ZELKPATH = '" +
                         InstallPrefix() + "'.\n" + " DEBUGFILE = 'zelklog.txt'.\n"));
   EXPECT_EQ(result.err, ConsoleText("zelkrun: opening the debug log: '" + DebugPath() +
-                                    "': " + std::strerror(EISDIR) + "\n"));
+                                    "': Locked by another program for longer than a run waits\n"));
+  EXPECT_EQ(ReadBytes(DebugPath()), held);
 }
 
 TEST_F(StartUp, ToDoFileThatCannotBeOpenedEndsTheRun) {

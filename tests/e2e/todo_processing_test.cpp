@@ -22,8 +22,70 @@ TEST_F(ToDoProcessing, StartRowAsLastRowStartsNothing) {
 TEST_F(ToDoProcessing, KeywordsAreExactAndCaseSensitive) {
   // None of these is a start row, so no configuration is needed.
   ProcessResult result = Run({WriteToDo("Start\nstart \nVersion\nconfigfile ,x\n")});
-  EXPECT_EQ(result.exitStatus, 0);
+  // So the file asks for nothing.
+  EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + EndLines());
+}
+
+// A file whose rows ask for nothing is no success, in the run as in the dry
+// run: one line names it, and nothing but the trace is done.
+TEST_F(ToDoProcessing, ToDoFileThatAsksForNothingIsARequestNotDone) {
+  const char* const cases[] = {
+      "",
+      "# only a comment\n\n",
+      "strat\nvideo\nvideo,default\n",
+      "Start\nVersion\ndecryptconfigurationfile\nconfigure \n",
+      "Definition,video\nENDconfigure\n",
+  };
+  for (const char* text : cases) {
+    const std::string todo = WriteToDo(text);
+    const std::string line = ConsoleText("zelkrun: reading the to-do file: '" + todo +
+                                         "': It asks for nothing: no row begins with a keyword\n");
+    ProcessResult result = Run({todo});
+    EXPECT_EQ(result.exitStatus, 3) << text;
+    EXPECT_EQ(result.out, "") << text;
+    EXPECT_EQ(result.err, line) << text;
+    EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + EndLines()) << text;
+    fs::remove(DebugPath());
+    ProcessResult dry = Run({"--dry-run", todo});
+    EXPECT_EQ(dry.exitStatus, 3) << text;
+    // After the warnings of the rows that look like keywords.
+    EXPECT_TRUE(dry.err.ends_with(line)) << dry.err;
+    EXPECT_NE(dry.out.find(ConsoleText("0 of 0 applications would start\n")), std::string::npos)
+        << dry.out;
+    EXPECT_FALSE(fs::exists(DebugPath())) << text;
+  }
+  // One keyword row is enough: a version row asks for the version line.
+  ProcessResult version = Run({WriteToDo("strat\nversion\n")});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.err, "");
+}
+
+// A configuration written by hand in plain text reads as noise: the run says
+// why its requests fail, once however often it reads the file.
+TEST_F(ToDoProcessing, PlainTextConfigurationIsToldOnceNamingTheFile) {
+  const std::string config = InstallPrefix() + "zelkconf.txt";
+  WriteBytes(config, "Definition,video,variant,program\r\nvideo,default,client\r\n");
+  const std::string todo = WriteToDo("start\nvideo\nstart\nvideo\nvideo,default\n");
+  const std::string plain = "zelkrun: reading the configuration file: '" + config +
+                            "': plain text, not a scrambled configuration (a configure block "
+                            "stores it scrambled)\n";
+  const std::string notStarted = "zelkrun: starting 'video' (variant 'default'): '" + config +
+                                 "': No Definition row of the kind 'video'\n";
+  ProcessResult result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.err, ConsoleText(plain + notStarted));
+  ProcessResult dry = Run({"-n", todo});
+  EXPECT_EQ(dry.exitStatus, 3);
+  EXPECT_TRUE(dry.err.starts_with(ConsoleText(plain))) << dry.err;
+  EXPECT_EQ(dry.err.find(ConsoleText(plain), 1), std::string::npos) << dry.err;
+
+  // Scrambled, the same rows are read as they should be: no notice.
+  WriteConfig({"Definition,video,variant,program", "video,default,client"});
+  InstallClient("client");
+  result = Run({todo});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
 }
 
 TEST_F(ToDoProcessing, ConfigurationThatCannotBeOpenedEndsTheRunAtTheStartRow) {

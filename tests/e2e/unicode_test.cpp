@@ -155,7 +155,7 @@ TEST_F(Unicode, ConsoleMessagesCarryTheNamesInUtf8AsTheLogDoes) {
   const std::string todo = WorkPath(u8"todo-éЖ€.txt");
   WriteBytes(U8Path(todo), "version\n");
   result = RunHome({todo});
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 3);  // without its log
   EXPECT_EQ(result.out,
             ConsoleText(" Cannot open default debug file '" + homePrefix +
                         "zelklog.txt' for writting.\n argv[0] = '" + zelkrun + "'.\n ZELKPATH = '" +
@@ -165,6 +165,78 @@ TEST_F(Unicode, ConsoleMessagesCarryTheNamesInUtf8AsTheLogDoes) {
 // A name in a to-do file that is not UTF-8 (here a Latin-1 é, byte E9) names
 // no file on Windows; it must not reach a file whose name only looks like it:
 // é in UTF-8, the replacement character, or what byte E9 is in code page 1251.
+// text's UTF-16 bytes, in the byte order asked, after the byte-order mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// As Windows editors save a to-do file: with a UTF-8 byte-order mark, or as
+// UTF-16 with its mark. Each is read as its text in UTF-8, by every reader
+// of the file: the table, the rebuild and the dry run.
+TEST_F(Unicode, ToDoFileWithAByteOrderMarkIsReadAsItsText) {
+  const std::string client = InstallClient("client");
+  const std::u16string text =
+      u"configure\r\nDefinition,video,variant,program,size\r\nvideo,default,client,-s\r\n"
+      u"ENDconfigure\r\nstart\r\nvideo\r\nvideo,default,size \u00e9-\u0416-\u20ac-\U0001F600\r\n";
+  const std::string value = Utf8(u8"é-Ж-€-\U0001F600");
+  const std::string utf8 = Utf8(u8"configure\r\nDefinition,video,variant,program,size\r\n"
+                                u8"video,default,client,-s\r\nENDconfigure\r\nstart\r\nvideo\r\n"
+                                u8"video,default,size é-Ж-€-\U0001F600\r\n");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+      {"UTF-16 little endian", Utf16File(text, false)},
+      {"UTF-16 big endian", Utf16File(text, true)},
+  };
+  int started = 0;
+  for (const Case& c : cases) {
+    WriteConfig({"Definition,video,variant,program,size", "video,default,client,-t"});
+    const std::string todo = (work / "marked.todo").string();
+    WriteBytes(todo, c.bytes);
+    ProcessResult dry = Run({"-n", todo});
+    EXPECT_EQ(dry.exitStatus, 0) << c.what << dry.err;
+    EXPECT_EQ(dry.err, "") << c.what;
+    EXPECT_NE(dry.out.find(ConsoleText("1 of 1 applications would start\n")), std::string::npos)
+        << c.what << dry.out;
+    ProcessResult result = Run({todo});
+    EXPECT_EQ(result.exitStatus, 0) << c.what << result.err;
+    EXPECT_EQ(result.err, "") << c.what;
+    // Started with the configuration as it was; the block stored after.
+    std::vector<ClientRecord> records = WaitForRecords("client", ++started);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(started)) << c.what;
+    EXPECT_EQ(records.back().args, (std::vector<std::string>{"-t", value})) << c.what;
+    EXPECT_EQ(ReadBytes(install / "zelkconf.txt"),
+              ScrambledConfig({"Definition,video,variant,program,size", "video,default,client,-s"}))
+        << c.what;
+  }
+
+  // Not UTF-16 after all: an odd number of bytes, a lone surrogate.
+  for (const std::string& bytes :
+       {Utf16File(u"version\r\n", false) + "x", Utf16File(u"version\xD800\r\n", true)}) {
+    const std::string todo = (work / "broken.todo").string();
+    WriteBytes(todo, bytes);
+    const std::string err = ConsoleText("zelkrun: reading the to-do file: '" + todo +
+                                        "': Not valid UTF-16, which its byte-order mark says it is\n");
+    ProcessResult result = Run({todo});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, ConsoleText(" Cannot open file in Open2DoFile.\n"));
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(Log().find("Version"), Log().rfind("Version")) << Log();  // the banner's only
+    ProcessResult dry = Run({"-n", todo});
+    EXPECT_EQ(dry.exitStatus, 1);
+    EXPECT_EQ(dry.err, err);
+  }
+}
+
 TEST_F(Unicode, NameThatIsNotUtf8ReachesNoLookAlikeFile) {
   for (std::u8string_view lookAlike : {u8"conf-é.cfg", u8"conf-\uFFFD.cfg", u8"conf-й.cfg"}) {
     WriteConfig({"Definition,app,variant,program,value", "app,default," + client + ",-v"},
