@@ -44,21 +44,24 @@ TEST_F(ToDoProcessing, ToDoFileThatAsksForNothingIsARequestNotDone) {
     ProcessResult result = Run({todo});
     EXPECT_EQ(result.exitStatus, 3) << text;
     EXPECT_EQ(result.out, "") << text;
-    EXPECT_EQ(result.err, line) << text;
+    // After the warnings of the rows that look like keywords.
+    EXPECT_TRUE(result.err.ends_with(line)) << result.err;
     EXPECT_EQ(Log(), LogHead(DebugPath()) + ToDoReadLines() + EndLines()) << text;
     fs::remove(DebugPath());
     ProcessResult dry = Run({"--dry-run", todo});
     EXPECT_EQ(dry.exitStatus, 3) << text;
-    // After the warnings of the rows that look like keywords.
-    EXPECT_TRUE(dry.err.ends_with(line)) << dry.err;
+    EXPECT_EQ(dry.err, result.err);
     EXPECT_NE(dry.out.find(ConsoleText("0 of 0 applications would start\n")), std::string::npos)
         << dry.out;
     EXPECT_FALSE(fs::exists(DebugPath())) << text;
   }
   // One keyword row is enough: a version row asks for the version line.
-  ProcessResult version = Run({WriteToDo("strat\nversion\n")});
+  const std::string strat = WriteToDo("strat\nversion\n");
+  ProcessResult version = Run({strat});
   EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.err,
+            ConsoleText(strat + ":1: warning: 'strat' is no keyword (letter case and blanks "
+                                "count): the row does nothing; did you mean 'start'?\n"));
 }
 
 // A configuration written by hand in plain text reads as noise: the run says
