@@ -42,11 +42,12 @@ FileResult<FileHandle> OpenForWriting(const std::string& path);
 // Whether path names the open file now, by its identity.
 bool NamesOpenFile(const std::string& path, std::FILE* file);
 
-// Takes the lock that runs sharing the regular file wait on (flock; on
-// Windows a byte range far past any content, so that readers are not held),
-// waiting for another holder no longer than wait. Refused as
-// kHeldByAnotherRun past it; no failure for a device, or where the file
-// system takes no lock. The lock goes with the file's close.
+// Takes the lock that runs sharing the regular file wait on (a write lock of
+// one byte far past any content, so that readers are not held: F_OFD_SETLK
+// on POSIX, LockFileEx on Windows), waiting for another holder no longer
+// than wait. Refused as kHeldByAnotherRun past it; no failure for a device,
+// or where the file system takes no lock. The lock goes with the file's
+// close.
 FileError LockForRun(std::FILE* file, std::chrono::milliseconds wait);
 
 // Lets go of the lock LockForRun took, before the file is closed.
