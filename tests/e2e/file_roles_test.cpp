@@ -5,7 +5,6 @@
 #include "e2e_fixture.h"
 #include "test_devices.h"
 
-
 namespace {
 
 const std::vector<std::string> kOldConfig{"Definition,old"};
@@ -208,10 +207,7 @@ TEST_F(FileRoles, AToDoFileThatIsTheDefaultLogIsReadNotEmptied) {
   ProcessResult result = Run({DebugPath()});
   // Without a log: a request not done.
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_EQ(result.out, ConsoleText(" Cannot open default debug file '" + DebugPath() +
-                                    "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
-                                    "'.\n ZELKPATH = '" + InstallPrefix() +
-                                    "'.\n DEBUGFILE = 'zelklog.txt'.\n"));
+  EXPECT_EQ(result.out, ConsoleText(NoLogLines()));
   EXPECT_EQ(result.err, Refusal("opening the debug log", DebugPath(), "the to-do file"));
   EXPECT_EQ(ReadBytes(DebugPath()), todo);
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"), ScrambledConfig(kNewConfig));

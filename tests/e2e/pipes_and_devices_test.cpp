@@ -78,10 +78,7 @@ TEST_F(PipesAndDevices, ALogThatWouldWaitIsRefusedAtOnce) {
   result = Run({WriteToDo(
       "configure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n")});
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
-                            "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
-                            "'.\n ZELKPATH = '" + InstallPrefix() +
-                            "'.\n DEBUGFILE = 'zelklog.txt'.\n");
+  EXPECT_EQ(result.out, NoLogLines());
   EXPECT_EQ(result.err,
             "zelkrun: opening the debug log: '" + DebugPath() + "': Not a regular file\n");
   EXPECT_EQ(ReadBytes(install / "zelkconf.txt"),
@@ -200,11 +197,14 @@ TEST_F(PipesAndDevices, AnAnswerThatCannotBeWrittenFailsAndSaysWhy) {
   const std::string todo = WriteToDo(
       "version\nconfigure\nDefinition,new,variant,program\nnew,default,zelkrun\nENDconfigure\n");
   // Each answer that did not reach its reader fails, and standard error says why.
-  const std::string err = "zelkrun: writing the output: 'standard output': " +
-                          std::string(std::strerror(ENOSPC)) + "\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--dry-run", todo}, {"--help"}, {"--version"}, {"--show-config"},
-        {"--check-config"}}) {
+  const std::string err =
+      "zelkrun: writing the output: 'standard output': " + std::string(std::strerror(ENOSPC)) +
+      "\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dry-run", todo},
+                                               {"--help"},
+                                               {"--version"},
+                                               {"--show-config"},
+                                               {"--check-config"}}) {
     ProcessResult result = Run(args);
     EXPECT_EQ(result.exitStatus, 1) << args[0];
     EXPECT_EQ(result.err, err) << args[0];
@@ -238,7 +238,8 @@ TEST_F(PipesAndDevices, ADeviceToReadIsRefusedAsNotARegularFile) {
 #else
   const std::string zero = (root / "zero").string();
   const std::string null = (root / "null").string();
-  for (const auto& [path, device] : {std::pair{zero, TestDevice::kZero}, {null, TestDevice::kNull}}) {
+  for (const auto& [path, device] :
+       {std::pair{zero, TestDevice::kZero}, {null, TestDevice::kNull}}) {
     if (std::string why = MakeTestDevice(path, device); !why.empty()) GTEST_SKIP() << why;
   }
   const std::vector<Case> cases = {refusedToDo(zero),

@@ -3,9 +3,9 @@
 // run's, and no default log is lost; a run that holds the log past the wait
 // leaves the next one to go on without a log.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <cerrno>
 #include <future>
 #include <stdexcept>
 #include <string_view>
@@ -182,10 +182,7 @@ TEST_F(RunsAtOnce, ARunThatHoldsTheLogIsWaitedForWithABound) {
     } else {
       // The run goes on untraced, a request not done.
       EXPECT_EQ(result.exitStatus, 3);
-      EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
-                                "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
-                                "'.\n ZELKPATH = '" + InstallPrefix() +
-                                "'.\n DEBUGFILE = 'zelklog.txt'.\n");
+      EXPECT_EQ(result.out, NoLogLines());
       EXPECT_EQ(result.err, "zelkrun: opening the debug log: '" + DebugPath() +
                                 "': Locked by another program for longer than a run waits\n");
       EXPECT_GE(took, kWait);
@@ -227,10 +224,7 @@ TEST_F(RunsAtOnce, TheLogOfTheRunThatHoldsItKeepsItsRoleInTheNext) {
   EXPECT_EQ(holder.get().exitStatus, 1);
   // Untraced: a request not done.
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_EQ(result.out, " Cannot open default debug file '" + DebugPath() +
-                            "' for writting.\n argv[0] = '" + ZelkrunPath().string() +
-                            "'.\n ZELKPATH = '" + InstallPrefix() +
-                            "'.\n DEBUGFILE = 'zelklog.txt'.\n");
+  EXPECT_EQ(result.out, NoLogLines());
   EXPECT_EQ(result.err, "zelkrun: opening the debug log: '" + DebugPath() +
                             "': Locked by another program for longer than a run waits\n"
                             "zelkrun: replacing the configuration file: '" +

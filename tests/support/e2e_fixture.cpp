@@ -231,6 +231,12 @@ std::string ZelkrunTest::InstallPrefix() const {
   return install.string() + static_cast<char>(fs::path::preferred_separator);
 }
 
+std::string ZelkrunTest::NoLogLines() const {
+  return " Cannot open default debug file '" + DebugPath() + "' for writting.\n argv[0] = '" +
+         ZelkrunPath().string() + "'.\n ZELKPATH = '" + InstallPrefix() +
+         "'.\n DEBUGFILE = 'zelklog.txt'.\n";
+}
+
 ProcessResult ZelkrunTest::Run(const std::vector<std::string>& args) {
   return RunAs(ZelkrunPath().string(), args, work);
 }

@@ -85,6 +85,9 @@ class ZelkrunTest : public ::testing::Test {
   std::string InstallPrefix() const;
   std::string DebugPath() const { return InstallPrefix() + "zelklog.txt"; }
   std::string Log() const { return ReadBytes(DebugPath()); }
+  // The four lines on standard output of a run started by ZelkrunPath()
+  // that cannot open its default log.
+  std::string NoLogLines() const;
 
   // Runs zelkrun by its full path from the working folder with these
   // arguments after argv[0].
