@@ -97,7 +97,9 @@ memory_rows=()
 declare -A peak_kib
 for n in 1e4 1e5 1e6; do
   file=$work/todo-$n.txt
-  kib=$(/usr/bin/time -f '%M' "$zelkrun" "$file" 2>&1 >/dev/null | tail -n 1)
+  # A to-do file of request rows only asks for nothing, which ends with 3;
+  # the read is what is measured. time's figure is its last line.
+  kib=$({ /usr/bin/time -f '%M' "$zelkrun" "$file" 2>&1 >/dev/null || true; } | tail -n 1)
   peak_kib[$n]=$kib
   bytes=$(stat -c %s "$file")
   ratio=$(awk -v k="$kib" -v b="$bytes" 'BEGIN { printf "%.3f", k * 1024 / b }')

@@ -1,6 +1,7 @@
 #include "check/todo_warnings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -17,11 +18,15 @@ namespace {
 
 // The keyword that field comes close to (letter case, trailing blanks, a
 // letter or two); nothing when it is one or is none.
-std::optional<std::string_view> MissedKeyword(std::string_view field) {
-  for (std::string_view keyword : kToDoKeywords) {
-    if (MissesKeyword(field, keyword)) return keyword;
-  }
-  return std::nullopt;
+std::optional<std::string_view> MissedToDoKeyword(std::string_view field) {
+  static constexpr auto kWithLetters = [] {
+    std::array<KeywordLetters, kToDoKeywords.size()> withLetters;
+    for (std::size_t i = 0; i < kToDoKeywords.size(); ++i) {
+      withLetters[i] = WithLetters(kToDoKeywords[i]);
+    }
+    return withLetters;
+  }();
+  return MissedKeyword(field, kWithLetters);
 }
 
 // The to-do file as the launches take it: where the application-list row is
@@ -120,7 +125,7 @@ std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
     std::string_view first = rows[row].params[0];
     const bool belowList = requests.listRow && row > *requests.listRow;
     if (row == requests.listRow || (belowList && requests.AsksForKind(first))) continue;
-    if (std::optional<std::string_view> keyword = MissedKeyword(first)) {
+    if (std::optional<std::string_view> keyword = MissedToDoKeyword(first)) {
       warnings.push_back({line, Quoted(first) +
                                     " is no keyword (letter case and blanks count): the row "
                                     "does nothing; did you mean " +
