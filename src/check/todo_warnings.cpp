@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/console_text.h"
+#include "base/shown_text.h"
 #include "launch/parameters.h"
 #include "launch/row_selection.h"
 #include "tables/keyword_miss.h"
@@ -146,7 +148,18 @@ std::vector<RowWarning> ToDoWarnings(const RowTable& toDo, BlockLines block,
 
 void WarnOfToDoRows(const char* toDoPath, const RowTable& toDoTable, BlockLines block,
                     const RowTable& configTable) {
+  // Written a block at a time: a large file may have a warning on every
+  // row, and a write of each would cost more than the run.
+  constexpr std::size_t kBlock = 1 << 16;
+  const std::string file = ShownText(toDoPath);
+  std::string text;
   for (const RowWarning& warning : ToDoWarnings(toDoTable, block, configTable)) {
-    ConsolePrint(stderr, "%s:%d: warning: %s\n", toDoPath, warning.line, warning.what.c_str());
+    text +=
+        file + ":" + std::to_string(warning.line) + ": warning: " + ShownText(warning.what) + "\n";
+    if (text.size() >= kBlock) {
+      ConsoleWrite(stderr, text);
+      text.clear();
+    }
   }
+  if (!text.empty()) ConsoleWrite(stderr, text);
 }

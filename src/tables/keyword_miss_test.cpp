@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +36,30 @@ TEST(KeywordMiss, ANearMissIsCloseToTheKeywordAndNotTheKeywordItself) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MissesKeyword(c.field, c.keyword), c.misses) << "'" << c.field.substr(0, 30) << "'";
+  }
+}
+
+// Asked of every first field of a to-do file: the near miss among many
+// keywords, none for a keyword itself, and the same answer as one keyword at
+// a time for fields whose letters fall together with a keyword's.
+TEST(KeywordMiss, TheFirstKeywordOfAListThatAFieldMissesIsNamed) {
+  constexpr std::array<KeywordLetters, 3> keywords = {WithLetters("start"), WithLetters("version"),
+                                                      WithLetters("configure")};
+  struct Case {
+    std::string field;
+    std::optional<std::string_view> missed;
+  };
+  const Case cases[] = {
+      {"strat", "start"}, {"verison", "version"}, {"Configure ", "configure"}, {"version", {}},
+      {"start", {}},      {"app012345", {}},      {"vers1on", "version"},  // one letter off
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MissedKeyword(c.field, keywords), c.missed) << "'" << c.field << "'";
+    for (const KeywordLetters& keyword : keywords) {
+      EXPECT_EQ(MissesKeyword(c.field, keyword.keyword), c.missed == keyword.keyword)
+          << "'" << c.field << "' against '" << keyword.keyword << "'";
+    }
   }
 }
 
