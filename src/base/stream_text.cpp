@@ -14,6 +14,13 @@ FileError CloseChecked(FileHandle file) {
   return error;
 }
 
+FileError ReadAllBytes(std::FILE* file, std::string* bytes) {
+  char piece[1 << 14];
+  std::size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes->append(piece, got);
+  return std::ferror(file) ? LastStreamError() : FileError{};
+}
+
 FileError WriteText(std::FILE* file, std::string_view text) {
   // Each run up to a line feed goes to the stream's buffer as it stands,
   // without a converted copy of the whole text.

@@ -20,6 +20,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // flush or the close did.
 FileError CloseChecked(FileHandle file);
 
+// Reads the rest of file into *bytes as it stands. A failure when a read
+// failed; *bytes then holds what came before.
+FileError ReadAllBytes(std::FILE* file, std::string* bytes);
+
 // Writes text with every LF stored as CR LF.
 FileError WriteText(std::FILE* file, std::string_view text);
 

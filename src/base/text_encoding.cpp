@@ -15,15 +15,6 @@ bool IsLowSurrogate(char16_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// The whole of file from its current place on; a failure when a read failed.
-FileError ReadRest(std::FILE* file, std::string* bytes) {
-  char chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, got);
-  if (std::ferror(file)) return LastStreamError();
-  return {};
-}
-
 // A scratch file that holds text, at its start.
 FileResult<FileHandle> ScratchFileOf(const std::string& text) {
   FileResult<FileHandle> scratch = OpenScratchFile();
@@ -92,7 +83,7 @@ FileResult<FileHandle> OpenAsUtf8Text(const std::string& path) {
     return opened;
   }
   std::string bytes(start + MarkSize(mark), got - MarkSize(mark));
-  if (FileError error = ReadRest(file, &bytes); error.failed()) return {nullptr, error};
+  if (FileError error = ReadAllBytes(file, &bytes); error.failed()) return {nullptr, error};
   if (mark == ByteOrderMark::kUtf8) return ScratchFileOf(bytes);
   std::optional<std::string> text =
       Utf8FromUtf16Bytes(bytes, mark == ByteOrderMark::kUtf16BigEndian);

@@ -9,6 +9,7 @@
 #include "launch/row_selection.h"
 #include "tables/config_words.h"
 #include "tables/keyword_miss.h"
+#include "tables/plain_config.h"
 
 namespace {
 
@@ -129,9 +130,7 @@ std::vector<ConfigFinding> RowFindings(const RowTable& config) {
   std::vector<ConfigFinding> findings;
   // With no Definition row no request finds its kind; the file's first line
   // stands for the whole of it, an empty one included.
-  if (std::none_of(view.rows.begin(), view.rows.end(), [](const TableRow& row) {
-        return Field(row, 0) == kDefinitionKeyword;
-      })) {
+  if (!FirstDefinitionLine(view.rows)) {
     findings.push_back({1, "no Definition row: no request can start anything from this file"});
   }
   for (std::size_t row = 0; row < view.rows.size(); ++row) {

@@ -2,9 +2,9 @@
 
 #include "base/file_error.h"
 #include "base/file_system.h"
+#include "base/stream_text.h"
 #include "driver/startup.h"
 #include "tables/config_file.h"
-#include "tables/raw_lines.h"
 
 ConfigInUse ReadConfigInUse(const char* argv0, const char* configPath) {
   SetInstallPaths(argv0);

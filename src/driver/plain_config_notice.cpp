@@ -2,25 +2,13 @@
 
 #include "base/file_error.h"
 #include "base/file_system.h"
-#include "tables/config_words.h"
+#include "base/stream_text.h"
 #include "tables/plain_config.h"
-#include "tables/raw_lines.h"
-
-namespace {
-
-bool HoldsDefinitionRow(const RowTable& configTable) {
-  for (const TableRow& row : configTable.rows) {
-    if (row.paramCount > 0 && row.params[0] == kDefinitionKeyword) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 void TellPlainTextConfig(const RowTable& configTable, const std::string& path, bool* told) {
   // A scrambled configuration has its Definition rows once unscrambled: only
   // a table without any is worth a second look at the file.
-  if (*told || HoldsDefinitionRow(configTable)) return;
+  if (*told || FirstDefinitionLine(configTable.rows)) return;
   FileResult<FileHandle> file = OpenForReading(path);
   std::string bytes;
   if (!file.value || ReadAllBytes(file.value.get(), &bytes).failed()) return;

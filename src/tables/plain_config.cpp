@@ -2,19 +2,16 @@
 
 #include "tables/config_words.h"
 
-namespace {
-
-std::optional<int> FirstDefinitionLine(const RowTable& table) {
-  for (const TableRow& row : table) {
+std::optional<int> FirstDefinitionLine(std::span<const TableRow> rows) {
+  for (const TableRow& row : rows) {
     if (Field(row, 0) == kDefinitionKeyword) return row.line;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<int> PlainTextDefinitionLine(std::string_view storedBytes,
                                            const RowTable& configTable) {
-  if (FirstDefinitionLine(configTable)) return std::nullopt;
-  return FirstDefinitionLine(TableOfText(storedBytes, LineCoding::kPlain));
+  if (FirstDefinitionLine(configTable.rows)) return std::nullopt;
+  const RowTable plain = TableOfText(storedBytes, LineCoding::kPlain);
+  return FirstDefinitionLine(plain.rows);
 }

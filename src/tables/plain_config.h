@@ -4,9 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "tables/row_table.h"
+
+// The line, counted from 1, of the first of rows that is a Definition row;
+// nothing when none is.
+std::optional<int> FirstDefinitionLine(std::span<const TableRow> rows);
 
 // The line, counted from 1, of the first Definition row of the file whose
 // bytes are storedBytes read as plain text, when it holds one that way and

@@ -48,10 +48,3 @@ std::vector<std::string> RawLinesOf(std::string_view bytes) {
   if (open) lines.push_back(std::move(line));
   return lines;
 }
-
-FileError ReadAllBytes(std::FILE* file, std::string* bytes) {
-  char piece[1 << 14];
-  std::size_t got = 0;
-  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes->append(piece, got);
-  return std::ferror(file) ? LastStreamError() : FileError{};
-}

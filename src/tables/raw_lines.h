@@ -39,7 +39,3 @@ FileError ReadRawLines(std::FILE* file, std::vector<std::string>* lines);
 // The lines of bytes, a file's bytes already read, as ReadRawLines reads
 // them from the file.
 std::vector<std::string> RawLinesOf(std::string_view bytes);
-
-// Reads the rest of file into *bytes as it stands. A failure when a read
-// failed; *bytes then holds what came before.
-FileError ReadAllBytes(std::FILE* file, std::string* bytes);
