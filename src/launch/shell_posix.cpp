@@ -90,10 +90,16 @@ std::string InDirectory(const std::string& directory, const std::string& name) {
   return directory.empty() ? name : directory + "/" + name;
 }
 
+// path as the launcher reaches it: an absolute one as it is, else from the
+// child's working directory.
+std::string Reached(const std::string& path, const std::string& directory) {
+  return !path.empty() && path.front() == '/' ? path : InDirectory(directory, path);
+}
+
 // 0 when path (relative to the child's working directory) could be executed,
 // else the error a start would give.
 int ExecutableError(const std::string& path, const std::string& directory) {
-  std::string reached = !path.empty() && path.front() == '/' ? path : InDirectory(directory, path);
+  const std::string reached = Reached(path, directory);
   struct stat info {};
   if (stat(reached.c_str(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return EACCES;
@@ -238,8 +244,7 @@ bool OtherFormatsRegistered() {
 std::optional<Program> LoaderMissing(const std::string& bytes, const std::string& directory) {
   std::optional<std::string> loader = ElfInterpreterOf(bytes);
   if (!loader) return std::nullopt;
-  const std::string reached =
-      !loader->empty() && loader->front() == '/' ? *loader : InDirectory(directory, *loader);
+  const std::string reached = Reached(*loader, directory);
   struct stat info {};
   const int error = stat(reached.c_str(), &info) == 0 ? 0 : errno;
   if (error != ENOENT && error != ENOTDIR) return std::nullopt;
@@ -257,7 +262,7 @@ constexpr int kMostInterpreters = 5;
 Program CheckFormat(Program program, const std::string& directory) {
   std::string path = program.path;
   for (int interpreters = 0;; ++interpreters) {
-    const std::string reached = !path.empty() && path.front() == '/' ? path : InDirectory(directory, path);
+    const std::string reached = Reached(path, directory);
     std::optional<FileHead> head = ReadHead(reached, kProgramStartBytes);
     if (!head) return program;
     ProgramKind kind = ProgramKindOf(head->bytes, head->size, OwnMachine());
@@ -265,8 +270,8 @@ Program CheckFormat(Program program, const std::string& directory) {
       std::optional<Program> noLoader = LoaderMissing(head->bytes, directory);
       return noLoader ? *noLoader : program;
     }
-    Program refused = Refused(ENOEXEC, interpreters == 0 ? StartFault::kProgram
-                                                         : StartFault::kInterpreter);
+    Program refused =
+        Refused(ENOEXEC, interpreters == 0 ? StartFault::kProgram : StartFault::kInterpreter);
     if (interpreters > 0) refused.faultPath = path;
     if (kind.form != ProgramForm::kScript) {
       if (OtherFormatsRegistered()) return program;
@@ -331,4 +336,6 @@ ShellResult CheckShellOpen(const std::string& file, const std::string& directory
   return {true, "", StartFault::kNone, ""};
 }
 
-bool OpensBatchProgram(const std::string&, const std::string&) { return false; }
+bool OpensBatchProgram(const std::string&, const std::string&) {
+  return false;
+}
