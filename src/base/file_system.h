@@ -140,10 +140,6 @@ FileError SyncToDevice(std::FILE* file);
 // device; no failure where this process has nothing it could hand.
 FileError SyncFolder(const std::string& path);
 
-// Gives file the owner and group of the existing file at from, where the
-// process may.
-void TakeOwner(const std::string& from, std::FILE* file);
-
 // Gives the open file the permissions of the existing file at from, through
 // the open file and not its name.
 FileError CopyPermissions(const std::string& from, std::FILE* file);

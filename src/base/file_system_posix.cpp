@@ -389,6 +389,10 @@ FileError SyncToDevice(std::FILE* file) {
   return {};
 }
 
+namespace {
+
+// Gives file the owner and group of the existing file at from, where the
+// process may.
 void TakeOwner(const std::string& from, std::FILE* file) {
   struct stat info {};
   if (stat(from.c_str(), &info) != 0) return;
@@ -398,6 +402,8 @@ void TakeOwner(const std::string& from, std::FILE* file) {
     (void)fchown(fileno(file), static_cast<uid_t>(-1), info.st_gid);
   }
 }
+
+}  // namespace
 
 FileError CopyPermissions(const std::string& from, std::FILE* file) {
   // fchmod, not chmod: another process could have put something else at the

@@ -244,13 +244,6 @@ FileError SyncToDevice(std::FILE* file) {
   return LastError();
 }
 
-void TakeOwner(const std::string& from, std::FILE* file) {
-  // Owner and access list: a new file inherits its folder's, as the replaced
-  // file did when it was made there.
-  (void)from;
-  (void)file;
-}
-
 namespace {
 
 // Gives the open file those of taken of the attributes of the file at from.
