@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/shown_text.h"
+#include "tables/line_note.h"
 
 #ifndef ZELKRUN_VERSION
 #error "the build defines ZELKRUN_VERSION"
@@ -57,8 +58,8 @@ const KnownOption* FindOption(std::string_view argument, bool* ambiguous) {
 }
 
 // Quoted as the unknown option is: shown as ShownText shows it.
-std::string Quoted(std::string_view text) {
-  return "'" + ShownText(text) + "'";
+std::string QuotedShown(std::string_view text) {
+  return Quoted(ShownText(text));
 }
 
 // The long options that begin as argument does, for the ambiguous option's line.
@@ -66,7 +67,7 @@ std::string Candidates(std::string_view argument) {
   std::string list;
   for (const KnownOption& known : kKnownOptions) {
     if (known.longName.substr(0, argument.size()) != argument) continue;
-    list += (list.empty() ? "" : ", ") + Quoted(known.longName);
+    list += (list.empty() ? "" : ", ") + QuotedShown(known.longName);
   }
   return list;
 }
@@ -83,7 +84,7 @@ std::vector<const KnownOption*> OptionsOf(std::string_view argument, std::string
   if (const KnownOption* known = FindOption(argument, &ambiguous)) return {known};
   // A long option is never a bundle: "--dry-run=1" is unknown as it stands.
   if (ambiguous) {
-    *error = UsageErrorText("ambiguous option " + Quoted(argument) + ", which may be " +
+    *error = UsageErrorText("ambiguous option " + QuotedShown(argument) + ", which may be " +
                             Candidates(argument));
     return {};
   }
@@ -132,10 +133,9 @@ Options Settled(Options options, const std::vector<std::string_view>& given,
                                      " exclude each other"));
   }
   if (operands.size() > 1) {
-    return UsageError(UsageErrorText(std::string(*reader) +
-                                     " reads one configuration file, not both " +
-                                     Quoted(argv[operands[0]]) + " and " +
-                                     Quoted(argv[operands[1]])));
+    return UsageError(
+        UsageErrorText(std::string(*reader) + " reads one configuration file, not both " +
+                       QuotedShown(argv[operands[0]]) + " and " + QuotedShown(argv[operands[1]])));
   }
   return options;
 }
@@ -270,5 +270,6 @@ std::string VersionText() {
 }
 
 std::string UnknownOptionText(const std::string& option) {
-  return "zelkrun: unknown option '" + ShownText(option) + "'; 'zelkrun --help' shows the options.\n";
+  return "zelkrun: unknown option '" + ShownText(option) +
+         "'; 'zelkrun --help' shows the options.\n";
 }
